@@ -1,0 +1,123 @@
+#include "settings/KeyTables.h"
+
+namespace mq::texts {
+
+namespace {
+using K = TargetKind;
+constexpr auto C = K::WindowCaption;
+constexpr auto T = K::Text;
+constexpr auto M = K::MemoLine;
+
+constexpr Assignment kSplash[] = {{"A1", T, "Label1"}};
+
+constexpr Assignment kMainForm[] = {
+    {"B1", T, "File1"}, {"B2", T, "Help1"}, {"B10", T, "Exit1"}, {"B20", T, "About1"}, {"B21", T, "Music"},
+};
+
+constexpr Assignment kFileCache[] = {
+    {"C1", M, "Memo1"}, {"C2", M, "Memo1"}, {"C3", M, "Memo1"}, {"C4", M, "Memo1"},  {"C5", M, "Memo1"},
+    {"C6", M, "Memo1"}, {"C7", M, "Memo1"}, {"C8", M, "Memo1"}, {"C9", M, "Memo1"},  {"C10", T, "Label1"},
+    {"C11", C, ""},
+};
+
+constexpr Assignment kCalculator[] = {
+    {"D1", T, "GroupDisk"},
+    {"D2", T, "Label1"},
+    {"D3", T, "GroupClient"},
+    {"D4", T, "Label7"},
+    {"D5", T, "Label6"},
+    {"D6", T, "BtnFilecache"},
+    {"D7", T, "BtnFilesize"},
+    {"D8", T, "GroupNS"},
+    {"D9", T, "CBoxNSOS"},
+    {"D9", T, "CBoxNSMac"},
+    {"D9", T, "CBoxNSNFS"},
+    {"D10", T, "GroupZLM"},
+    {"D11", T, "BtnZLMs"},
+    {"D11", T, "BtnProducts"},
+    {"D11", T, "BtnTDS"},
+    {"D11", T, "BtnMRX"},
+    {"D12", T, "GroupProducts"},
+    {"D13", T, "GroupSrvMem"},
+    {"D14", T, "Label4"},
+    {"D15", T, "Label5"},
+    {"D16", T, "BtnDetails"},
+    {"D17", T, "BtnCalc"},
+    {"D5", T, "Label8"},
+    {"D18", T, "Label11"},
+    {"D19", T, "BtnExitCalc"},
+    {"D20", T, "BtnHelp"},
+    {"D21", T, "CBoxDuplexMirror"},
+    {"D22", T, "CBoxCompression"},
+    {"D23", T, "CBoxSuballocation"},
+    {"D24", T, "RGBlocksize"},
+    {"D25", T, "GroupTDS"},
+    {"D26", T, "GroupMRX"},
+    {"D27", T, "CBoxSaOS"},
+    {"D27", T, "CBoxSaMAC"},
+    {"D27", T, "CBoxSaNFS"},
+    {"D28", K::CaptionPrefix, ""},
+};
+
+constexpr Assignment kAvgFile[] = {
+    {"E1", T, "Label1"},          {"E7", C, ""},
+    {"E2", M, "AvgFilesizeMemo"}, {"E3", M, "AvgFilesizeMemo"}, {"E4", M, "AvgFilesizeMemo"},
+    {"E5", M, "AvgFilesizeMemo"}, {"E6", M, "AvgFilesizeMemo"},
+};
+
+constexpr Assignment kStats[] = {
+    {"F1", C, ""}, {"F2", T, "BtnStatsBold"}, {"F3", T, "BtnCopyToClipbrd"}, {"F4", T, "BtnStatsPrint"},
+};
+
+constexpr Assignment kTDS[] = {{"G1", C, ""}, {"G2", T, "Label2"}, {"G3", T, "Label3"}, {"G4", T, "Label1"}};
+
+constexpr Assignment kMRX[] = {{"H1", C, ""}, {"H2", T, "Label1"}, {"H3", T, "Label3"}};
+
+constexpr Assignment kZLM[] = {
+    {"I1", C, ""}, {"I2", T, "GroupStdZLM"}, {"I3", T, "GroupMiscZLM"}, {"I4", T, "Label2"},
+};
+
+constexpr Assignment kHLPmac[] = {
+    {"J1", C, ""},          {"J2", M, "Memo1"}, {"J3", M, "Memo1"}, {"J4", M, "Memo1"},
+    {"J5", M, "Memo1"},     {"J6", M, "Memo1"}, {"J7", M, "Memo1"}, {"J8", M, "Memo1"},
+    {"J9", M, "Memo1"},     {"J10", M, "Memo1"}, {"J11", M, "Memo1"},
+};
+
+constexpr Assignment kProd[] = {
+    {"K1", C, ""}, {"K2", T, "Label1"}, {"K3", T, "CBoxKVMacEnable"}, {"K3", T, "CBoxQRXenabled"},
+    {"K4", T, "LabelMac8"},
+};
+
+constexpr Assignment kHelpNS[] = {
+    {"L1", C, ""},        {"L2", M, "Memo"},  {"L3", M, "Memo"},  {"L4", M, "Memo"},  {"L5", M, "Memo"},
+    {"L6", M, "Memo"},    {"L7", M, "Memo"},  {"L8", M, "Memo"},  {"L9", M, "Memo"},  {"L10", M, "Memo"},
+    {"L11", M, "Memo"},   {"L12", M, "Memo"}, {"L13", M, "Memo"},
+};
+
+constexpr Assignment kHLPpq[] = {
+    {"M1", C, ""},      {"M2", M, "Memo1"}, {"M3", M, "Memo1"}, {"M4", M, "Memo1"},  {"M5", M, "Memo1"},
+    {"M6", M, "Memo1"}, {"M7", M, "Memo1"}, {"M8", M, "Memo1"}, {"M9", M, "Memo1"},  {"M10", M, "Memo1"},
+    {"M11", M, "Memo1"},
+};
+} // namespace
+
+const LoaderTable Splash{"SplashScreen", "A1", "Missing language in MQUIL.INI file!", kSplash};
+const LoaderTable MainForm{"MainForm", "A1", "2: Missing language in MQUIL.INI file!", kMainForm};
+const LoaderTable FormFileCache{"FormFileCache", "A1", "KVcache: Missing language in MQUIL.INI file!", kFileCache};
+const LoaderTable FormKV{"FormKV", "D1", "KVcalc: Missing language in MQUIL.INI file!", kCalculator};
+const LoaderTable FormAvgFile{"FormAvgFile", "E1", "KVcalc: Missing language in MQUIL.INI file!", kAvgFile};
+const LoaderTable FormStats{"FormStats", "F1", "KVstats: Missing language in MQUIL.INI file!", kStats};
+const LoaderTable FormTDS{"FormTDS", "G1", "KVtds: Missing language in MQUIL.INI file!", kTDS};
+const LoaderTable FormMRX{"FormMRX", "H1", "KVmrx: Missing language in MQUIL.INI file!", kMRX};
+const LoaderTable FormZLM{"FormZLM", "I1", "KVzlm: Missing language in MQUIL.INI file!", kZLM};
+const LoaderTable FormHLPmac{"FormHLPmac", "J1", "HLPmac: Missing language in MQUIL.INI file!", kHLPmac};
+const LoaderTable FormProd{"FormProd", "K1", "KVprod: Missing language in MQUIL.INI file!", kProd};
+const LoaderTable FormHelpNS{"FormHelpNS", "L1", "HLPns: Missing language in MQUIL.INI file!", kHelpNS};
+const LoaderTable FormHLPpq{"FormHLPpq", "M1", "HLPpq: Missing language in MQUIL.INI file!", kHLPpq};
+
+const std::array<const LoaderTable*, 13> All{
+    &Splash,     &MainForm,   &FormFileCache, &FormKV,   &FormAvgFile, &FormStats, &FormTDS,
+    &FormMRX,    &FormZLM,    &FormHLPmac,    &FormProd, &FormHelpNS,  &FormHLPpq,
+};
+
+} // namespace mq::texts

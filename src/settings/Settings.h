@@ -1,0 +1,75 @@
+#pragma once
+
+#include "settings/IniFile.h"
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace mq {
+
+inline constexpr std::string_view kMissing = "ERROR"; // the missing-key convention
+inline constexpr std::string_view kSettingsFileName = "mquil.ini";
+inline constexpr std::string_view kMissingSettingsMessage = "Missing MQUIL.INI file in windows directory!";
+
+// A setting: its section, its key and the default given to the reader. The language section's
+// keys have an empty section here; their section is the language code.
+struct SettingKey {
+    std::string_view section;
+    std::string_view key;
+    std::string_view fallback;
+};
+
+namespace keys {
+inline constexpr SettingKey Language{"MQUIL", "Language", "ERROR"};
+inline constexpr SettingKey Music{"MQUIL", "Music", "ON"};
+inline constexpr SettingKey ProductExtension{"MQUIL", "Product_Extension", "ERROR"};
+inline constexpr SettingKey Debug{"MQUIL", "DEBUG", "NO"};
+// "C:\" means nothing on Linux; the layout file goes to the current directory by default.
+inline constexpr SettingKey ProductPath{"MQUIL", "Product_Path", "./"};
+inline constexpr SettingKey Pages{"PRODUCTS", "Pages", "ERROR"};
+inline constexpr SettingKey StatsSpacing{"", "Stats_Spacing", "40"};
+} // namespace keys
+
+// The two folders that stand for the Windows and System directories.
+struct SettingsDirectories {
+    std::optional<std::filesystem::path> windowsDir;
+    std::optional<std::filesystem::path> systemDir;
+};
+
+// $MEMQUILL_WINDOWS_DIR, else $XDG_CONFIG_HOME/memquill, else ~/.config/memquill; and
+// $MEMQUILL_SYSTEM_DIR, else /etc/xdg/memquill. `getenv` is injectable for tests.
+SettingsDirectories settingsDirectories(const std::function<const char*(const char*)>& getenv);
+
+// The file in `dir` whose name matches `name` without regard to case, if any.
+std::optional<std::filesystem::path> findFileNoCase(const std::filesystem::path& dir, std::string_view name);
+
+// The settings file: the user folder first, then the machine-wide one. Throws FatalSettingsError.
+std::filesystem::path locateSettings(const SettingsDirectories& dirs);
+
+// The first three characters of a "Language" value.
+std::string languageCode(std::string_view language);
+
+// A reader on the settings file for one handler or window.
+class SettingsReader {
+public:
+    explicit SettingsReader(const std::filesystem::path& settingsPath) : ini_(settingsPath) {}
+    explicit SettingsReader(IniFile ini) : ini_(std::move(ini)) {}
+
+    std::string read(std::string_view section, std::string_view key, std::string_view fallback) const {
+        return ini_.read(section, key, fallback);
+    }
+    std::string read(const SettingKey& k) const { return ini_.read(k.section, k.key, k.fallback); }
+    // The language code from "Language", or nothing when it is missing.
+    std::optional<std::string> language() const;
+    // A key of the language section with the "ERROR" default (also when the language is missing).
+    std::string text(std::string_view key) const;
+    const IniFile& ini() const { return ini_; }
+
+private:
+    IniFile ini_;
+};
+
+} // namespace mq

@@ -1,0 +1,98 @@
+#include "settings/IniFile.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ReadCase {
+    const char* rule;
+    const char* text;
+    const char* section;
+    const char* key;
+    const char* expected; // nullptr: missing
+};
+
+class IniRead : public testing::TestWithParam<ReadCase> {};
+
+TEST_P(IniRead, KeepsTheRules) {
+    const ReadCase& c = GetParam();
+    const auto value = mq::IniFile::fromText(c.text).find(c.section, c.key);
+    if (c.expected) {
+        ASSERT_TRUE(value.has_value()) << c.rule;
+        EXPECT_EQ(*value, c.expected) << c.rule;
+    } else {
+        EXPECT_FALSE(value.has_value()) << c.rule;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, IniRead,
+    testing::Values(ReadCase{"plain value", "[MQUIL]\nLanguage=ENG\n", "MQUIL", "Language", "ENG"},
+                    ReadCase{"section name without case", "[mquil]\nLanguage=ENG\n", "MQUIL", "Language", "ENG"},
+                    ReadCase{"key name without case", "[MQUIL]\nlanguage=ENG\n", "MQUIL", "LANGUAGE", "ENG"},
+                    ReadCase{"blanks around the value dropped", "[S]\nK =   a b  \n", "S", "K", "a b"},
+                    ReadCase{"double quotes removed", "[S]\nK=\"  padded \"\n", "S", "K", "  padded "},
+                    ReadCase{"single quotes removed", "[S]\nK='x'\n", "S", "K", "x"},
+                    ReadCase{"only one pair removed", "[S]\nK=\"\"x\"\"\n", "S", "K", "\"x\""},
+                    ReadCase{"unmatched quote kept", "[S]\nK=\"x\n", "S", "K", "\"x"},
+                    ReadCase{"empty value is not missing", "[S]\nK=\n", "S", "K", ""},
+                    ReadCase{"missing key", "[S]\nK=1\n", "S", "L", nullptr},
+                    ReadCase{"missing section", "[S]\nK=1\n", "T", "K", nullptr},
+                    ReadCase{"key of another section", "[S]\n[T]\nK=1\n", "S", "K", nullptr},
+                    ReadCase{"first key wins", "[S]\nK=1\nK=2\n", "S", "K", "1"},
+                    ReadCase{"CRLF line ends", "[S]\r\nK=v\r\n", "S", "K", "v"},
+                    ReadCase{"comment line", "[S]\n;K=1\nK=2\n", "S", "K", "2"},
+                    ReadCase{"equals sign in the value", "[S]\nK=a=b\n", "S", "K", "a=b"},
+                    ReadCase{"blanks around the section name", "[ S ]\nK=1\n", "S", "K", "1"}));
+
+TEST(IniFile, CutsValuesTo1023Characters) {
+    const std::string longValue(2000, 'x');
+    const auto ini = mq::IniFile::fromText("[S]\nK=" + longValue + "\n");
+    EXPECT_EQ(ini.read("S", "K", ""), std::string(1023, 'x'));
+}
+
+TEST(IniFile, WriteKeepsOtherSectionsAndKeysInOrder) {
+    auto ini = mq::IniFile::fromText("; layout\n[A]\nx=1\ny=2\n\n[B]\nz=3\n");
+    ini.write("A", "Y", "20");
+    ini.write("A", "w", "4");
+    ini.write("C", "k", "v");
+    EXPECT_EQ(ini.text(), "; layout\r\n[A]\r\nx=1\r\ny=20\r\nw=4\r\n\r\n[B]\r\nz=3\r\n[C]\r\nk=v\r\n");
+    ini.eraseSection("b");
+    EXPECT_FALSE(ini.hasSection("B"));
+    EXPECT_EQ(ini.read("C", "k", ""), "v");
+}
+
+TEST(IniFile, SaveReplacesTheFileAndReadsBack) {
+    mq::test::TempDir dir;
+    const auto file = dir.write("PRODUCTS.INI", "[Keep]\na=1\n");
+    mq::IniFile ini(file);
+    ini.write("Page", "Name", "Agents");
+    ini.save(file);
+    const mq::IniFile back(file);
+    EXPECT_EQ(back.read("Keep", "a", ""), "1");
+    EXPECT_EQ(back.read("page", "name", ""), "Agents");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1) << "no temporary file left";
+}
+
+TEST(IniFile, FailedSaveNamesTheFileAndLeavesTheOldOne) {
+    mq::test::TempDir dir;
+    const auto missing = dir.path() / "no-such-dir" / "PRODUCTS.INI";
+    mq::IniFile ini;
+    ini.write("S", "K", "v");
+    try {
+        ini.save(missing);
+        FAIL() << "expected a write error";
+    } catch (const mq::IniWriteError& e) {
+        EXPECT_NE(std::string(e.what()).find(missing.string()), std::string::npos);
+    }
+
+    const auto file = dir.write("PRODUCTS.INI", "[Old]\nk=1\n");
+    mq::iniSaveHook = [](const std::filesystem::path&) { throw std::runtime_error("disk full"); };
+    EXPECT_THROW(ini.save(file), mq::IniWriteError);
+    mq::iniSaveHook = nullptr;
+    EXPECT_EQ(mq::test::readFile(file), "[Old]\nk=1\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
+
+} // namespace

@@ -1,0 +1,70 @@
+#include "core/Errors.h"
+#include "settings/Settings.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+
+using Env = std::map<std::string, std::string>;
+
+mq::SettingsDirectories dirsFrom(const Env& env) {
+    return mq::settingsDirectories([&](const char* name) -> const char* {
+        auto it = env.find(name);
+        return it == env.end() ? nullptr : it->second.c_str();
+    });
+}
+
+TEST(SettingsLocation, DirectoriesFollowTheEnvironment) {
+    auto d = dirsFrom({{"MEMQUILL_WINDOWS_DIR", "/w"}, {"MEMQUILL_SYSTEM_DIR", "/s"}, {"HOME", "/h"}});
+    EXPECT_EQ(*d.windowsDir, "/w");
+    EXPECT_EQ(*d.systemDir, "/s");
+    d = dirsFrom({{"XDG_CONFIG_HOME", "/x"}, {"HOME", "/h"}});
+    EXPECT_EQ(*d.windowsDir, "/x/memquill");
+    EXPECT_EQ(*d.systemDir, "/etc/xdg/memquill");
+    d = dirsFrom({{"HOME", "/h"}});
+    EXPECT_EQ(*d.windowsDir, "/h/.config/memquill");
+    d = dirsFrom({});
+    EXPECT_FALSE(d.windowsDir.has_value());
+}
+
+TEST(SettingsLocation, UserFolderFirstThenMachineWide) {
+    mq::test::TempDir user, machine;
+    const auto machineFile = machine.write("mquil.ini", "[MQUIL]\n");
+    EXPECT_EQ(mq::locateSettings({user.path(), machine.path()}), machineFile) << "only in the system folder";
+    const auto userFile = user.write("MQUIL.INI", "[MQUIL]\n");
+    EXPECT_EQ(mq::locateSettings({user.path(), machine.path()}), userFile) << "name matched without case";
+    EXPECT_EQ(mq::locateSettings({std::nullopt, machine.path()}), machineFile) << "a folder that is not given";
+}
+
+TEST(SettingsLocation, MissingEverywhereIsFatal) {
+    mq::test::TempDir user, machine;
+    try {
+        mq::locateSettings({user.path(), machine.path()});
+        FAIL();
+    } catch (const mq::FatalSettingsError& e) {
+        EXPECT_STREQ(e.what(), "Missing MQUIL.INI file in windows directory!");
+    }
+}
+
+TEST(SettingsReader, LanguageCodeIsTheFirstThreeCharacters) {
+    EXPECT_EQ(mq::languageCode("0012"), "001");
+    EXPECT_EQ(mq::languageCode("EN"), "EN");
+    const mq::SettingsReader reader(mq::IniFile::fromText("[MQUIL]\nLanguage=0012\n[001]\nX=hello\n"));
+    EXPECT_EQ(reader.language(), "001");
+    EXPECT_EQ(reader.text("X"), "hello");
+    EXPECT_EQ(reader.text("Y"), "ERROR");
+}
+
+TEST(SettingsReader, ValueErrorCountsAsMissingAndDefaultsApply) {
+    const mq::SettingsReader missing(mq::IniFile::fromText("[MQUIL]\nLanguage=ERROR\n"));
+    EXPECT_FALSE(missing.language().has_value());
+    EXPECT_EQ(missing.read(mq::keys::Music), "ON");
+    EXPECT_EQ(missing.read(mq::keys::Debug), "NO");
+    const mq::SettingsReader off(mq::IniFile::fromText("[mquil]\nmusic=off\n"));
+    EXPECT_EQ(off.read(mq::keys::Music), "off") << "compared exactly by the caller";
+}
+
+} // namespace
