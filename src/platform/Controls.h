@@ -1,0 +1,131 @@
+#pragma once
+
+#include <QFrame>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QStringList>
+
+#include <cstdint>
+#include <functional>
+
+class QAbstractButton;
+class QButtonGroup;
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class QToolButton;
+
+namespace mq {
+struct FieldSpec;
+}
+
+namespace mq::ui {
+
+// A whole-number field held as text. Its value is the text read strictly, the minimum when the text
+// is not a whole number; the value is not clamped while typing. Leaving the field runs the exit
+// action with the value as typed, then puts a value outside the range back to the nearest bound
+// (a change). Setting the value from code clamps. The arrows (buttons and keys) step within the range.
+class SpinEdit : public QLineEdit {
+public:
+    SpinEdit(QWidget* parent, const QString& name, std::int32_t minimum, std::int32_t maximum, std::int32_t step,
+             const QString& text);
+    SpinEdit(QWidget* parent, const FieldSpec& spec);
+
+    std::int32_t value() const;
+    void setValue(std::int64_t value);
+    std::int32_t minimum() const { return minimum_; }
+    std::int32_t maximum() const { return maximum_; }
+    std::int32_t step() const { return step_; }
+
+    // Runs when the text really changes, typed or set from code.
+    void onChange(std::function<void()> action);
+    // Runs when the field loses the focus, before the value is clamped.
+    void onExit(std::function<void()> action);
+
+    void stepBy(int steps);
+
+protected:
+    void focusOutEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    std::int32_t minimum_, maximum_, step_;
+    QToolButton* up_;
+    QToolButton* down_;
+    std::function<void()> change_, exit_;
+};
+
+// A text field whose change action runs only when its text really changes.
+class Edit : public QLineEdit {
+public:
+    Edit(QWidget* parent, const QString& name, const QString& text = {});
+    void onChange(std::function<void()> action);
+};
+
+// A framed group of exclusive radio buttons. Its action runs when the selected item really changes,
+// by the user or by code.
+class RadioGroup : public QGroupBox {
+public:
+    RadioGroup(QWidget* parent, const QString& name, const QString& title, const QStringList& items, int columns = 1);
+    int itemIndex() const;
+    void setItemIndex(int index);
+    void onChange(std::function<void()> action);
+    QRadioButton* item(int index) const;
+    int count() const;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QButtonGroup* group_;
+    int columns_;
+    std::function<void()> change_;
+};
+
+// A read-only text view made of lines.
+class Memo : public QPlainTextEdit {
+public:
+    Memo(QWidget* parent, const QString& name, const QStringList& lines = {});
+    void clearLines();
+    void addLine(const QString& line);
+    void setLines(const QStringList& lines);
+    const QStringList& lines() const { return lines_; }
+
+private:
+    QStringList lines_;
+};
+
+// A frame drawn as a box, a line or a sunken panel.
+class Bevel : public QFrame {
+public:
+    Bevel(QWidget* parent, const QString& name, QFrame::Shape shape = QFrame::Box,
+          QFrame::Shadow shadow = QFrame::Sunken);
+};
+
+// Places a control at its designed position and size.
+void place(QWidget* widget, int left, int top, int width, int height);
+
+QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, int left, int top, int width = -1,
+                  int height = -1);
+QPushButton* makeButton(QWidget* parent, const QString& name, const QString& text, int left, int top, int width,
+                        int height);
+// "Ok" and clear buttons take no focus, so the field being edited keeps it.
+QPushButton* makeNoFocusButton(QWidget* parent, const QString& name, const QString& text, int left, int top,
+                               int width, int height);
+enum class Picture { Clear, Help };
+QToolButton* makePictureButton(QWidget* parent, const QString& name, Picture picture, int left, int top, int width,
+                               int height);
+QCheckBox* makeCheckBox(QWidget* parent, const QString& name, const QString& text, int left, int top, int width,
+                        int height = 17);
+QGroupBox* makeGroup(QWidget* parent, const QString& name, const QString& title, int left, int top, int width,
+                     int height);
+
+// Runs `action` under the event guard whenever the box's state really changes.
+void onToggle(QCheckBox* box, std::function<void()> action);
+// Runs `action` under the event guard when the button is clicked.
+void onClick(QAbstractButton* button, std::function<void()> action);
+
+} // namespace mq::ui

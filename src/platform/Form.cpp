@@ -1,0 +1,48 @@
+#include "platform/Form.h"
+
+#include "platform/EventGuard.h"
+#include "platform/TextApplier.h"
+
+#include <QCloseEvent>
+#include <QShowEvent>
+
+namespace mq::ui {
+
+Form::Form(Forms& forms_, AppState& state_, QWidget* parent) : QDialog(parent), forms(forms_), state(state_) {
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+}
+
+void Form::showModal() {
+    setWindowModality(Qt::ApplicationModal);
+    exec();
+}
+
+void Form::showModeless() {
+    setWindowModality(Qt::NonModal);
+    show();
+    raise();
+    activateWindow();
+}
+
+void Form::setClientSize(int width, int height) { setFixedSize(width, height); }
+
+void Form::loadTexts(const LoaderTable& table) {
+    const SettingsReader reader(state.SettingsPath);
+    applyTexts(this, mq::loadTexts(reader, table), state);
+}
+
+void Form::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        runGuarded(this, [this] { FormShow(); });
+}
+
+void Form::closeEvent(QCloseEvent* event) {
+    runGuarded(this, [this] { FormClose(); });
+    event->accept();
+    done(QDialog::Accepted);
+}
+
+void Form::reject() { close(); }
+
+} // namespace mq::ui

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+namespace mq::ui {
+
+enum class BoxKind { Error, Information, Confirmation };
+enum class Answer { Ok, Cancel, Yes, No };
+
+struct BoxRequest {
+    BoxKind kind;
+    QString text;
+};
+
+// Every message box goes through here. Without a responder the real Qt box is shown; a test sets a
+// responder that records the box and answers it.
+using BoxResponder = std::function<Answer(const BoxRequest&)>;
+void setBoxResponder(BoxResponder responder);
+
+// Error and information boxes have one OK button; a confirmation has Yes and No.
+Answer showBox(QWidget* parent, BoxKind kind, const QString& text);
+
+// The input box: a caption, a prompt and a default text. Returns false when cancelled.
+struct InputRequest {
+    QString caption;
+    QString prompt;
+    QString text;
+};
+using InputResponder = std::function<bool(const InputRequest&, QString& answer)>;
+void setInputResponder(InputResponder responder);
+bool inputBox(QWidget* parent, const QString& caption, const QString& prompt, QString& text);
+
+// A fatal settings error: the error box, then the tool ends. Tests replace the ending.
+using ExitHook = std::function<void(int status)>;
+void setFatalExitHook(ExitHook hook);
+[[noreturn]] void fatalExit(QWidget* parent, const QString& message);
+
+} // namespace mq::ui

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "platform/Forms.h"
+#include "settings/TextLoader.h"
+
+#include <vector>
+
+class QWidget;
+
+namespace mq::ui {
+
+// Puts loaded texts on the window's controls, found by their object names: labels, buttons, check
+// boxes, group titles, menus and menu items take a caption; a memo is cleared before its first line
+// and gets one line per text; the caption prefix goes into the state.
+void applyTexts(QWidget* window, const std::vector<TextAssignment>& texts, AppState& state);
+
+} // namespace mq::ui

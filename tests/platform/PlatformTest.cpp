@@ -1,0 +1,190 @@
+#include "core/Errors.h"
+#include "core/Numbers.h"
+#include "platform/Controls.h"
+#include "platform/EventGuard.h"
+#include "platform/Form.h"
+#include "platform/TextApplier.h"
+#include "support/UiTest.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+using mq::ui::BoxKind;
+
+// A small window with two spin fields, a check box and a radio group.
+class TestForm : public mq::ui::Form {
+public:
+    TestForm(mq::ui::Forms& f, mq::ui::AppState& s) : Form(f, s) {
+        setObjectName("TestForm");
+        setClientSize(300, 200);
+        first = new mq::ui::SpinEdit(this, "EFirst", 256, 900000, 256, "0");
+        mq::ui::place(first, 10, 10, 80, 21);
+        second = new mq::ui::SpinEdit(this, "ESecond", 0, 100, 10, "5");
+        mq::ui::place(second, 10, 40, 80, 21);
+        box = mq::ui::makeCheckBox(this, "CBox", "Box", 10, 70, 80);
+        radio = new mq::ui::RadioGroup(this, "RG", "Sizes", {"4k", "8k", "16k"}, 2);
+        mq::ui::place(radio, 100, 10, 120, 60);
+        ok = mq::ui::makeNoFocusButton(this, "BtnOk", "Ok", 100, 100, 75, 25);
+        memo = new mq::ui::Memo(this, "Memo1", {"built-in"});
+        label = mq::ui::makeLabel(this, "Label1", "text", 10, 120);
+    }
+    void FormShow() override { ++shows; }
+    void FormClose() override { ++closes; }
+    int shows = 0, closes = 0;
+    mq::ui::SpinEdit* first;
+    mq::ui::SpinEdit* second;
+    QCheckBox* box;
+    mq::ui::RadioGroup* radio;
+    QPushButton* ok;
+    mq::ui::Memo* memo;
+    QLabel* label;
+};
+
+class Platform : public mq::test::UiTest {
+protected:
+    void SetUp() override {
+        form = std::make_unique<TestForm>(forms, state);
+        form->showModeless();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    }
+    void focus(QWidget* w) {
+        w->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+    }
+    std::unique_ptr<TestForm> form;
+};
+
+TEST_F(Platform, SpinFieldReadsTheMinimumForTextThatIsNoNumber) {
+    form->second->setText("abc");
+    EXPECT_EQ(form->second->value(), 0);
+    form->first->setText("");
+    EXPECT_EQ(form->first->value(), 256);
+}
+
+TEST_F(Platform, SpinFieldClampsOnlyWhenLeftAndAfterTheExitAction) {
+    std::vector<std::string> log;
+    form->second->onExit([&] { log.push_back("exit " + std::to_string(form->second->value())); });
+    form->second->onChange([&] { log.push_back("change " + form->second->text().toStdString()); });
+    focus(form->second);
+    form->second->selectAll();
+    QTest::keyClicks(form->second, "250");
+    EXPECT_EQ(form->second->value(), 250) << "not clamped while typing";
+    focus(form->first);
+    EXPECT_EQ(form->second->text(), "100");
+    ASSERT_GE(log.size(), 2u);
+    EXPECT_EQ(log[log.size() - 2], "exit 250");
+    EXPECT_EQ(log.back(), "change 100");
+}
+
+TEST_F(Platform, EnteringAndLeavingAZeroBelowTheMinimumWritesTheMinimum) {
+    focus(form->first);
+    focus(form->second);
+    EXPECT_EQ(form->first->text(), "256");
+}
+
+TEST_F(Platform, TextThatIsNoNumberStaysWhenLeft) {
+    focus(form->second);
+    form->second->setText("xy");
+    focus(form->first);
+    EXPECT_EQ(form->second->text(), "xy");
+}
+
+TEST_F(Platform, SettingFromCodeClampsAndArrowsStepWithinTheRange) {
+    form->second->setValue(1000);
+    EXPECT_EQ(form->second->text(), "100");
+    form->second->setValue(95);
+    focus(form->second);
+    QTest::keyClick(form->second, Qt::Key_Up);
+    EXPECT_EQ(form->second->value(), 100);
+    QTest::keyClick(form->second, Qt::Key_Down);
+    EXPECT_EQ(form->second->value(), 90);
+    form->second->setValue(3);
+    form->second->stepBy(-1);
+    EXPECT_EQ(form->second->value(), 0);
+}
+
+TEST_F(Platform, ChangeActionsRunOnlyOnRealChanges) {
+    int spinChanges = 0, boxChanges = 0, radioChanges = 0;
+    form->second->onChange([&] { ++spinChanges; });
+    mq::ui::onToggle(form->box, [&] { ++boxChanges; });
+    form->radio->onChange([&] { ++radioChanges; });
+    form->second->setText("5"); // same text
+    form->second->setText("6");
+    form->box->setChecked(false);
+    form->box->setChecked(true);
+    form->box->setChecked(true);
+    form->radio->setItemIndex(1);
+    form->radio->setItemIndex(1);
+    QTest::mouseClick(form->box, Qt::LeftButton);
+    EXPECT_EQ(spinChanges, 1);
+    EXPECT_EQ(boxChanges, 2) << "by code and by the user";
+    EXPECT_EQ(radioChanges, 1);
+    EXPECT_EQ(form->radio->itemIndex(), 1);
+}
+
+TEST_F(Platform, OkButtonTakesNoFocus) {
+    focus(form->second);
+    QTest::mouseClick(form->ok, Qt::LeftButton);
+    EXPECT_TRUE(form->second->hasFocus());
+}
+
+TEST_F(Platform, GuardTurnsAConversionErrorIntoAnErrorBox) {
+    expectBox(BoxKind::Error, "'x1' is not a valid integer value");
+    bool after = false;
+    mq::ui::onClick(form->ok, [&] {
+        mq::parseInt("x1");
+        after = true;
+    });
+    form->ok->click();
+    EXPECT_FALSE(after) << "the handler stops";
+    EXPECT_TRUE(form->isVisible()) << "the window stays usable";
+}
+
+TEST_F(Platform, GuardEndsTheToolOnAFatalSettingsError) {
+    expectBox(BoxKind::Error, "KVstats: Missing language in MQUIL.INI file!");
+    try {
+        mq::ui::runGuarded(form.get(),
+                           [] { throw mq::FatalSettingsError("KVstats: Missing language in MQUIL.INI file!"); });
+        FAIL() << "the tool did not end";
+    } catch (const mq::test::ToolEnded& e) {
+        EXPECT_NE(e.status, 0);
+    }
+}
+
+TEST_F(Platform, EveryShowRunsFormShowAndEveryCloseRunsFormCloseAndKeepsState) {
+    EXPECT_EQ(form->shows, 1);
+    form->second->setText("42");
+    form->close();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(form->closes, 1);
+    form->showModeless();
+    EXPECT_EQ(form->shows, 2);
+    EXPECT_EQ(form->second->text(), "42");
+    QTest::keyClick(form.get(), Qt::Key_Escape);
+    EXPECT_EQ(form->closes, 2) << "Escape closes like the close box";
+}
+
+TEST_F(Platform, TextsGoToControlsByNameAndMemosAreClearedFirst) {
+    using mq::TargetKind;
+    mq::ui::applyTexts(form.get(),
+                       {{TargetKind::WindowCaption, "", "Caption"},
+                        {TargetKind::Text, "Label1", "Label text"},
+                        {TargetKind::Text, "CBox", "Box text"},
+                        {TargetKind::Text, "RG", "Group"},
+                        {TargetKind::MemoLine, "Memo1", "one"},
+                        {TargetKind::MemoLine, "Memo1", ""},
+                        {TargetKind::CaptionPrefix, "", "Prefix: "}},
+                       state);
+    EXPECT_EQ(form->windowTitle(), "Caption");
+    EXPECT_EQ(form->label->text(), "Label text");
+    EXPECT_EQ(form->box->text(), "Box text");
+    EXPECT_EQ(form->radio->title(), "Group");
+    EXPECT_EQ(form->memo->lines(), QStringList({"one", ""}));
+    EXPECT_EQ(state.CaptionPrefix, "Prefix: ");
+}
+
+} // namespace

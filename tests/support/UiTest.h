@@ -1,0 +1,56 @@
+#pragma once
+
+#include "platform/Forms.h"
+#include "platform/MessageBox.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <QString>
+
+#include <deque>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace mq::test {
+
+// Thrown by the fatal-exit hook so that a test sees the tool end without the process ending.
+struct ToolEnded {
+    int status;
+};
+
+// The settings file shipped with the tool; tests start from it.
+std::string shippedSettings();
+// The shipped settings with `key=...` lines of the given keys removed from every section.
+std::string settingsWithout(const std::vector<std::string>& keys);
+
+// A window test: a fresh registry and state, a settings file in a temporary folder, and a box
+// responder that fails the test on any box it was not told to expect.
+class UiTest : public testing::Test {
+protected:
+    UiTest();
+    ~UiTest() override;
+
+    // Writes the settings file and points the state at it.
+    void useSettings(const std::string& text);
+    // The next box must be of this kind and text; it is answered with `answer`.
+    void expectBox(ui::BoxKind kind, const QString& text, ui::Answer answer = ui::Answer::Ok);
+    // Boxes seen so far.
+    const std::vector<ui::BoxRequest>& boxes() const { return seen_; }
+
+    TempDir dir;
+    ui::AppState state;
+    ui::Forms forms;
+
+private:
+    struct Expected {
+        ui::BoxKind kind;
+        QString text;
+        ui::Answer answer;
+    };
+    std::deque<Expected> expected_;
+    std::vector<ui::BoxRequest> seen_;
+};
+
+} // namespace mq::test
