@@ -1,0 +1,146 @@
+// The settings file that ships in data/ must let the tool run out of the box in every language it
+// carries: no window may stop for a missing probe key or show "ERROR", and the report must have all
+// its labels.
+#include "core/Numbers.h"
+#include "settings/KeyTables.h"
+#include "settings/TextLoader.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// Found the way the tool finds it, so the file name's case is checked too.
+std::filesystem::path shippedFile() {
+    return mq::locateSettings({MEMQUILL_DATA_DIR, std::nullopt});
+}
+
+// The shipped file with "Language" set as a user switches it.
+mq::SettingsReader shippedWithLanguage(std::string_view language) {
+    mq::IniFile ini(shippedFile());
+    ini.write("MQUIL", "Language", language);
+    return mq::SettingsReader(std::move(ini));
+}
+
+// "F10" to "F38" and "F40" to "F46"; there is no "F39".
+std::vector<std::string> reportLabelKeys() {
+    std::vector<std::string> keys;
+    for (int n = 10; n <= 46; ++n)
+        if (n != 39) keys.push_back("F" + std::to_string(n));
+    return keys;
+}
+
+std::size_t characters(std::string_view utf8) {
+    std::size_t count = 0;
+    for (unsigned char c : utf8)
+        count += (c & 0xC0) != 0x80;
+    return count;
+}
+
+struct Language {
+    const char* setting; // the "Language" value a user writes
+    const char* section;
+    const char* fileMenu; // "B1" of that section, to tell the sections apart
+};
+
+void PrintTo(const Language& language, std::ostream* os) {
+    *os << language.setting;
+}
+
+class ShippedLanguage : public testing::TestWithParam<Language> {};
+
+TEST_P(ShippedLanguage, SettingSelectsItsSection) {
+    const auto reader = shippedWithLanguage(GetParam().setting);
+    EXPECT_EQ(reader.language(), GetParam().section);
+    EXPECT_EQ(mq::loadTexts(reader, mq::texts::MainForm).at(0).text, GetParam().fileMenu);
+}
+
+TEST_P(ShippedLanguage, EveryWindowLoadsWithoutMissingTexts) {
+    const auto reader = shippedWithLanguage(GetParam().setting);
+    for (const mq::LoaderTable* table : mq::texts::All) {
+        std::vector<mq::TextAssignment> texts;
+        ASSERT_NO_THROW(texts = mq::loadTexts(reader, *table))
+            << table->window << " probe " << table->probeKey;
+        ASSERT_EQ(texts.size(), table->assignments.size());
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            EXPECT_NE(texts[i].text, mq::kMissing) << table->window << " " << table->assignments[i].key;
+            EXPECT_FALSE(texts[i].text.empty()) << table->window << " " << table->assignments[i].key;
+        }
+    }
+}
+
+TEST_P(ShippedLanguage, ReportLabelsArePresentAndFitTheLabelColumn) {
+    const auto reader = shippedWithLanguage(GetParam().setting);
+    const auto spacing = mq::tryParseInt(reader.text("Stats_Spacing"));
+    ASSERT_TRUE(spacing.has_value()) << reader.text("Stats_Spacing");
+    constexpr std::size_t deepestIndent = 3;
+    for (const std::string& key : reportLabelKeys()) {
+        const std::string label = reader.text(key);
+        EXPECT_NE(label, mq::kMissing) << key;
+        EXPECT_FALSE(label.empty()) << key;
+        EXPECT_LE(deepestIndent + characters(label), static_cast<std::size_t>(*spacing))
+            << key << " " << label;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, ShippedLanguage,
+                         testing::Values(Language{"ENGLISH", "ENG", "&File"},
+                                         Language{"GERMAN", "GER", "&Datei"}),
+                         [](const testing::TestParamInfo<Language>& info) { return info.param.section; });
+
+TEST(ShippedSettings, StartsInEnglishWithoutExtensionPagesOrEditor) {
+    const mq::IniFile ini(shippedFile());
+    struct Row {
+        const char* section;
+        const char* key;
+        const char* value;
+    };
+    const Row rows[] = {
+        {"MQUIL", "Language", "ENGLISH"},     {"MQUIL", "Music", "ON"},
+        {"MQUIL", "Product_Extension", "NO"}, {"MQUIL", "DEBUG", "NO"},
+        {"MQUIL", "Product_Path", "./"},      {"PRODUCTS", "Pages", "0"},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(ini.find(row.section, row.key), row.value) << row.section << " " << row.key;
+}
+
+std::vector<std::string> memoLines(const mq::SettingsReader& reader, const mq::LoaderTable& table) {
+    std::vector<std::string> lines;
+    for (const auto& t : mq::loadTexts(reader, table))
+        if (t.kind == mq::TargetKind::MemoLine) lines.push_back(t.text);
+    return lines;
+}
+
+// The quoted values must keep the blanks at the ends of the lines.
+TEST(ShippedSettings, EnglishMemosAreTheBuiltInLines) {
+    const auto reader = shippedWithLanguage("ENGLISH");
+    EXPECT_EQ(memoLines(reader, mq::texts::FormFileCache),
+              (std::vector<std::string>{
+                  "This calculation uses a default 400KB file cache per client ",
+                  "memory requirement. The decrease as the user community size ",
+                  "increases is based on assumptions regarding increased repetitive ",
+                  "use of shared data (temporal and spacial locality) within the ",
+                  "cache. Change of the formula happens at 100, 250 and 500 ",
+                  "users (divides the filecache by two) and has a major impact on ",
+                  "the total amount of memory.",
+                  "If you know how much each user might cache then you can ",
+                  "change the clients file cache value below.",
+              }));
+    EXPECT_EQ(memoLines(reader, mq::texts::FormHLPpq),
+              (std::vector<std::string>{
+                  "Postora calculations are currently under investigation, ",
+                  "so these values shown may change:",
+                  " - Core engine components: 4mb; ",
+                  " - Seekdex Indexing: 4mb;",
+                  " - Active User: 44kb each",
+                  " - TCP/File-Threads: 2mb each;",
+                  " - Stack: 1.3mb;  ",
+                  "Make sure you pay attention to the number of threads allocated for the ",
+                  "Post Office agent. The value calculated is a more or less high-end ",
+                  "value and assumes users being concurrently active at the same time.",
+              }));
+}
+
+} // namespace
