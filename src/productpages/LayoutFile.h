@@ -1,0 +1,42 @@
+#pragma once
+
+#include "productpages/PageDefinition.h"
+#include "settings/Settings.h"
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace mq {
+
+inline constexpr std::string_view kLayoutFileName = "PRODUCTS.INI";
+
+// The layout file's path: "Product_Path" put directly in front of the file name, no separator added.
+std::filesystem::path layoutFilePath(std::string_view productPath);
+std::filesystem::path layoutFilePath(const SettingsReader& settings);
+
+// A component made by the page builder or the layout editor, with the notebook page it stands on.
+struct PlacedComponent {
+    int notebookIndex = 0;
+    PageComponent component; // current text, position and size; height and shape for frames
+};
+
+// What a save needs of the products window.
+struct LayoutSnapshot {
+    // Tab captions of the extension pages, notebook pages LastBuiltInPage + 1 and up, in order.
+    std::vector<std::string> extensionCaptions;
+    int displayedIndex = 0; // notebook index of the page on display
+    std::string displayedCaption;
+    // Every component made by the page builder or the layout editor, in creation order.
+    std::vector<PlacedComponent> components;
+};
+
+// Writes the page on display into the layout file: "Pages" and "P1".."Pn" of section "TabBook", then
+// in section "Tab-" + caption the components standing on the page on display, numbered per kind, and
+// "MaxLBComponent", "MaxEDComponent", "MaxCBComponent", "MaxBVComponent" for each kind saved. Other
+// keys of an existing file stay. The file is replaced atomically; a failed save throws IniWriteError
+// naming the file and leaves the previous file as it was.
+void saveLayout(const std::filesystem::path& file, const LayoutSnapshot& layout);
+
+} // namespace mq

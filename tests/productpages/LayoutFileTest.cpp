@@ -1,0 +1,265 @@
+#include "productpages/LayoutFile.h"
+#include "settings/IniFile.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <ostream>
+
+#include <sstream>
+#include <unistd.h>
+
+namespace {
+
+using mq::ComponentKind;
+using mq::FrameShape;
+
+// Rows are named after their rule.
+template <class Case> std::string ruleName(const testing::TestParamInfo<Case>& info) {
+    std::string name;
+    for (const char c : std::string(info.param.rule))
+        name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    return name;
+}
+
+// ctest lists a row by its rule rather than by its bytes.
+template <class Case>
+requires requires(const Case& c) {
+    c.rule;
+}
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.rule;
+}
+
+mq::PlacedComponent placed(int page, ComponentKind kind, std::string name, std::string text, int left,
+                           int top, int width, int height = 21, FrameShape shape = FrameShape::Box) {
+    return {page, {kind, std::move(name), std::move(text), left, top, width, height, shape}};
+}
+
+// The key names of one section in the order the file holds them.
+std::vector<std::string> keysInOrder(const std::filesystem::path& file, const std::string& section) {
+    std::istringstream in(mq::test::readFile(file));
+    std::vector<std::string> keys;
+    bool inside = false;
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty() && line.front() == '[')
+            inside = line == "[" + section + "]";
+        else if (inside && line.find('=') != std::string::npos)
+            keys.push_back(line.substr(0, line.find('=')));
+    }
+    return keys;
+}
+
+struct LayoutFileTest : testing::Test {
+    mq::test::TempDir dir;
+    std::filesystem::path file = dir.path() / "PRODUCTS.INI";
+};
+
+TEST_F(LayoutFileTest, WritesThePageOnDisplayInKeyOrder) {
+    mq::LayoutSnapshot layout;
+    layout.extensionCaptions = {"Modems", "Fax servers"};
+    layout.displayedIndex = 4;
+    layout.displayedCaption = "Modems";
+    layout.components = {
+        placed(4, ComponentKind::Label, "LB_4_1", "LB1", 50, 50, 50),
+        placed(5, ComponentKind::Label, "LB_5_2", "LB2", 50, 50, 50),
+        placed(4, ComponentKind::Edit, "ED_4_1", "hello world", 10, 20, 80),
+        placed(4, ComponentKind::Frame, "BV_4_1", "", 5, 6, 120, 90, FrameShape::DownLine),
+        placed(4, ComponentKind::Label, "LB_4_3", "LB3", 70, 60, 50),
+        placed(4, ComponentKind::CheckBox, "CB_4_1", "Licensed", -12, 500, 97),
+    };
+    mq::saveLayout(file, layout);
+
+    EXPECT_EQ(keysInOrder(file, "TabBook"), (std::vector<std::string>{"Pages", "P1", "P2"}));
+    // clang-format off
+    EXPECT_EQ(keysInOrder(file, "Tab-Modems"), (std::vector<std::string>{
+        "LB_1_Name", "LB_1_Text", "LB_1_Top", "LB_1_Left", "LB_1_Width",
+        "ED_1_Name", "ED_1_Text", "ED_1_Top", "ED_1_Left", "ED_1_Width",
+        "BV_1_Name", "BV_1_Shape", "BV_1_Top", "BV_1_Left", "BV_1_Width", "BV_1_Height",
+        "LB_2_Name", "LB_2_Text", "LB_2_Top", "LB_2_Left", "LB_2_Width",
+        "CB_1_Name", "CB_1_Text", "CB_1_Top", "CB_1_Left", "CB_1_Width",
+        "MaxLBComponent", "MaxEDComponent", "MaxCBComponent", "MaxBVComponent"}));
+    // clang-format on
+
+    const mq::IniFile back(file);
+    const std::pair<const char*, const char*> expected[] = {
+        {"LB_1_Name", "LB_4_1"}, {"LB_1_Text", "LB1"},       {"LB_1_Top", "50"},
+        {"LB_1_Left", "50"},     {"ED_1_Name", "ED_4_1"},    {"ED_1_Text", "hello world"},
+        {"ED_1_Top", "20"},      {"ED_1_Left", "10"},        {"ED_1_Width", "80"},
+        {"BV_1_Name", "BV_4_1"}, {"BV_1_Shape", "DownLine"}, {"BV_1_Top", "6"},
+        {"BV_1_Left", "5"},      {"BV_1_Width", "120"},      {"BV_1_Height", "90"},
+        {"LB_2_Name", "LB_4_3"}, {"LB_2_Text", "LB3"},       {"LB_2_Top", "60"},
+        {"LB_2_Left", "70"},     {"CB_1_Name", "CB_4_1"},    {"CB_1_Text", "Licensed"},
+        {"CB_1_Top", "500"},     {"CB_1_Left", "-12"},       {"CB_1_Width", "97"},
+        {"MaxLBComponent", "2"}, {"MaxEDComponent", "1"},    {"MaxCBComponent", "1"},
+        {"MaxBVComponent", "1"}};
+    for (const auto& [key, value] : expected)
+        EXPECT_EQ(back.read("Tab-Modems", key, "missing"), value) << key;
+    EXPECT_EQ(back.read("TabBook", "Pages", ""), "2");
+    EXPECT_EQ(back.read("TabBook", "P1", ""), "Modems");
+    EXPECT_EQ(back.read("TabBook", "P2", ""), "Fax servers");
+}
+
+TEST_F(LayoutFileTest, MaxKeysOnlyForKindsSaved) {
+    dir.write("PRODUCTS.INI", ""); // an empty file is a file to keep, not one that cannot be read
+    mq::LayoutSnapshot layout;
+    layout.extensionCaptions = {"Modems"};
+    layout.displayedIndex = 4;
+    layout.displayedCaption = "Modems";
+    layout.components = {placed(4, ComponentKind::Label, "LB_4_1", "LB1", 50, 50, 50),
+                         placed(4, ComponentKind::Label, "LB_4_3", "LB3", 50, 50, 50)};
+    mq::saveLayout(file, layout);
+
+    const mq::IniFile back(file);
+    EXPECT_EQ(back.read("Tab-Modems", "LB_1_Name", ""), "LB_4_1");
+    EXPECT_EQ(back.read("Tab-Modems", "LB_2_Name", ""), "LB_4_3");
+    EXPECT_EQ(back.read("Tab-Modems", "MaxLBComponent", ""), "2");
+    for (const char* key : {"MaxEDComponent", "MaxCBComponent", "MaxBVComponent"})
+        EXPECT_FALSE(back.find("Tab-Modems", key).has_value()) << key;
+}
+
+TEST_F(LayoutFileTest, BuiltInPageWithoutComponentsWritesOnlyTheTabBook) {
+    mq::LayoutSnapshot layout;
+    layout.extensionCaptions = {"Modems"};
+    layout.displayedIndex = 0;
+    layout.displayedCaption = "KV for Mac";
+    layout.components = {placed(4, ComponentKind::Label, "LB_4_1", "LB1", 50, 50, 50)};
+    mq::saveLayout(file, layout);
+
+    const mq::IniFile back(file);
+    EXPECT_EQ(back.read("TabBook", "Pages", ""), "1");
+    EXPECT_EQ(back.read("TabBook", "P1", ""), "Modems");
+    EXPECT_FALSE(back.hasSection("Tab-KV for Mac"));
+    EXPECT_FALSE(back.hasSection("Tab-Modems"));
+}
+
+TEST_F(LayoutFileTest, SavesWhatStandsOnThePageNotWhatItsNameSays) {
+    // Page-definition names carry the page number: extension page 1 (index 4) holds LB_1_1, and
+    // extension page 4 (index 7) holds LB_4_1.
+    mq::LayoutSnapshot layout;
+    layout.extensionCaptions = {"One", "Two", "Three", "Four"};
+    layout.displayedIndex = 4;
+    layout.displayedCaption = "One";
+    layout.components = {placed(4, ComponentKind::Edit, "ED_1_1", "from the definition", 1, 1, 50),
+                         placed(7, ComponentKind::Label, "LB_4_1", "page four", 1, 1, 50),
+                         placed(4, ComponentKind::Label, "LB_4_1", "from the editor", 50, 50, 50)};
+    mq::saveLayout(file, layout);
+
+    const mq::IniFile back(file);
+    EXPECT_EQ(back.read("Tab-One", "ED_1_Name", ""), "ED_1_1");
+    EXPECT_EQ(back.read("Tab-One", "LB_1_Text", ""), "from the editor");
+    EXPECT_EQ(back.read("Tab-One", "MaxLBComponent", ""), "1");
+    EXPECT_EQ(back.read("Tab-One", "MaxEDComponent", ""), "1");
+}
+
+TEST_F(LayoutFileTest, OtherKeysOfTheFileStayAndOldValuesAreReplaced) {
+    dir.write("PRODUCTS.INI", "; kept\n[Notes]\nOwner=IT\n[TabBook]\nPages=7\nP7=Old\n"
+                              "[tab-modems]\nLB_1_Text=old text\nRemark=keep me\n");
+    mq::LayoutSnapshot layout;
+    layout.extensionCaptions = {"Modems"};
+    layout.displayedIndex = 4;
+    layout.displayedCaption = "Modems";
+    layout.components = {placed(4, ComponentKind::Label, "LB_4_1", "new text", 50, 50, 50)};
+    mq::saveLayout(file, layout);
+
+    const mq::IniFile back(file);
+    EXPECT_EQ(back.read("Notes", "Owner", ""), "IT");
+    EXPECT_EQ(back.read("TabBook", "Pages", ""), "1");
+    EXPECT_EQ(back.read("TabBook", "P7", ""), "Old");
+    EXPECT_EQ(back.read("Tab-Modems", "LB_1_Text", ""), "new text");
+    EXPECT_EQ(back.read("Tab-Modems", "Remark", ""), "keep me");
+    EXPECT_EQ(mq::test::readFile(file).rfind("; kept", 0), 0u);
+}
+
+TEST_F(LayoutFileTest, LineBreaksInTextsCannotForgeKeysOrSections) {
+    mq::LayoutSnapshot layout;
+    layout.extensionCaptions = {"Modems]\n[MQUIL"};
+    layout.displayedIndex = 4;
+    layout.displayedCaption = "Modems";
+    layout.components = {
+        placed(4, ComponentKind::Edit, "ED_4_1", "two\r\nlines\nMaxEDComponent=9", 50, 50, 50)};
+    mq::saveLayout(file, layout);
+
+    const mq::IniFile back(file);
+    EXPECT_FALSE(back.hasSection("MQUIL"));
+    EXPECT_EQ(back.read("Tab-Modems", "ED_1_Text", ""), "two  lines MaxEDComponent=9");
+    EXPECT_EQ(back.read("Tab-Modems", "MaxEDComponent", ""), "1");
+}
+
+struct PathCase {
+    const char* rule;
+    const char* productPath;
+    const char* expected;
+};
+
+class LayoutFilePath : public testing::TestWithParam<PathCase> {};
+
+TEST_P(LayoutFilePath, PutsProductPathDirectlyInFront) {
+    EXPECT_EQ(mq::layoutFilePath(GetParam().productPath), std::filesystem::path(GetParam().expected))
+        << GetParam().rule;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, LayoutFilePath,
+    testing::Values(PathCase{"folder with separator", "/srv/layout/", "/srv/layout/PRODUCTS.INI"},
+                    PathCase{"no separator added", "/srv/layout", "/srv/layoutPRODUCTS.INI"},
+                    PathCase{"empty path", "", "PRODUCTS.INI"},
+                    PathCase{"current folder", "./", "./PRODUCTS.INI"}),
+    ruleName<PathCase>);
+
+TEST(LayoutFilePathFromSettings, ReadsProductPathWithTheCurrentFolderAsDefault) {
+    const mq::SettingsReader without(mq::IniFile::fromText("[MQUIL]\nLanguage=ENG\n"));
+    EXPECT_EQ(mq::layoutFilePath(without), std::filesystem::path("./PRODUCTS.INI"));
+    const mq::SettingsReader with(mq::IniFile::fromText("[mquil]\nproduct_path=/srv/layout/\n"));
+    EXPECT_EQ(mq::layoutFilePath(with), std::filesystem::path("/srv/layout/PRODUCTS.INI"));
+}
+
+mq::LayoutSnapshot oneLabel() {
+    mq::LayoutSnapshot layout;
+    layout.extensionCaptions = {"Modems"};
+    layout.displayedIndex = 4;
+    layout.displayedCaption = "Modems";
+    layout.components = {placed(4, ComponentKind::Label, "LB_4_1", "LB1", 50, 50, 50)};
+    return layout;
+}
+
+TEST_F(LayoutFileTest, MissingDirectoryNamesTheFileAndTouchesNothing) {
+    const std::string old = "[TabBook]\r\nPages=3\r\n";
+    dir.write("PRODUCTS.INI", old);
+    const auto target = mq::layoutFilePath((dir.path() / "missing").string() + "/");
+    try {
+        mq::saveLayout(target, oneLabel());
+        FAIL() << "expected a write error";
+    } catch (const mq::IniWriteError& e) {
+        EXPECT_NE(std::string(e.what()).find(target.string()), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(mq::test::readFile(file), old);
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "missing"));
+}
+
+TEST_F(LayoutFileTest, SaveFailingPartWayLeavesTheOldFileByteForByte) {
+    const std::string old =
+        "; layout of 3 May\n[TabBook]\nPages=3\nP1=Modems\n\n[Tab-Modems]\nLB_1_Name=LB_4_1\n";
+    dir.write("PRODUCTS.INI", old);
+    mq::iniSaveHook = [](const std::filesystem::path&) { throw std::runtime_error("disk full"); };
+    EXPECT_THROW(mq::saveLayout(file, oneLabel()), mq::IniWriteError);
+    mq::iniSaveHook = nullptr;
+    EXPECT_EQ(mq::test::readFile(file), old);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1)
+        << "no temporary file left";
+}
+
+TEST_F(LayoutFileTest, ExistingFileThatCannotBeReadIsNotOverwritten) {
+    if (::geteuid() == 0) GTEST_SKIP() << "the superuser reads every file";
+    const std::string old = "[Notes]\nOwner=IT\n";
+    dir.write("PRODUCTS.INI", old);
+    std::filesystem::permissions(file, std::filesystem::perms::none);
+    EXPECT_THROW(mq::saveLayout(file, oneLabel()), mq::IniWriteError);
+    std::filesystem::permissions(file,
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    EXPECT_EQ(mq::test::readFile(file), old);
+}
+
+} // namespace
