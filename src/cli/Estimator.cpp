@@ -4,8 +4,12 @@
 #include "core/Edition.h"
 #include "core/Errors.h"
 #include "core/Numbers.h"
+#include "report/ReportBuilder.h"
+#include "settings/Settings.h"
 
 #include <charconv>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <optional>
 #include <ostream>
@@ -14,7 +18,7 @@ namespace mq::cli {
 
 const char* const kUsage = R"(Usage: memquill-estimate --edition N [options]
 Estimates the RAM a file server needs, exactly as the calculator's "Calculate" does,
-and prints the result as one JSON object.
+and prints the result as one JSON object, or the statistics report with --report.
 
   --edition N          1..6, required
   --raw-mb N           raw capacity in MB, 256..900000; omitted: 0 (what a freshly shown calculator holds)
@@ -35,9 +39,14 @@ and prints the result as one JSON object.
   --products-kb TEXT   products sub-total text, default "0"
   --tds-kb TEXT        directory services sub-total text; default "0" for editions 1 and 2, "1792" otherwise
   --mrx-kb TEXT        mirrored-server sub-total text; default "2048" for edition 2, "5120" for edition 4, "0" otherwise
+  --report LEVEL       print the statistics report instead of the JSON; LEVEL is normal or detailed.
+                       Products count as not sized (the estimator has no products inputs).
+  --settings FILE      the settings file with the report labels (with --report); omitted: mquil.ini
+                       as the tool finds it
   --help               this text
 
-Exit status: 0 on success, 1 when a sub-total text is not a whole number, 2 on a usage error.
+Exit status: 0 on success, 1 when a sub-total text or "Stats_Spacing" is not a whole number,
+2 on a usage error, 3 when the settings file or its language is missing (--report).
 )";
 
 namespace {
@@ -74,6 +83,8 @@ constexpr OptionSpec kOptions[] = {
     {"--products-kb", Kind::Text},
     {"--tds-kb", Kind::Text},
     {"--mrx-kb", Kind::Text},
+    {"--report", Kind::Text},
+    {"--settings", Kind::Text},
     {"--help", Kind::Flag},
 };
 
@@ -84,7 +95,8 @@ const OptionSpec* findOption(std::string_view name) {
     return nullptr;
 }
 
-std::string quoted(std::string_view s) { return "'" + std::string(s) + "'"; }
+// Not named quoted: std::quoted, reachable through <filesystem>, would win overload resolution.
+std::string inQuotes(std::string_view s) { return "'" + std::string(s) + "'"; }
 
 struct Given {
     std::map<std::string_view, std::string> values; // option name -> value text ("" for flags)
@@ -110,26 +122,26 @@ Given collect(const std::vector<std::string_view>& args) {
         }
         const OptionSpec* spec = findOption(arg);
         if (!spec)
-            throw UsageError("unknown option " + quoted(arg));
+            throw UsageError("unknown option " + inQuotes(arg));
         if (given.has(spec->name))
-            throw UsageError("option " + quoted(spec->name) + " is given twice");
+            throw UsageError("option " + inQuotes(spec->name) + " is given twice");
         std::string value;
         if (spec->kind == Kind::Flag) {
             if (inlineValue)
-                throw UsageError("option " + quoted(spec->name) + " takes no value");
+                throw UsageError("option " + inQuotes(spec->name) + " takes no value");
         } else if (inlineValue) {
             value = std::string(*inlineValue);
         } else if (i + 1 < args.size()) {
             value = std::string(args[++i]);
         } else {
-            throw UsageError("option " + quoted(spec->name) + " needs a value");
+            throw UsageError("option " + inQuotes(spec->name) + " needs a value");
         }
         if (spec->kind == Kind::Number) {
             const auto number = tryParseInt(value);
             if (!number)
-                throw UsageError("option " + quoted(spec->name) + " needs a whole number, not " + quoted(value));
+                throw UsageError("option " + inQuotes(spec->name) + " needs a whole number, not " + inQuotes(value));
             if (*number < spec->minimum || *number > spec->maximum)
-                throw UsageError("option " + quoted(spec->name) + " must lie between " +
+                throw UsageError("option " + inQuotes(spec->name) + " must lie between " +
                                  std::to_string(spec->minimum) + " and " + std::to_string(spec->maximum) +
                                  ", not " + value);
         }
@@ -149,10 +161,10 @@ void nameSpace(const Given& given, std::string_view filesOption, std::string_vie
                NameSpaceInput& ns) {
     if (given.has(subOption)) {
         if (!edition.showsOptions)
-            throw UsageError("option " + quoted(subOption) + " is not offered for edition " +
+            throw UsageError("option " + inQuotes(subOption) + " is not offered for edition " +
                              std::to_string(edition.osFlag));
         if (!given.has(filesOption))
-            throw UsageError("option " + quoted(subOption) + " needs " + quoted(filesOption));
+            throw UsageError("option " + inQuotes(subOption) + " needs " + inQuotes(filesOption));
     }
     ns.loaded = given.has(filesOption);
     ns.files = given.number(filesOption, 0);
@@ -176,7 +188,7 @@ EstimateRequest parseArguments(const std::vector<std::string_view>& args) {
     in.baseCoreOS = edition.baseCoreOS;
     const auto offeredFrom3 = [&](std::string_view option) {
         if (given.has(option) && !edition.showsOptions)
-            throw UsageError("option " + quoted(option) + " is not offered for edition " +
+            throw UsageError("option " + inQuotes(option) + " is not offered for edition " +
                              std::to_string(edition.osFlag));
         return given.has(option);
     };
@@ -201,6 +213,20 @@ EstimateRequest parseArguments(const std::vector<std::string_view>& args) {
     in.productsText = given.text("--products-kb", "0");
     in.directoryText = given.text("--tds-kb", edition.directoryText);
     in.mirroredText = given.text("--mrx-kb", edition.mirroredText);
+    if (given.has("--report")) {
+        const std::string level = given.text("--report", "");
+        if (level == "normal")
+            request.report = ReportLevel::Normal;
+        else if (level == "detailed")
+            request.report = ReportLevel::Detailed;
+        else
+            throw UsageError("option '--report' must be normal or detailed, not " + inQuotes(level));
+    }
+    if (given.has("--settings")) {
+        if (request.report == ReportLevel::None)
+            throw UsageError("option '--settings' needs '--report'");
+        request.settingsFile = given.text("--settings", "");
+    }
     return request;
 }
 
@@ -234,7 +260,42 @@ std::string resultJson(const CalcInputs& in, const Figures& f, std::int32_t tota
     return json;
 }
 
-int run(const std::vector<std::string_view>& args, std::ostream& out, std::ostream& err) {
+namespace {
+
+// The calculator's state after the calculation, as the statistics window would read it. The
+// products window is not part of the estimator: its boxes are unchecked and its figures 0.
+ReportSnapshot reportSnapshot(const CalcInputs& in, const Figures& f, std::int32_t totalFiles, bool details) {
+    ReportSnapshot s;
+    s.OSFlag = in.osFlag;
+    s.BaseCoreOS = in.baseCoreOS;
+    s.figures = f;
+    s.EClients = in.clients;
+    s.ETotalFiles = totalFiles;
+    s.EFilecache = in.fileCachePerClient;
+    s.EZlmTotalMem = in.modulesText;
+    s.ETdsTotalMem = in.directoryText;
+    s.EMrxTotalMem = in.mirroredText;
+    s.EProductTotalMem = in.productsText;
+    s.MoreDetails = details;
+    return s;
+}
+
+// The settings file given by --settings, or the one the tool finds. Throws FatalSettingsError.
+std::filesystem::path settingsPath(const EstimateRequest& request, const Environment& getenv) {
+    if (!request.settingsFile)
+        return locateSettings(settingsDirectories(getenv));
+    const std::filesystem::path path(*request.settingsFile);
+    std::error_code ec;
+    // A file that cannot be read would otherwise look like a file without a language.
+    if (!std::filesystem::is_regular_file(path, ec) || !std::ifstream(path).is_open())
+        throw FatalSettingsError("Missing settings file '" + *request.settingsFile + "'!");
+    return path;
+}
+
+} // namespace
+
+int run(const std::vector<std::string_view>& args, std::ostream& out, std::ostream& err,
+        const Environment& getenv) {
     EstimateRequest request;
     try {
         request = parseArguments(args);
@@ -249,10 +310,25 @@ int run(const std::vector<std::string_view>& args, std::ostream& out, std::ostre
     Figures figures;
     try {
         const CalcResult result = calculate(request.inputs, figures);
-        out << resultJson(request.inputs, figures, result.totalFiles, result.texts) << '\n';
+        if (request.report == ReportLevel::None) {
+            out << resultJson(request.inputs, figures, result.totalFiles, result.texts) << '\n';
+            return Ok;
+        }
+        const SettingsReader settings(settingsPath(request, getenv));
+        const std::vector<std::string> lines =
+            BuildReport(reportSnapshot(request.inputs, figures, result.totalFiles,
+                                       request.report == ReportLevel::Detailed),
+                        settings);
+        std::string text;
+        for (const std::string& line : lines)
+            (text += line) += '\n';
+        out << text;
     } catch (const ConversionError& e) {
         err << e.what() << '\n';
         return ConversionFailed;
+    } catch (const FatalSettingsError& e) {
+        err << e.what() << '\n';
+        return SettingsFailed;
     }
     return Ok;
 }

@@ -2,7 +2,10 @@
 
 #include "core/Configuration.h"
 
+#include <cstdlib>
+#include <functional>
 #include <iosfwd>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -17,10 +20,14 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+enum class ReportLevel { None, Normal, Detailed };
+
 // The inputs of one estimate as the options give them.
 struct EstimateRequest {
     CalcInputs inputs;
     bool help = false;
+    ReportLevel report = ReportLevel::None;
+    std::optional<std::string> settingsFile; // --settings; otherwise the settings file is located
 };
 
 // Parses the options (without the program name). Throws UsageError.
@@ -29,8 +36,12 @@ EstimateRequest parseArguments(const std::vector<std::string_view>& args);
 // One JSON object on one line, keys in the documented order.
 std::string resultJson(const CalcInputs& in, const Figures& f, std::int32_t totalFiles, const ResultTexts& texts);
 
+using Environment = std::function<const char*(const char*)>;
+
 // The whole tool: returns the exit status; writes the result to `out` and messages to `err`.
-int run(const std::vector<std::string_view>& args, std::ostream& out, std::ostream& err);
+// `getenv` finds the settings folders for --report; tests pass their own.
+int run(const std::vector<std::string_view>& args, std::ostream& out, std::ostream& err,
+        const Environment& getenv = std::getenv);
 
 extern const char* const kUsage;
 

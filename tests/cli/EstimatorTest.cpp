@@ -1,7 +1,9 @@
 #include "cli/Estimator.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <sstream>
 
 namespace {
@@ -85,5 +87,165 @@ TEST(Estimator, HelpGoesToStdout) {
     EXPECT_EQ(o.status, 0);
     EXPECT_NE(o.out.find("--edition N"), std::string::npos);
 }
+
+// The report: labels from a small settings file, the column at 16.
+constexpr std::string_view kReportIni = R"([MQUIL]
+Language=ENGLISH
+[ENG]
+F1=Server Statistics
+Stats_Spacing=16
+F10=Report
+F11=Sub-totals
+F12=Modules
+F13=Directory
+F14=Mirrored
+F15=Core OS
+F16=File cache
+F17=Set/client
+F18=Used/client
+F19=Base OS
+F20=Disks
+F21=Usable
+F22=Avg size
+F23=Files
+F24=Files fit
+F25=Block
+F26=Blocks/MB
+F27=Blocks
+F28=Media
+F29=FAT cache
+F30=DET
+F31=DET suballoc
+F32=DET compr.
+F33=Name spaces
+F34=CD
+F35=CD DET
+F36=CD FAT
+F37=Products
+F38=Total
+)";
+
+using Env = std::map<std::string, std::string>;
+
+Outcome runWith(std::vector<std::string_view> args, const Env& env) {
+    std::ostringstream out, err;
+    const int status = mq::cli::run(args, out, err, [&](const char* name) -> const char* {
+        auto it = env.find(name);
+        return it == env.end() ? nullptr : it->second.c_str();
+    });
+    return {status, out.str(), err.str()};
+}
+
+TEST(EstimatorReport, DetailedReportOfTheFullExample) {
+    mq::test::TempDir dir;
+    const std::string ini = dir.write("labels.ini", kReportIni).string();
+    const Outcome o = runWith({"--edition", "3", "--raw-mb", "2048", "--mirror", "--block-kb", "8", "--compression",
+                               "--suballocation", "--clients", "250", "--total-files", "50000", "--os2-files",
+                               "100000", "--os2-sub", "--mac-files", "20000", "--cd-mb", "650", "--cd-files",
+                               "10000", "--modules-kb", "1500", "--report", "detailed", "--settings", ini},
+                              {});
+    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(o.err, "");
+    EXPECT_EQ(o.out, "Report\n"
+                     "======\n"
+                     " \n"
+                     "Sub-totals\n"
+                     "------------\n"
+                     " Modules        " "      1500 kb\n"
+                     " Directory      " "      1792 kb\n"
+                     "------------\n"
+                     " Core OS\n"
+                     "  File cache    " "     70000 kb\n"
+                     "  Set/client    " "       400 kb\n"
+                     "  Used/client   " "       280 kb\n"
+                     "  Base OS       " "      5120 kb\n"
+                     " Disks\n"
+                     "  Usable        " "      1024 mb\n"
+                     "  Block         " "         8 kb\n"
+                     "  Blocks/MB     " "       128\n"
+                     "  Blocks        " "    131072\n"
+                     "  Files fit     " "     87381\n"
+                     "  Avg size      " "        12 kb\n"
+                     "  Media         " "       204.80 kb\n"
+                     "  FAT cache     " "      1048.58 kb\n"
+                     "  DET           " "      1211.19 kb\n"
+                     "  DET suballoc  " "       961.19 kb\n"
+                     "  DET compr.    " "       250.00 kb\n"
+                     "  Name spaces   " "      1220.00 kb\n"
+                     "   Macintosh:   " "       120.00 kb\n"
+                     "   OS/2:        " "      1100.00 kb\n"
+                     "   NFS:         " "         0.00 kb\n"
+                     "  CD            " "       143.20 kb\n"
+                     "   CD DET       " "        60.00 kb\n"
+                     "   CD FAT       " "        83.20 kb\n"
+                     "------------\n"
+                     " Products       " "         0.00 kb\n"
+                     "------------\n"
+                     " Total          " "     82239.77 kb\n"
+                     "================================\n"
+                     "\n"
+                     "\n"
+                     "    --- Tessaly Memquill ---\n"
+                     "    Memquill, a server memory estimator\n"
+                     "    The latest version is described in\n"
+                     "    the README file of the Memquill project\n");
+}
+
+TEST(EstimatorReport, NormalReportFromTheSettingsFileTheToolFinds) {
+    mq::test::TempDir user, machine;
+    machine.write("MQUIL.INI", kReportIni);
+    const Outcome o = runWith({"--edition", "2", "--report", "normal"},
+                              {{"MEMQUILL_WINDOWS_DIR", user.path().string()},
+                               {"MEMQUILL_SYSTEM_DIR", machine.path().string()}});
+    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(o.err, "");
+    EXPECT_TRUE(o.out.starts_with("Report\n======\n")) << o.out;
+    EXPECT_NE(o.out.find("\n Mirrored       " "      2048 kb\n"), std::string::npos);
+    EXPECT_NE(o.out.find("\n Total          " "     10640.60 kb\n"), std::string::npos);
+    EXPECT_EQ(o.out.find("Usable"), std::string::npos) << "no detail lines";
+    EXPECT_EQ(o.out.find('{'), std::string::npos) << "no JSON";
+}
+
+TEST(EstimatorReport, SettingsFailuresExitWith3) {
+    mq::test::TempDir dir, empty;
+    const std::string noLanguage = dir.write("nolang.ini", "[MQUIL]\nLanguage=ENG\n[ENG]\nF10=Report\n").string();
+    const std::string missing = (dir.path() / "absent.ini").string();
+    const Env nowhere{{"MEMQUILL_WINDOWS_DIR", empty.path().string()}, {"MEMQUILL_SYSTEM_DIR", empty.path().string()}};
+    const struct {
+        const char* rule;
+        std::vector<std::string_view> args;
+        std::string message;
+    } cases[] = {
+        {"settings file given but missing", {"--edition", "1", "--report", "normal", "--settings", missing},
+         "Missing settings file '" + missing + "'!\n"},
+        {"no settings file in either folder", {"--edition", "1", "--report", "normal"},
+         "Missing MQUIL.INI file in windows directory!\n"},
+        {"no probe key", {"--edition", "1", "--report", "detailed", "--settings", noLanguage},
+         "KVstats: Missing language in MQUIL.INI file!\n"},
+    };
+    for (const auto& c : cases) {
+        const Outcome o = runWith(c.args, nowhere);
+        EXPECT_EQ(o.status, mq::cli::SettingsFailed) << c.rule;
+        EXPECT_EQ(o.out, "") << c.rule;
+        EXPECT_EQ(o.err, c.message) << c.rule;
+    }
+}
+
+TEST(EstimatorReport, BadSpacingIsAConversionErrorWithNothingPrinted) {
+    mq::test::TempDir dir;
+    std::string ini(kReportIni);
+    ini.replace(ini.find("Stats_Spacing=16"), 16, "Stats_Spacing=1 6");
+    const std::string file = dir.write("m.ini", ini).string();
+    const Outcome o = runWith({"--edition", "1", "--report", "normal", "--settings", file}, {});
+    EXPECT_EQ(o.status, mq::cli::ConversionFailed);
+    EXPECT_EQ(o.out, "");
+    EXPECT_EQ(o.err, "'1 6' is not a valid integer value\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ReportErrors, EstimatorUsage,
+    testing::Values(UsageCase{"unknown report level", {"--edition", "1", "--report", "brief"}},
+                    UsageCase{"report level without value", {"--edition", "1", "--report"}},
+                    UsageCase{"settings without report", {"--edition", "1", "--settings", "x.ini"}}));
 
 } // namespace
