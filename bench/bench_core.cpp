@@ -1,6 +1,10 @@
 #include "core/Calculation.h"
+#include "report/ReportBuilder.h"
+#include "settings/Settings.h"
 
 #include <benchmark/benchmark.h>
+
+#include <filesystem>
 
 namespace {
 
@@ -36,6 +40,31 @@ void BM_Calculate(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_Calculate);
+
+// The detailed report of the full example with every products line, from the shipped settings
+// file, as the statistics window builds it on every show.
+void BM_BuildReport(benchmark::State& state) {
+    const mq::CalcInputs in = fullExample();
+    mq::ReportSnapshot snapshot;
+    mq::calculate(in, snapshot.figures);
+    snapshot.OSFlag = in.osFlag;
+    snapshot.BaseCoreOS = in.baseCoreOS;
+    snapshot.EClients = in.clients;
+    snapshot.ETotalFiles = 87381;
+    snapshot.EZlmTotalMem = in.modulesText;
+    snapshot.ETdsTotalMem = in.directoryText;
+    snapshot.EProductTotalMem = "22000";
+    snapshot.products = {true, true, true, true, true, true, true, 620, 13645, 8000, 2000, 3100};
+    snapshot.MoreDetails = true;
+    const mq::SettingsReader settings(std::filesystem::path(MEMQUILL_DATA_DIR) / "mquil.ini");
+    mq::ReportLines view;
+    for (auto _ : state) {
+        mq::BuildReport(snapshot, settings, view);
+        benchmark::DoNotOptimize(view.lines.data());
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_BuildReport)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

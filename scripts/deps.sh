@@ -8,6 +8,10 @@ packages=(
     qt6-base-dev libgl-dev
     libfluidsynth-dev timgm6mb-soundfont
     xvfb xauth fonts-dejavu-core fonts-liberation2
+    # installation and the Debian package: icon rendering, desktop checks, manual pages, cpack, lintian
+    librsvg2-bin desktop-file-utils appstream man-db dpkg-dev file lintian
+    # the estimator's --batch reads JSON Lines with RapidJSON (header-only)
+    rapidjson-dev
 )
 
 missing=()

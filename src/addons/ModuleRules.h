@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-// The loaded modules dialog (Part 2.1, TFormZLM in KVzlm): its table and its sums. The dialog
+// The loaded modules dialog (TFormZLM in KVzlm): its table and its sums. The dialog
 // applies the click, change and clear sequences itself; these are the rules it calls.
 //
 //   row click (CB...Click)  StdZlmMem = moduleClick(StdZlmMem, row, box checked);

@@ -192,3 +192,13 @@ GroupwareTexts disableGroupware(ProductFigures& f) {
 }
 
 } // namespace mq
+
+namespace mq {
+
+MacInputs boundedMacInputs(MacInputs in) {
+    for (std::size_t i = 0; i < kMacFields.size(); ++i)
+        in.counts[i] = clampToRange(in.counts[i], kMacFields[i].spin.minimum, kMacFields[i].spin.maximum);
+    return in;
+}
+
+} // namespace mq

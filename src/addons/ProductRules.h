@@ -355,3 +355,21 @@ GroupwareTexts recalcGroupware(const GroupwareInputs& in, std::int32_t osFlag, G
 GroupwareTexts disableGroupware(ProductFigures& f);
 
 } // namespace mq
+
+namespace mq {
+
+// The products window's width: the layout editor's strip to the right of x = 328 shows only when
+// the "DEBUG" setting is exactly "YES".
+inline constexpr int kProductsNarrowWidth = 328;
+inline constexpr int kProductsWideWidth = 474;
+constexpr int productsWindowWidth(std::string_view debug) {
+    return debug == "YES" ? kProductsWideWidth : kProductsNarrowWidth;
+}
+
+// The Macintosh counts for the recalculation when a field is left: each count within its field's
+// range, as the field holds it once the focus has gone. The exit action runs before the field puts
+// a typed value back into its range, and six of the seven fields recalculate on exit only; with the
+// counts as typed, MacMem would keep a value that no field shows any more.
+MacInputs boundedMacInputs(MacInputs in);
+
+} // namespace mq

@@ -1,25 +1,33 @@
 #include "cli/Estimator.h"
 
-#include "core/Calculation.h"
+#include "cli/Batch.h"
+#include "cli/Estimate.h"
+#include "cli/Explain.h"
+#include "cli/SizingFile.h"
 #include "core/Edition.h"
 #include "core/Errors.h"
 #include "core/Numbers.h"
 #include "report/ReportBuilder.h"
 #include "settings/Settings.h"
 
-#include <charconv>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <map>
+#include <iostream>
 #include <optional>
 #include <ostream>
 
 namespace mq::cli {
 
 const char* const kUsage = R"(Usage: memquill-estimate --edition N [options]
-Estimates the RAM a file server needs, exactly as the calculator's "Calculate" does,
-and prints the result as one JSON object, or the statistics report with --report.
+       memquill-estimate --config FILE [options]
+       memquill-estimate --batch FILE|- [--format json|csv]
+       memquill-estimate --compare FILE-A FILE-B
+Estimates the RAM a file server needs, exactly as the calculator's "Calculate" does after the
+sizing dialogs and the products window were filled in and closed, and prints the result as one
+JSON object, the statistics report (--report) or the contributions to the total (--explain).
 
+The calculator
   --edition N          1..6, required
   --raw-mb N           raw capacity in MB, 256..900000; omitted: 0 (what a freshly shown calculator holds)
   --block-kb N         4, 8, 16, 32 or 64; default 4
@@ -35,302 +43,259 @@ and prints the result as one JSON object, or the statistics report with --report
   --mac-files N, --mac-sub, --nfs-files N, --nfs-sub   the same for Macintosh and NFS
   --cd-files N         0..9999999; giving it or --cd-mb turns CD support on (not for edition 2)
   --cd-mb N            0..300000
+
+The sub-totals, typed as text into the calculator (each excludes its dialog's options)
   --modules-kb TEXT    modules sub-total text, default "0"
   --products-kb TEXT   products sub-total text, default "0"
-  --tds-kb TEXT        directory services sub-total text; default "0" for editions 1 and 2, "1792" otherwise
-  --mrx-kb TEXT        mirrored-server sub-total text; default "2048" for edition 2, "5120" for edition 4, "0" otherwise
-  --report LEVEL       print the statistics report instead of the JSON; LEVEL is normal or detailed.
-                       Products count as not sized (the estimator has no products inputs).
+  --tds-kb TEXT        directory services text; default "0" for editions 1 and 2, "1792" otherwise
+  --mrx-kb TEXT        mirrored-server text; default "2048" for edition 2, "5120" for edition 4, "0" otherwise
+
+The sizing dialogs (each replaces the default of its sub-total text)
+  --tds-users N, --tds-other N   directory services: user and other objects, 0..1000000 each
+                       (editions 3..6)
+  --mrx-mb N           mirrored server: memory assigned to the I/O engine, 2..256 MB (editions 2 and 4)
+  --modules LIST       loaded modules, comma-separated: kitman, queman, watcher, recbase, basekit,
+                       routeplan, fardesk (case does not matter; "" for none). OPTIVOL follows CD
+                       support as in the window and cannot be listed.
+  --modules-other-kb N other modules, 0..100000 kb
+
+The products window (any of its options replaces the default of the products sub-total text)
+  --mac-services       Macintosh services page "Enable" (implied by its fields)
+  --mac-afp-sessions N, --mac-connections N, --mac-print-servers N, --mac-print-spoolers N,
+  --mac-users-printing N, --mac-adsp N, --mac-adsp-busy N     its seven fields, 0..1000 each
+  --router             router page "Enable" (implied by the router options)
+  --router-protocols LIST   qnp-qtp, tcp-ip, appletalk, frame-relay, x25, ppp, saa, sna, dlsw
+                       (or the captions: "TCP/IP", "KV Link/X.25", ...); sna checks saa as the page does
+  --router-ppp-links N 0..1000, needs ppp
+  --router-medium NAME ethernet (default), tokenring or fddi
+  --router-extra-buffers N   0..5000; the field has no event of its own, so it counts only when a
+                       protocol or a medium other than ethernet follows it
+  --nms, --nms-agent, --trafilon-agent, --connect   the agents page's boxes
+  --video-clients N    "Korvane Video" with 0..250 clients
+  --groupware          groupware page "Version 5" (implied by its options; editions 3..6)
+  --groupware-users N  active users, 1..1000, default 1
+  --groupware-access NAME   client-server (default) or direct-mapped
+  --groupware-file-threads N, --groupware-tcp-threads N   0..100 each
+
+What to print
+  --report LEVEL       the statistics report instead of the JSON; LEVEL is normal or detailed
   --settings FILE      the settings file with the report labels (with --report); omitted: mquil.ini
                        as the tool finds it
+  --explain            what each figure and sub-total adds to the total, in kb and percent, the
+                       largest first, and which inputs drive it
+  --config FILE        a sizing file: section [server] with the options above as keys (without
+                       "--"; flags as true or false). Options on the command line win.
+  --batch FILE|-       JSON Lines, one object per server with the options above as keys; one
+                       result per line, in order; a line that fails gives {"line": N, "error": "..."}
+  --format FORMAT      json (default) or csv with a header row, for --batch
+  --compare A B        two sizing files: every result value side by side with B - A
+  --version            the tool's version
   --help               this text
 
-Exit status: 0 on success, 1 when a sub-total text or "Stats_Spacing" is not a whole number,
-2 on a usage error, 3 when the settings file or its language is missing (--report).
+Exit status: 0 on success; 1 when a sub-total text or "Stats_Spacing" is not a whole number, or
+when a --batch line failed; 2 on a usage error (also a bad sizing file, naming its line and key);
+3 when the settings file or its language is missing (--report).
 )";
 
 namespace {
 
-enum class Kind { Flag, Number, Text };
-
-struct OptionSpec {
-    std::string_view name;
-    Kind kind;
-    std::int32_t minimum = 0;
-    std::int32_t maximum = 0;
-};
-
-constexpr OptionSpec kOptions[] = {
-    {"--edition", Kind::Number, 1, 6},
-    {"--raw-mb", Kind::Number, fields::RawDisk.minimum, fields::RawDisk.maximum},
-    {"--block-kb", Kind::Number, 4, 64},
-    {"--mirror", Kind::Flag},
-    {"--compression", Kind::Flag},
-    {"--suballocation", Kind::Flag},
-    {"--clients", Kind::Number, fields::Clients.minimum, fields::Clients.maximum},
-    {"--total-files", Kind::Number, fields::TotalFiles.minimum, fields::TotalFiles.maximum},
-    {"--file-cache-kb", Kind::Number, fields::FileCache.minimum, fields::FileCache.maximum},
-    {"--avg-file-kb", Kind::Number, fields::AvgFilesize.minimum, fields::AvgFilesize.maximum},
-    {"--os2-files", Kind::Number, fields::OS2Files.minimum, fields::OS2Files.maximum},
-    {"--os2-sub", Kind::Flag},
-    {"--mac-files", Kind::Number, fields::MacFiles.minimum, fields::MacFiles.maximum},
-    {"--mac-sub", Kind::Flag},
-    {"--nfs-files", Kind::Number, fields::NFSFiles.minimum, fields::NFSFiles.maximum},
-    {"--nfs-sub", Kind::Flag},
-    {"--cd-files", Kind::Number, fields::CDTotalFiles.minimum, fields::CDTotalFiles.maximum},
-    {"--cd-mb", Kind::Number, fields::CDCapacity.minimum, fields::CDCapacity.maximum},
-    {"--modules-kb", Kind::Text},
-    {"--products-kb", Kind::Text},
-    {"--tds-kb", Kind::Text},
-    {"--mrx-kb", Kind::Text},
-    {"--report", Kind::Text},
-    {"--settings", Kind::Text},
-    {"--help", Kind::Flag},
-};
-
-const OptionSpec* findOption(std::string_view name) {
-    for (const OptionSpec& spec : kOptions)
-        if (spec.name == name)
-            return &spec;
-    return nullptr;
-}
-
-// Not named quoted: std::quoted, reachable through <filesystem>, would win overload resolution.
-std::string inQuotes(std::string_view s) { return "'" + std::string(s) + "'"; }
-
-struct Given {
-    std::map<std::string_view, std::string> values; // option name -> value text ("" for flags)
-    bool has(std::string_view name) const { return values.count(name) != 0; }
-    std::int32_t number(std::string_view name, std::int32_t fallback) const {
-        auto it = values.find(name);
-        return it == values.end() ? fallback : *tryParseInt(it->second);
-    }
-    std::string text(std::string_view name, std::string_view fallback) const {
-        auto it = values.find(name);
-        return it == values.end() ? std::string(fallback) : it->second;
-    }
-};
-
-Given collect(const std::vector<std::string_view>& args) {
-    Given given;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        std::string_view arg = args[i];
-        std::optional<std::string_view> inlineValue;
-        if (const auto eq = arg.find('='); arg.starts_with("--") && eq != std::string_view::npos) {
-            inlineValue = arg.substr(eq + 1);
-            arg = arg.substr(0, eq);
-        }
-        const OptionSpec* spec = findOption(arg);
-        if (!spec)
-            throw UsageError("unknown option " + inQuotes(arg));
-        if (given.has(spec->name))
-            throw UsageError("option " + inQuotes(spec->name) + " is given twice");
-        std::string value;
-        if (spec->kind == Kind::Flag) {
-            if (inlineValue)
-                throw UsageError("option " + inQuotes(spec->name) + " takes no value");
-        } else if (inlineValue) {
-            value = std::string(*inlineValue);
-        } else if (i + 1 < args.size()) {
-            value = std::string(args[++i]);
-        } else {
-            throw UsageError("option " + inQuotes(spec->name) + " needs a value");
-        }
-        if (spec->kind == Kind::Number) {
-            const auto number = tryParseInt(value);
-            if (!number)
-                throw UsageError("option " + inQuotes(spec->name) + " needs a whole number, not " + inQuotes(value));
-            if (*number < spec->minimum || *number > spec->maximum)
-                throw UsageError("option " + inQuotes(spec->name) + " must lie between " +
-                                 std::to_string(spec->minimum) + " and " + std::to_string(spec->maximum) +
-                                 ", not " + value);
-        }
-        given.values.emplace(spec->name, std::move(value));
-    }
-    return given;
-}
-
-int blockIndexOf(std::int32_t kb) {
-    for (int index = 0; index < kBlockSizeCount; ++index)
-        if ((4 << index) == kb)
-            return index;
-    throw UsageError("option '--block-kb' must be 4, 8, 16, 32 or 64, not " + std::to_string(kb));
-}
-
-void nameSpace(const Given& given, std::string_view filesOption, std::string_view subOption, const Edition& edition,
-               NameSpaceInput& ns) {
-    if (given.has(subOption)) {
-        if (!edition.showsOptions)
-            throw UsageError("option " + inQuotes(subOption) + " is not offered for edition " +
-                             std::to_string(edition.osFlag));
-        if (!given.has(filesOption))
-            throw UsageError("option " + inQuotes(subOption) + " needs " + inQuotes(filesOption));
-    }
-    ns.loaded = given.has(filesOption);
-    ns.files = given.number(filesOption, 0);
-    ns.suballocation = given.has(subOption);
-}
-
-} // namespace
-
-EstimateRequest parseArguments(const std::vector<std::string_view>& args) {
-    const Given given = collect(args);
-    EstimateRequest request;
-    if (given.has("--help")) {
-        request.help = true;
-        return request;
-    }
-    if (!given.has("--edition"))
-        throw UsageError("option '--edition' is required");
-    const Edition& edition = *findEdition(given.number("--edition", 0));
-    CalcInputs& in = request.inputs;
-    in.osFlag = edition.osFlag;
-    in.baseCoreOS = edition.baseCoreOS;
-    const auto offeredFrom3 = [&](std::string_view option) {
-        if (given.has(option) && !edition.showsOptions)
-            throw UsageError("option " + inQuotes(option) + " is not offered for edition " +
-                             std::to_string(edition.osFlag));
-        return given.has(option);
-    };
-    in.rawDiskMB = given.number("--raw-mb", 0);
-    in.blockIndex = blockIndexOf(given.number("--block-kb", 4));
-    in.duplexMirror = given.has("--mirror");
-    in.compression = offeredFrom3("--compression");
-    in.suballocation = offeredFrom3("--suballocation");
-    in.clients = given.number("--clients", 1);
-    in.totalFiles = given.number("--total-files", 100);
-    in.fileCachePerClient = given.number("--file-cache-kb", 400);
-    in.avgFileSize = given.number("--avg-file-kb", 12);
-    nameSpace(given, "--os2-files", "--os2-sub", edition, in.os2);
-    nameSpace(given, "--mac-files", "--mac-sub", edition, in.mac);
-    nameSpace(given, "--nfs-files", "--nfs-sub", edition, in.nfs);
-    in.cdSupport = given.has("--cd-files") || given.has("--cd-mb");
-    if (in.cdSupport && !edition.showsCD)
-        throw UsageError("CD support is not offered for edition " + std::to_string(edition.osFlag));
-    in.cdTotalFiles = given.number("--cd-files", 0);
-    in.cdCapacityMB = given.number("--cd-mb", 0);
-    in.modulesText = given.text("--modules-kb", "0");
-    in.productsText = given.text("--products-kb", "0");
-    in.directoryText = given.text("--tds-kb", edition.directoryText);
-    in.mirroredText = given.text("--mrx-kb", edition.mirroredText);
-    if (given.has("--report")) {
-        const std::string level = given.text("--report", "");
-        if (level == "normal")
-            request.report = ReportLevel::Normal;
-        else if (level == "detailed")
-            request.report = ReportLevel::Detailed;
-        else
-            throw UsageError("option '--report' must be normal or detailed, not " + inQuotes(level));
-    }
-    if (given.has("--settings")) {
-        if (request.report == ReportLevel::None)
-            throw UsageError("option '--settings' needs '--report'");
-        request.settingsFile = given.text("--settings", "");
-    }
-    return request;
-}
-
-std::string resultJson(const CalcInputs& in, const Figures& f, std::int32_t totalFiles, const ResultTexts& texts) {
-    std::string json;
-    json.reserve(640);
-    char buffer[32];
-    const auto number = [&](auto value) {
-        auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-        (void)ec;
-        json.append(buffer, end);
-    };
-    json += "{\"OSFlag\":";
-    number(in.osFlag);
-    json += ",\"BaseCoreOS\":";
-    number(in.baseCoreOS);
-    for (const FigureField& field : kFigureFields) {
-        json += ",\"";
-        json += field.name;
-        json += "\":";
-        number(f.*field.member);
-    }
-    json += ",\"ETotalFiles\":";
-    number(totalFiles);
-    // The result texts hold only digits, blanks, "." and "-": nothing to escape.
-    json += ",\"ETotalMemKB\":\"";
-    json += texts.totalKB;
-    json += "\",\"ETotalMemMB\":\"";
-    json += texts.totalMB;
-    json += "\"}";
-    return json;
-}
-
-namespace {
-
-// The calculator's state after the calculation, as the statistics window would read it. The
-// products window is not part of the estimator: its boxes are unchecked and its figures 0.
-ReportSnapshot reportSnapshot(const CalcInputs& in, const Figures& f, std::int32_t totalFiles, bool details) {
-    ReportSnapshot s;
-    s.OSFlag = in.osFlag;
-    s.BaseCoreOS = in.baseCoreOS;
-    s.figures = f;
-    s.EClients = in.clients;
-    s.ETotalFiles = totalFiles;
-    s.EFilecache = in.fileCachePerClient;
-    s.EZlmTotalMem = in.modulesText;
-    s.ETdsTotalMem = in.directoryText;
-    s.EMrxTotalMem = in.mirroredText;
-    s.EProductTotalMem = in.productsText;
-    s.MoreDetails = details;
-    return s;
-}
+constexpr std::string_view kProgram = "memquill-estimate";
 
 // The settings file given by --settings, or the one the tool finds. Throws FatalSettingsError.
-std::filesystem::path settingsPath(const EstimateRequest& request, const Environment& getenv) {
-    if (!request.settingsFile)
-        return locateSettings(settingsDirectories(getenv));
-    const std::filesystem::path path(*request.settingsFile);
+std::filesystem::path settingsPath(const Given& given, const Environment& getenv) {
+    if (!given.has(Opt::Settings)) return locateSettings(settingsDirectories(getenv));
+    const std::filesystem::path path(given.value(Opt::Settings));
     std::error_code ec;
     // A file that cannot be read would otherwise look like a file without a language.
     if (!std::filesystem::is_regular_file(path, ec) || !std::ifstream(path).is_open())
-        throw FatalSettingsError("Missing settings file '" + *request.settingsFile + "'!");
+        throw FatalSettingsError("Missing settings file '" + given.value(Opt::Settings) + "'!");
     return path;
 }
 
+bool anyServerOption(const Given& given) {
+    for (std::size_t i = 0; i < kServerOptionCount; ++i)
+        if (given.has(static_cast<Opt>(i))) return true;
+    return false;
+}
+
+// The tool options that go with each way of running. --batch and --compare take their servers
+// from their files, with no server options beside them.
+void checkCombinations(const Given& g) {
+    const auto only = [&](Opt mode, std::initializer_list<Opt> allowed, std::string_view fromWhere) {
+        if (!g.has(mode)) return;
+        if (anyServerOption(g))
+            throw UsageError(g.name(mode) + " takes the servers from " + std::string(fromWhere) +
+                                 ": no server options with it",
+                             mode);
+        for (std::size_t i = kServerOptionCount; i < kOptionCount; ++i) {
+            const auto id = static_cast<Opt>(i);
+            if (id != mode && g.has(id) && std::find(allowed.begin(), allowed.end(), id) == allowed.end())
+                throw UsageError(g.name(id) + " cannot be given with " + g.name(mode), id);
+        }
+    };
+    only(Opt::Compare, {}, "its two files");
+    only(Opt::Batch, {Opt::Format}, "its file");
+    if (g.has(Opt::Format) && !g.has(Opt::Batch))
+        throw UsageError(g.name(Opt::Format) + " needs " + g.name(Opt::Batch), Opt::Format);
+    if (g.has(Opt::Settings) && !g.has(Opt::Report))
+        throw UsageError(g.name(Opt::Settings) + " needs " + g.name(Opt::Report), Opt::Settings);
+    if (g.has(Opt::Explain) && g.has(Opt::Report))
+        throw UsageError(g.name(Opt::Explain) + " cannot be given with " + g.name(Opt::Report), Opt::Explain);
+}
+
+// The option whose sub-total text the calculation could not parse, in the calculation's order.
+std::optional<Opt> badSubTotal(const CalcInputs& in) {
+    if (!tryParseInt(in.modulesText)) return Opt::ModulesKb;
+    if (!tryParseInt(in.productsText)) return Opt::ProductsKb;
+    if (countsDirectory(in.osFlag) && !tryParseInt(in.directoryText)) return Opt::TdsKb;
+    if (countsMirrored(in.osFlag) && !tryParseInt(in.mirroredText)) return Opt::MrxKb;
+    return std::nullopt;
+}
+
+class Tool {
+public:
+    Tool(std::istream& in, std::ostream& out, std::ostream& err, const Environment& getenv)
+        : in_(in), out_(out), err_(err), getenv_(getenv) {}
+
+    int run(const std::vector<std::string_view>& args) {
+        Given commandLine(Source::CommandLine);
+        std::array<std::string, 2> compareFiles;
+        try {
+            collectArguments(args, commandLine, &compareFiles);
+            if (commandLine.has(Opt::Help)) {
+                out_ << kUsage;
+                return Ok;
+            }
+            if (commandLine.has(Opt::Version)) {
+                out_ << kProgram << ' ' << toolVersion() << '\n';
+                return Ok;
+            }
+            checkCombinations(commandLine);
+        } catch (const UsageError& e) {
+            return usage(e.what());
+        }
+        if (commandLine.has(Opt::Batch)) return batch(commandLine);
+        if (commandLine.has(Opt::Compare)) return compare(compareFiles);
+        return single(commandLine);
+    }
+
+private:
+    int usage(const std::string& message) {
+        err_ << kProgram << ": " << message << "\nTry '" << kProgram << " --help'.\n";
+        return UsageFailed;
+    }
+
+    struct Server {
+        Given given{Source::File};
+        ServerRequest request;
+        Estimate estimate;
+    };
+
+    // Reads, builds and estimates one server; returns the exit status of a failure, or nothing.
+    // `file` names the sizing file, if any, in messages.
+    std::optional<int> prepare(Server& s, const std::string& file) {
+        try {
+            s.request = buildServer(s.given);
+        } catch (const UsageError& e) {
+            return usage(file.empty() ? e.what() : locate(e, s.given, file));
+        }
+        try {
+            estimate(s.request, s.estimate);
+        } catch (const ConversionError& e) {
+            std::string where;
+            if (const auto bad = badSubTotal(s.estimate.calc); bad && !file.empty() && s.given.line(*bad) > 0)
+                where = file + ":" + std::to_string(s.given.line(*bad)) + ": ";
+            err_ << where << e.what() << '\n';
+            return ConversionFailed;
+        }
+        return std::nullopt;
+    }
+
+    int single(const Given& commandLine) {
+        Server s;
+        std::string file;
+        if (commandLine.has(Opt::Config)) {
+            file = commandLine.value(Opt::Config);
+            try {
+                readSizingFile(file, s.given);
+            } catch (const UsageError& e) {
+                return usage(e.what());
+            }
+            s.given.overrideWith(commandLine);
+        } else {
+            s.given = commandLine;
+        }
+        if (auto failed = prepare(s, file)) return *failed;
+        if (commandLine.has(Opt::Explain)) {
+            out_ << explainText(s.estimate, s.request, s.given);
+            return Ok;
+        }
+        if (!commandLine.has(Opt::Report)) {
+            std::string json;
+            appendJson(s.estimate, s.given, json);
+            out_ << json << '\n';
+            return Ok;
+        }
+        try {
+            const SettingsReader settings(settingsPath(commandLine, getenv_));
+            const bool details = commandLine.value(Opt::Report) == "detailed";
+            std::string text;
+            for (const std::string& line : BuildReport(reportSnapshot(s.estimate, details), settings))
+                (text += line) += '\n';
+            out_ << text;
+        } catch (const ConversionError& e) {
+            err_ << e.what() << '\n';
+            return ConversionFailed;
+        } catch (const FatalSettingsError& e) {
+            err_ << e.what() << '\n';
+            return SettingsFailed;
+        }
+        return Ok;
+    }
+
+    int batch(const Given& commandLine) {
+        const BatchFormat format = commandLine.has(Opt::Format) && commandLine.value(Opt::Format) == "csv"
+                                       ? BatchFormat::Csv
+                                       : BatchFormat::Json;
+        const std::string& file = commandLine.value(Opt::Batch);
+        if (file == "-") return runBatch(in_, out_, format) ? Ok : ConversionFailed;
+        std::ifstream input(file, std::ios::binary);
+        std::error_code ec;
+        if (!input || std::filesystem::is_directory(file, ec))
+            return usage("cannot read the batch file '" + file + "'");
+        return runBatch(input, out_, format) ? Ok : ConversionFailed;
+    }
+
+    int compare(const std::array<std::string, 2>& files) {
+        Server a, b;
+        for (auto [server, file] : {std::pair{&a, &files[0]}, std::pair{&b, &files[1]}}) {
+            try {
+                readSizingFile(*file, server->given);
+            } catch (const UsageError& e) {
+                return usage(e.what());
+            }
+            if (auto failed = prepare(*server, *file)) return *failed;
+        }
+        out_ << compareText(files[0], a.estimate, a.given, files[1], b.estimate, b.given);
+        return Ok;
+    }
+
+    std::istream& in_;
+    std::ostream& out_;
+    std::ostream& err_;
+    const Environment& getenv_;
+};
+
 } // namespace
+
+int run(const std::vector<std::string_view>& args, std::istream& in, std::ostream& out, std::ostream& err,
+        const Environment& getenv) {
+    return Tool(in, out, err, getenv).run(args);
+}
 
 int run(const std::vector<std::string_view>& args, std::ostream& out, std::ostream& err,
         const Environment& getenv) {
-    EstimateRequest request;
-    try {
-        request = parseArguments(args);
-    } catch (const UsageError& e) {
-        err << "memquill-estimate: " << e.what() << "\nTry 'memquill-estimate --help'.\n";
-        return UsageFailed;
-    }
-    if (request.help) {
-        out << kUsage;
-        return Ok;
-    }
-    Figures figures;
-    try {
-        const CalcResult result = calculate(request.inputs, figures);
-        if (request.report == ReportLevel::None) {
-            out << resultJson(request.inputs, figures, result.totalFiles, result.texts) << '\n';
-            return Ok;
-        }
-        const SettingsReader settings(settingsPath(request, getenv));
-        const std::vector<std::string> lines =
-            BuildReport(reportSnapshot(request.inputs, figures, result.totalFiles,
-                                       request.report == ReportLevel::Detailed),
-                        settings);
-        std::string text;
-        for (const std::string& line : lines)
-            (text += line) += '\n';
-        out << text;
-    } catch (const ConversionError& e) {
-        err << e.what() << '\n';
-        return ConversionFailed;
-    } catch (const FatalSettingsError& e) {
-        err << e.what() << '\n';
-        return SettingsFailed;
-    }
-    return Ok;
+    return run(args, std::cin, out, err, getenv);
 }
 
 } // namespace mq::cli

@@ -3,7 +3,7 @@
 #include "core/Edition.h"
 #include "core/Numbers.h"
 
-#include <charconv>
+#include <string>
 
 namespace mq {
 
@@ -30,7 +30,9 @@ void calcDisk(const CalcInputs& in, Figures& f) {
     f.MediaMem = store(raw * kMediaPerMB);
     f.UsableDiskMB = in.duplexMirror ? store(raw * kHalf) : store(raw);
     f.BlockSize = store(static_cast<ld>(1 << (in.blockIndex + 2)));
-    f.DiskBlocksMB = store(static_cast<ld>(kKbPerMB) / f.BlockSize);
+    // 1024 / BlockSize: a power of two divided by a power of two is exact in any width, so the
+    // quotient is taken as a shift instead of a long double division on the hot path.
+    f.DiskBlocksMB = store(static_cast<ld>(static_cast<std::int32_t>(kKbPerMB) >> (in.blockIndex + 2)));
     f.TotalDiskBlocks = store(static_cast<ld>(f.UsableDiskMB) * f.DiskBlocksMB);
     f.AvgFileSize = store(in.avgFileSize);
     f.AvgFileNumber = store(static_cast<ld>(f.UsableDiskMB) * kKbPerMB / f.AvgFileSize);
@@ -89,14 +91,10 @@ ResultTexts calcTotal(const CalcInputs& in, Figures& f) {
         f.TotalSRVkb = store(static_cast<ld>(parseInt(in.directoryText)) + f.TotalSRVkb);
     if (countsMirrored(in.osFlag))
         f.TotalSRVkb = store(static_cast<ld>(parseInt(in.mirroredText)) + f.TotalSRVkb);
-    ResultTexts texts;
-    texts.totalKB = figureText(f.TotalSRVkb, 2);
-    char buffer[24];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer,
-                                   roundHalfEven(static_cast<ld>(f.TotalSRVkb) * kMBPerKb));
-    (void)ec;
-    texts.totalMB.assign(buffer, end);
-    return texts;
+    // Both texts are built in place: moving a short text just written byte by byte would stall on
+    // store forwarding.
+    return ResultTexts{figureTextOfFloat(f.TotalSRVkb, 2),
+                       std::to_string(roundHalfEven(static_cast<ld>(f.TotalSRVkb) * kMBPerKb))};
 }
 
 CalcResult calculate(const CalcInputs& in, Figures& f) {

@@ -3,15 +3,22 @@
 #include "core/Errors.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 namespace mq {
 
-std::optional<std::int32_t> tryParseInt(std::string_view text) {
+namespace {
+
+// The strict parse into `out`; false when the text is not a whole number. Kept apart from the
+// optional: returning a value and a flag packed into one register costs a store-forwarding stall on
+// the calculation's hot path (parseInt).
+inline bool parseWhole(std::string_view text, std::int32_t& out) {
     // The common case first: up to nine plain decimal digits.
     if (!text.empty() && text.size() <= 9) {
         std::int32_t value = 0;
@@ -23,8 +30,10 @@ std::optional<std::int32_t> tryParseInt(std::string_view text) {
             }
             value = value * 10 + (c - '0');
         }
-        if (plain)
-            return value;
+        if (plain) {
+            out = value;
+            return true;
+        }
     }
     std::size_t i = 0;
     while (i < text.size() && text[i] == ' ')
@@ -40,7 +49,7 @@ std::optional<std::int32_t> tryParseInt(std::string_view text) {
         ++i;
     }
     if (i == text.size())
-        return std::nullopt;
+        return false;
     std::uint64_t magnitude = 0;
     const std::uint64_t limit = negative ? 2147483648ULL : 2147483647ULL;
     for (; i < text.size(); ++i) {
@@ -53,13 +62,22 @@ std::optional<std::int32_t> tryParseInt(std::string_view text) {
         else if (hex && c >= 'A' && c <= 'F')
             digit = static_cast<unsigned>(c - 'A' + 10);
         else
-            return std::nullopt;
+            return false;
         magnitude = magnitude * (hex ? 16 : 10) + digit;
         if (magnitude > limit)
-            return std::nullopt;
+            return false;
     }
-    const std::int64_t value = negative ? -static_cast<std::int64_t>(magnitude) : static_cast<std::int64_t>(magnitude);
-    return static_cast<std::int32_t>(value);
+    out = static_cast<std::int32_t>(negative ? -static_cast<std::int64_t>(magnitude) : static_cast<std::int64_t>(magnitude));
+    return true;
+}
+
+} // namespace
+
+std::optional<std::int32_t> tryParseInt(std::string_view text) {
+    std::int32_t value;
+    if (parseWhole(text, value))
+        return value;
+    return std::nullopt;
 }
 
 std::string conversionMessage(std::string_view text) {
@@ -72,106 +90,174 @@ std::string conversionMessage(std::string_view text) {
 }
 
 std::int32_t parseInt(std::string_view text) {
-    if (auto value = tryParseInt(text))
-        return *value;
+    std::int32_t value;
+    if (parseWhole(text, value))
+        return value;
     throw ConversionError(conversionMessage(text));
 }
 
 std::int32_t spinRead(std::string_view text, std::int32_t minimum) {
-    auto value = tryParseInt(text);
-    return value ? *value : minimum;
-}
-
-std::int64_t roundHalfEven(long double value) {
-    // The default rounding mode is to nearest with ties to even; llrintl is one x87 store, where
-    // nearbyintl saves and restores the whole floating-point environment.
-    return static_cast<std::int64_t>(std::llrintl(value));
+    std::int32_t value;
+    return parseWhole(text, value) ? value : minimum;
 }
 
 namespace {
 
-// Appends the digits of |value| with `decimals` decimals, rounded half away from zero, exactly: the
-// value is split into its 64-bit significand and a power of two, so no step rounds. Returns the end
-// of the written text, or nullptr when the value is too large for this exact path.
-char* exactFixed(long double magnitude, int decimals, char* out) {
+// A finite value as sign, significand and power of two: |value| = significand x 2^-fractionBits.
+struct Binary {
+    bool finite;
+    bool nan;
+    bool negative;
+    std::uint64_t significand;
+    int fractionBits;
+};
+
+Binary binaryOf(long double value) {
+    // Most figures are 4-byte floats, exact as doubles: their bits come from an SSE register. Reading
+    // the 10-byte extended layout goes through memory and stalls on store forwarding.
+    const double asDouble = static_cast<double>(value);
+    if (static_cast<long double>(asDouble) == value) {
+        const auto bits = std::bit_cast<std::uint64_t>(asDouble);
+        const bool negative = (bits >> 63) != 0;
+        const int biasedExponent = static_cast<int>((bits >> 52) & 0x7ff);
+        const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+        if (biasedExponent == 0x7ff)
+            return {false, false, negative, 0, 0};
+        if (biasedExponent == 0)
+            return {true, false, negative, fraction, 1074};
+        return {true, false, negative, fraction | (std::uint64_t{1} << 52), 1075 - biasedExponent};
+    }
     // The x87 extended layout: a 64-bit significand with its integer bit, then sign and exponent.
     static_assert(std::numeric_limits<long double>::digits == 64, "needs the 80-bit extended type");
     std::uint64_t significand = 0;
     std::uint16_t signAndExponent = 0;
-    std::memcpy(&significand, &magnitude, sizeof significand);
-    std::memcpy(&signAndExponent, reinterpret_cast<const char*>(&magnitude) + 8, sizeof signAndExponent);
+    std::memcpy(&significand, &value, sizeof significand);
+    std::memcpy(&signAndExponent, reinterpret_cast<const char*>(&value) + 8, sizeof signAndExponent);
+    const bool negative = (signAndExponent & 0x8000) != 0;
     const int biasedExponent = signAndExponent & 0x7fff;
-    // magnitude = significand * 2^-fractionBits (denormals have the exponent of the smallest normal)
-    const int fractionBits = 16383 + 63 - (biasedExponent == 0 ? 1 : biasedExponent);
-    if (fractionBits <= 0 && significand != 0)
-        return nullptr;
-    std::uint64_t integerPart = 0;
-    unsigned __int128 fraction = 0; // in units of 2^-fractionBits; below 2^-64 nothing can round up
-    if (significand == 0 || fractionBits >= 128) {
-    } else if (fractionBits >= 64) {
-        fraction = significand;
-    } else {
-        integerPart = significand >> fractionBits;
-        fraction = significand & ((std::uint64_t{1} << fractionBits) - 1);
+    if (biasedExponent == 0x7fff)
+        return {false, std::isnan(value), negative, 0, 0};
+    // Denormals have the exponent of the smallest normal.
+    return {true, false, negative, significand, 16383 + 63 - (biasedExponent == 0 ? 1 : biasedExponent)};
+}
+
+Binary binaryOf(float value) {
+    const auto bits = std::bit_cast<std::uint32_t>(value);
+    const bool negative = (bits >> 31) != 0;
+    const int biasedExponent = static_cast<int>((bits >> 23) & 0xff);
+    const std::uint32_t fraction = bits & ((std::uint32_t{1} << 23) - 1);
+    if (biasedExponent == 0xff)
+        return {false, fraction != 0, negative, 0, 0};
+    if (biasedExponent == 0)
+        return {true, false, negative, fraction, 149};
+    return {true, false, negative, fraction | (std::uint32_t{1} << 23), 150 - biasedExponent};
+}
+
+int digitCount(std::uint64_t value) {
+    int count = 1;
+    for (std::uint64_t bound = 10; count < 20 && value >= bound; bound *= 10)
+        ++count;
+    return count;
+}
+
+// The values of 2^64 or more, written in full: no padding, and the cut keeps the first 11 characters.
+[[gnu::noinline]] std::string largeFigureText(long double value, int decimals) {
+    std::vector<char> buffer(5200); // room for the largest extended value written in full
+    const int length = std::snprintf(buffer.data(), buffer.size(), "%.*Lf", decimals, value);
+    return std::string(buffer.data(), std::min<std::size_t>(static_cast<std::size_t>(length), 11));
+}
+
+// The figure text of the value `b` holds, into `text`: exact integer arithmetic on the value's
+// bits, so no step rounds, and both roundings (ties to even for the width, half away from zero for
+// the written decimals) are decided on the exact value. `value` is the same value, for the rare
+// texts of 2^64 and more.
+template <class Value>
+void writeFigureText(const Binary& b, Value value, int decimals, std::string& text) {
+    if (!b.finite) {
+        text = b.nan ? "NAN" : (b.negative ? "-INF" : "INF");
+        return;
     }
+    using u128 = unsigned __int128;
+    // |value| = integerPart + fraction x 2^-fractionBits; below 2^-64 nothing can round up.
+    std::uint64_t integerPart = 0;
+    u128 fraction = 0;
+    int fractionBits = b.fractionBits;
+    if (b.significand == 0 || fractionBits >= 128) {
+        fractionBits = 1;
+    } else if (fractionBits <= 0) {
+        if (-fractionBits >= std::countl_zero(b.significand)) {
+            text = largeFigureText(static_cast<long double>(value), decimals);
+            return;
+        }
+        integerPart = b.significand << -fractionBits;
+        fractionBits = 1;
+    } else if (fractionBits >= 64) {
+        fraction = b.significand;
+    } else {
+        integerPart = b.significand >> fractionBits;
+        fraction = b.significand & ((std::uint64_t{1} << fractionBits) - 1);
+    }
+    const u128 half = u128{1} << (fractionBits - 1);
+    const bool negative = b.negative && b.significand != 0; // -0 writes no sign
+
+    // Width: the digits of Round(value) from 0 to 999999999, otherwise 10.
+    const bool roundsUp = fraction > half || (fraction == half && (integerPart & 1) != 0);
+    std::size_t width = 10;
+    if (negative) {
+        if (integerPart == 0 && !roundsUp) // rounds to 0
+            width = 1;
+    } else if (integerPart < 999999999 || (integerPart == 999999999 && !roundsUp)) {
+        width = static_cast<std::size_t>(digitCount(integerPart + (roundsUp ? 1 : 0)));
+    }
+
     std::uint64_t scale = 1;
     for (int d = 0; d < decimals; ++d)
         scale *= 10;
-    std::uint64_t decimalPart = 0;
-    if (fraction != 0) {
-        const unsigned __int128 scaled = fraction * scale; // below 2^64 * 10^decimals
-        unsigned __int128 whole = scaled >> fractionBits;
-        const unsigned __int128 remainder = scaled - (whole << fractionBits);
-        if (remainder >= (static_cast<unsigned __int128>(1) << (fractionBits - 1)))
-            ++whole;
-        if (whole >= scale) {
-            whole -= scale;
-            ++integerPart;
-        }
-        decimalPart = static_cast<std::uint64_t>(whole);
+    const u128 scaled = fraction * scale; // below 2^64 * 10^decimals
+    u128 whole = scaled >> fractionBits;
+    if (scaled - (whole << fractionBits) >= half)
+        ++whole;
+    if (whole >= scale) {
+        whole -= scale;
+        ++integerPart;
     }
-    out = std::to_chars(out, out + 24, integerPart).ptr;
-    if (decimals > 0) {
-        *out++ = '.';
-        for (int d = decimals - 1; d >= 0; --d) {
-            out[d] = static_cast<char>('0' + decimalPart % 10);
-            decimalPart /= 10;
-        }
-        out += decimals;
-    }
-    return out;
+    std::uint64_t decimalPart = static_cast<std::uint64_t>(whole);
+
+    const int integerDigits = digitCount(integerPart);
+    const std::size_t length =
+        static_cast<std::size_t>((negative ? 1 : 0) + integerDigits + (decimals > 0 ? decimals + 1 : 0));
+    const std::size_t padded = std::max(length, width);
+    // Written from the right straight into the text; what lies beyond the 11th character is dropped.
+    text.assign(std::min<std::size_t>(padded, 11), ' ');
+    std::size_t at = padded;
+    const auto put = [&](char c) {
+        if (--at < text.size())
+            text[at] = c;
+    };
+    for (int d = 0; d < decimals; ++d, decimalPart /= 10)
+        put(static_cast<char>('0' + decimalPart % 10));
+    if (decimals > 0)
+        put('.');
+    for (int d = 0; d < integerDigits; ++d, integerPart /= 10)
+        put(static_cast<char>('0' + integerPart % 10));
+    if (negative)
+        put('-');
 }
 
 } // namespace
 
+// Every path returns `text`, so that it is built in the caller's object (a returned short text
+// would otherwise be copied while its bytes are still in flight).
 std::string figureText(long double value, int decimals) {
-    if (!std::isfinite(value))
-        return std::isnan(value) ? "NAN" : (value < 0 ? "-INF" : "INF");
-    std::size_t width = 10;
-    if (value > -1.0L && value < 1e9L) {
-        const std::int64_t rounded = roundHalfEven(value);
-        if (rounded >= 0 && rounded <= 999999999) {
-            width = 1;
-            for (std::int64_t bound = 10; rounded >= bound; bound *= 10)
-                ++width;
-        }
-    }
-    char buffer[5200]; // room for the largest extended value written in full
-    char* start = buffer + 16; // room for the padding in front
-    char* end = start;
-    if (std::signbit(value) && value != 0.0L)
-        *end++ = '-';
-    if (char* written = exactFixed(std::fabs(value), decimals, end)) {
-        end = written;
-    } else {
-        end += std::snprintf(end, sizeof buffer - 32, "%.*Lf", decimals, std::fabs(value));
-    }
-    const auto length = static_cast<std::size_t>(end - start);
-    if (length < width) {
-        start -= width - length;
-        std::memset(start, ' ', width - length);
-    }
-    return std::string(start, std::min<std::size_t>(static_cast<std::size_t>(end - start), 11));
+    std::string text;
+    writeFigureText(binaryOf(value), value, decimals, text);
+    return text;
+}
+
+std::string figureTextOfFloat(float value, int decimals) {
+    std::string text;
+    writeFigureText(binaryOf(value), value, decimals, text);
+    return text;
 }
 
 } // namespace mq

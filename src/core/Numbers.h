@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -27,12 +28,20 @@ constexpr std::int32_t clampToRange(std::int64_t value, std::int32_t minimum, st
     return value < minimum ? minimum : value > maximum ? maximum : static_cast<std::int32_t>(value);
 }
 
-// Round to nearest, ties to even, as a 64-bit whole number (the value must fit).
-std::int64_t roundHalfEven(long double value);
+// Round to nearest, ties to even, as a 64-bit whole number (the value must fit). The default
+// rounding mode is to nearest with ties to even; llrintl is one x87 store, where nearbyintl saves and
+// restores the whole floating-point environment. Inline: the calculation rounds on its hot path.
+inline std::int64_t roundHalfEven(long double value) {
+    return static_cast<std::int64_t>(std::llrintl(value));
+}
 
 // The figure text: fixed-point with 0 or 2 decimals, rounded half away from zero at the last
 // decimal, "." whatever the locale; padded to the width of Round(value) (10 for negatives and
 // values of 1000000000 or more), then cut to 11 characters.
 std::string figureText(long double value, int decimals);
+
+// The same rule for a 4-byte figure, read from its bits without the extended type: the calculation
+// writes its total with it on every "Calculate".
+std::string figureTextOfFloat(float value, int decimals);
 
 } // namespace mq

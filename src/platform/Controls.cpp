@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QColor>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -48,10 +50,10 @@ SpinEdit::SpinEdit(QWidget* parent, const QString& name, std::int32_t minimum, s
     connect(this, &QLineEdit::textChanged, this, [this] { runAction(this, change_); });
 }
 
-SpinEdit::SpinEdit(QWidget* parent, const FieldSpec& spec)
-    : SpinEdit(parent, QString::fromUtf8(spec.name.data(), static_cast<qsizetype>(spec.name.size())), spec.minimum,
-               spec.maximum, spec.step,
-               QString::fromUtf8(spec.designText.data(), static_cast<qsizetype>(spec.designText.size()))) {}
+SpinEdit::SpinEdit(QWidget* parent, const FieldSpec& range)
+    : SpinEdit(parent, QString::fromUtf8(range.name.data(), static_cast<qsizetype>(range.name.size())), range.minimum,
+               range.maximum, range.step,
+               QString::fromUtf8(range.designText.data(), static_cast<qsizetype>(range.designText.size()))) {}
 
 std::int32_t SpinEdit::value() const { return spinRead(text().toStdString(), minimum_); }
 
@@ -169,11 +171,49 @@ void Memo::clearLines() { setLines({}); }
 void Memo::addLine(const QString& line) {
     lines_.append(line);
     setPlainText(lines_.join('\n'));
+    fitFont();
 }
 
 void Memo::setLines(const QStringList& lines) {
     lines_ = lines;
     setPlainText(lines_.join('\n'));
+    fitFont();
+}
+
+void Memo::setFitLines(bool fit) {
+    fit_ = fit;
+    if (fit)
+        document()->setDocumentMargin(2);
+    fitFont();
+}
+
+void Memo::resizeEvent(QResizeEvent* event) {
+    QPlainTextEdit::resizeEvent(event);
+    fitFont();
+}
+
+void Memo::fitFont() {
+    if (!fit_)
+        return;
+    constexpr int kSmallest = 8;
+    QFont font = QApplication::font(this);
+    const int largest = font.pixelSize() > 0 ? font.pixelSize() : QFontMetrics(font).height();
+    const qreal margins = 2 * document()->documentMargin() + 2;
+    const QRect box = contentsRect();
+    for (int size = largest; size >= kSmallest; --size) {
+        font.setPixelSize(size);
+        const QFontMetricsF metrics(font);
+        qreal widest = 0;
+        for (const QString& line : lines_) {
+            qsizetype end = line.size();
+            while (end > 0 && line[end - 1].isSpace()) // trailing blanks do not wrap a line
+                --end;
+            widest = std::max(widest, metrics.horizontalAdvance(line.left(end)));
+        }
+        if (widest + margins <= box.width() && metrics.lineSpacing() * lines_.size() + margins <= box.height())
+            break;
+    }
+    setFont(font);
 }
 
 Bevel::Bevel(QWidget* parent, const QString& name, QFrame::Shape shape, QFrame::Shadow shadow) : QFrame(parent) {
@@ -240,6 +280,18 @@ QGroupBox* makeGroup(QWidget* parent, const QString& name, const QString& title,
     group->setObjectName(name);
     place(group, left, top, width, height);
     return group;
+}
+
+void setTextColor(QWidget* widget, const QColor& color, bool bold) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Text, color);
+    palette.setColor(QPalette::WindowText, color);
+    widget->setPalette(palette);
+    if (bold) {
+        QFont font = widget->font();
+        font.setBold(true);
+        widget->setFont(font);
+    }
 }
 
 void onToggle(QCheckBox* box, std::function<void()> action) {

@@ -10,6 +10,7 @@
 #include <functional>
 
 class QAbstractButton;
+class QColor;
 class QButtonGroup;
 class QCheckBox;
 class QLabel;
@@ -31,7 +32,7 @@ class SpinEdit : public QLineEdit {
 public:
     SpinEdit(QWidget* parent, const QString& name, std::int32_t minimum, std::int32_t maximum, std::int32_t step,
              const QString& text);
-    SpinEdit(QWidget* parent, const FieldSpec& spec);
+    SpinEdit(QWidget* parent, const FieldSpec& range);
 
     std::int32_t value() const;
     void setValue(std::int64_t value);
@@ -94,8 +95,18 @@ public:
     void setLines(const QStringList& lines);
     const QStringList& lines() const { return lines_; }
 
+    // Makes the font smaller, down to 8 pixels, until every line fits the box on one line: a
+    // memo whose designed box was made for a narrower font.
+    void setFitLines(bool fit);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    void fitFont();
+
     QStringList lines_;
+    bool fit_ = false;
 };
 
 // A frame drawn as a box, a line or a sunken panel.
@@ -122,6 +133,9 @@ QCheckBox* makeCheckBox(QWidget* parent, const QString& name, const QString& tex
                         int height = 17);
 QGroupBox* makeGroup(QWidget* parent, const QString& name, const QString& title, int left, int top, int width,
                      int height);
+
+// Draws a control's text in a colour, optionally bold (the blue sub-total fields, the red result).
+void setTextColor(QWidget* widget, const QColor& color, bool bold = false);
 
 // Runs `action` under the event guard whenever the box's state really changes.
 void onToggle(QCheckBox* box, std::function<void()> action);

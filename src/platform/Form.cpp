@@ -3,6 +3,7 @@
 #include "platform/EventGuard.h"
 #include "platform/TextApplier.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QShowEvent>
 
@@ -22,6 +23,15 @@ void Form::showModeless() {
     show();
     raise();
     activateWindow();
+}
+
+Form* Form::find(const Forms& registry, const QString& objectName) {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        auto* form = dynamic_cast<Form*>(window);
+        if (form && &form->forms == &registry && form->objectName() == objectName)
+            return form;
+    }
+    return nullptr;
 }
 
 void Form::setClientSize(int width, int height) { setFixedSize(width, height); }

@@ -21,6 +21,10 @@ public:
     // Shows the window and returns at once.
     void showModeless();
 
+    // The registry's window with this object name, for a window that opens one of another
+    // subsystem without including its class. Null when it does not exist (yet).
+    static Form* find(const Forms& forms, const QString& objectName);
+
 protected:
     virtual void FormShow() {}
     virtual void FormClose() {}

@@ -28,10 +28,10 @@ struct AppState {
     bool MusicOn = true;
     bool MoreDetails = false;
     // The layout editor's counters of components added so far.
-    int LabelCounter = 0;
-    int EditCounter = 0;
-    int CheckBoxCounter = 0;
-    int BevelCounter = 0;
+    int LabelCount = 0;
+    int EditCount = 0;
+    int CheckCount = 0;
+    int FrameCount = 0;
 };
 
 // One object per window, created once by start-up in its order; a window reaches another through

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFont>
 #include <QStyleFactory>
+#include <QWidget>
 
 namespace mq::ui {
 
@@ -13,6 +14,11 @@ void applyDesignLook(QApplication& app) {
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(11);
     app.setFont(font);
+}
+
+void useDesignGroupFrames(QWidget* window) {
+    window->setStyleSheet("QGroupBox { border: 1px solid palette(mid); border-radius: 2px; margin-top: 6px; }"
+                          "QGroupBox::title { subcontrol-origin: margin; left: 6px; padding: 0 2px; }");
 }
 
 } // namespace mq::ui

@@ -133,7 +133,7 @@ std::string_view kindPrefix(ComponentKind kind) {
     return "LB";
 }
 
-std::vector<ProductPage> readProductPages(const SettingsReader& settings) {
+std::vector<ExtensionPage> readProductPages(const SettingsReader& settings) {
     const std::string extension = settings.read(keys::ProductExtension);
     // "Pages" is required even when no pages are built.
     if (extension == kMissing || settings.read(keys::Pages) == kMissing)
@@ -146,14 +146,14 @@ std::vector<ProductPage> readProductPages(const SettingsReader& settings) {
         throw FatalSettingsError("KVprod: Too many pages in \"Pages=\" of MQUIL.INI file (at most " +
                                  std::to_string(kMaxProductPages) + ")! Read documentation.");
 
-    std::vector<ProductPage> pages;
+    std::vector<ExtensionPage> pages;
     std::int64_t components = 0;
     for (int p = 1; p <= *pageCount; ++p) {
         const std::string sectionName = settings.read(keys::Pages.section, "P" + std::to_string(p), kMissing);
         if (sectionName == kMissing) throw FatalSettingsError(std::string(kMissingPageMessage));
         // A section that does not exist is no error: its page gets the caption "ERROR" and no components.
         const PageSection section(settings, sectionName);
-        ProductPage page;
+        ExtensionPage page;
         page.number = p;
         page.caption = section.text("Title", kMissing);
 

@@ -38,7 +38,7 @@ struct PageComponent {
 };
 
 // One extension page of the products window.
-struct ProductPage {
+struct ExtensionPage {
     int number = 0; // p, from 1
     std::string caption;
     std::vector<PageComponent> components; // in creation order: entry fields, labels, check boxes, frames
@@ -61,6 +61,6 @@ inline constexpr int kMaxPageCoordinate = 32767;
 // "Product_Extension" or "Pages" is missing, "Pages" is not a whole number, a "P" key is missing, a
 // count, position or size is not a whole number within its bounds, or there are too many pages or
 // components.
-std::vector<ProductPage> readProductPages(const SettingsReader& settings);
+std::vector<ExtensionPage> readProductPages(const SettingsReader& settings);
 
 } // namespace mq

@@ -659,4 +659,21 @@ TEST(GroupwareRam, ShowsKilobytes) {
     EXPECT_EQ(mq::kGroupwareRamCaption, "Estimated Requirement (kb):");
 }
 
+TEST(MacExit, CountsEachFieldWithinItsRange) {
+    mq::MacInputs in;
+    in.enabled = true;
+    in.counts = {1001, 2000, -5, 3, 0, 1000, 7};
+    const mq::MacInputs bounded = mq::boundedMacInputs(in);
+    EXPECT_EQ(bounded.counts, (std::array<std::int32_t, 7>{1000, 1000, 0, 3, 0, 1000, 7}));
+    EXPECT_TRUE(bounded.enabled);
+    mq::ProductFigures f;
+    EXPECT_EQ(mq::recalcMac(bounded, f).macTotal, "24686"); // 500 + 12000 + 10000 + 60 + 2000 + 126
+}
+
+TEST(ProductsWindowWidth, ShowsTheEditorStripOnlyForDebugExactlyYes) {
+    EXPECT_EQ(mq::productsWindowWidth("YES"), 474);
+    for (const char* other : {"NO", "yes", "YES ", "", "ERROR"})
+        EXPECT_EQ(mq::productsWindowWidth(other), 328) << other;
+}
+
 } // namespace

@@ -26,7 +26,8 @@ TEST(Estimator, PrintsTheFiguresAsOneJsonLine) {
                            "--modules-kb", "1500"});
     EXPECT_EQ(o.status, 0);
     EXPECT_EQ(o.err, "");
-    EXPECT_EQ(o.out,
+    // The calculator's keys come first, in this order; the later keys are checked in ResultTest.cpp.
+    EXPECT_EQ(o.out.substr(0, o.out.find(",\"EZlmTotalMem\"")) + "}\n",
               "{\"OSFlag\":3,\"BaseCoreOS\":5120,\"FileCacheMem\":70000,\"BlockSize\":8,\"UsableDiskMB\":1024,"
               "\"TotalDiskBlocks\":131072,\"DiskBlocksMB\":128,\"MediaMem\":204.8,\"DETcompMem\":250,"
               "\"DETsuballocMem\":961.191,\"DETtotalMem\":1211.1909,\"CacheFATmem\":1048.576,\"CDTotalMem\":143.2,"

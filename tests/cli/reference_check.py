@@ -37,6 +37,8 @@ def f32(x):
     return round_bits(F(x), 24)
 
 
+MODULE_KB = {"kitman": 600, "queman": 200, "watcher": 70, "recbase": 700, "basekit": 500, "routeplan": 210,
+             "fardesk": 50}
 C01, C008, C011, C006 = ext(F(1, 10)), ext(F(8, 1000)), ext(F(11, 1000)), ext(F(6, 1000))
 EDITIONS = {1: (2048, "0", "0"), 2: (8192, "0", "2048"), 3: (5120, "1792", "0"),
             4: (10240, "1792", "5120"), 5: (6144, "1792", "0"), 6: (5120, "1792", "0")}
@@ -117,6 +119,14 @@ def reference(c):
     texts = {"modules": c["modules"], "products": c["products"],
              "tds": c["tds"] if c["tds"] is not None else tds_default,
              "mrx": c["mrx"] if c["mrx"] is not None else mrx_default}
+    # The sizing dialogs, when used, hand their totals over in place of the texts.
+    if c["zlm"] is not None:
+        rows, other = c["zlm"]
+        texts["modules"] = str(sum(MODULE_KB[r] for r in rows) + (150 if c["cd"] is not None else 0) + other)
+    if c["objects"] is not None:
+        texts["tds"] = figure_text(ext(ext(ext(sum(c["objects"]) * C008) + F(7, 4)) * 1024), 0)
+    if c["mrx_mb"] is not None:
+        texts["mrx"] = str(c["mrx_mb"] * 1024)
     order = ["modules", "products"]
     if c["edition"] > 2:
         order.append("tds")
@@ -137,7 +147,7 @@ def reference(c):
         f["TotalSRVkb"] = f32(ext(values["tds"] + f["TotalSRVkb"]))
     if "mrx" in values:
         f["TotalSRVkb"] = f32(ext(values["mrx"] + f["TotalSRVkb"]))
-    return {"status": 0, "figures": f, "files": files, "base": base,
+    return {"status": 0, "figures": f, "files": files, "base": base, "texts": texts,
             "kb": figure_text(f["TotalSRVkb"], 2), "mb": str(half_even(f["TotalSRVkb"] / 1024))}
 
 
@@ -168,6 +178,17 @@ def random_config(rng):
     c["products"] = random_text(rng) if rng.random() < 0.3 else "0"
     c["tds"] = random_text(rng) if rng.random() < 0.3 else None
     c["mrx"] = random_text(rng) if rng.random() < 0.3 else None
+    # Sometimes the dialogs instead of the texts, where the edition offers them.
+    c["zlm"] = c["objects"] = c["mrx_mb"] = None
+    if rng.random() < 0.3:
+        c["zlm"] = (rng.sample(sorted(MODULE_KB), rng.randint(0, 7)), rng.choice([0, rng.randint(0, 100000)]))
+        c["modules"] = "0"
+    if e >= 3 and rng.random() < 0.3:
+        c["objects"] = (rng.randint(0, 1000000), rng.randint(0, 1000000))
+        c["tds"] = None
+    if e in (2, 4) and rng.random() < 0.3:
+        c["mrx_mb"] = rng.randint(2, 256)
+        c["mrx"] = None
     return c
 
 
@@ -186,7 +207,15 @@ def arguments(c):
             a += ["--%s-files" % ns, str(c[ns][0])] + (["--%s-sub" % ns] if c[ns][1] else [])
     if c["cd"] is not None:
         a += ["--cd-files", str(c["cd"][0]), "--cd-mb", str(c["cd"][1])]
-    a += ["--modules-kb=" + c["modules"], "--products-kb=" + c["products"]]
+    if c["zlm"] is not None:
+        a += ["--modules=" + ",".join(name.upper() for name in c["zlm"][0]), "--modules-other-kb", str(c["zlm"][1])]
+    else:
+        a.append("--modules-kb=" + c["modules"])
+    a.append("--products-kb=" + c["products"])
+    if c["objects"] is not None:
+        a += ["--tds-users", str(c["objects"][0]), "--tds-other", str(c["objects"][1])]
+    if c["mrx_mb"] is not None:
+        a += ["--mrx-mb", str(c["mrx_mb"])]
     if c["tds"] is not None:
         a.append("--tds-kb=" + c["tds"])
     if c["mrx"] is not None:
@@ -215,7 +244,8 @@ def check(binary, c):
                      "DiskBlocksMB", "MediaMem", "DETcompMem", "DETsuballocMem", "DETtotalMem", "CacheFATmem",
                      "CDTotalMem", "CDFAT", "CDDET", "TotalSRVkb", "NSDETmac", "NSDETos2", "NSDETnfs",
                      "NSTotalMem", "AvgFileNumber", "AvgFileSize", "ETotalFiles", "ETotalMemKB", "ETotalMemMB"]
-    if keys != expected_keys:
+    # Later keys may follow; these come first, in this order.
+    if keys[:len(expected_keys)] != expected_keys:
         return "keys %s" % keys
     for name, value in ref["figures"].items():
         # Read the printed text back as a 4-byte float; the reference value is one exactly.
@@ -224,6 +254,9 @@ def check(binary, c):
             return "%s = %s, expected %s for %s" % (name, printed, float(value), where)
     if got["ETotalFiles"] != ref["files"] or got["BaseCoreOS"] != ref["base"]:
         return "total files %s, expected %s for %s" % (got["ETotalFiles"], ref["files"], where)
+    used = (got["EZlmTotalMem"], got["EProductTotalMem"], got["ETdsTotalMem"], got["EMrxTotalMem"])
+    if used != tuple(ref["texts"][k] for k in ("modules", "products", "tds", "mrx")):
+        return "sub-totals %s, expected %s for %s" % (used, ref["texts"], where)
     if got["ETotalMemKB"] != ref["kb"] or got["ETotalMemMB"] != ref["mb"]:
         return "texts %r %r, expected %r %r for %s" % (got["ETotalMemKB"], got["ETotalMemMB"], ref["kb"],
                                                        ref["mb"], where)

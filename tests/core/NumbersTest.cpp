@@ -116,3 +116,25 @@ TEST(FigureText, DoesNotFollowTheLocale) {
 }
 
 } // namespace
+
+namespace {
+
+// The float entry of the figure text reads the bits of the 4-byte figure; it writes what the
+// extended entry writes for the same value, across the kinds of floats.
+class FloatFigureText : public testing::TestWithParam<float> {};
+
+TEST_P(FloatFigureText, WritesWhatTheExtendedEntryWrites) {
+    const float value = GetParam();
+    for (int decimals : {0, 2})
+        EXPECT_EQ(mq::figureTextOfFloat(value, decimals), mq::figureText(value, decimals))
+            << value << " with " << decimals << " decimals";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, FloatFigureText,
+    testing::Values(0.0f, -0.0f, 0.6f, 2448.6f, 82239.766f, 12.5f, -2.5f, 2289.125f, 99.99609375f, 123456792.0f,
+                    1234567890.0f, 999999999.5f, 1e-30f, 1e-45f /* denormal */, -0.004f, 3.4e38f /* beyond 2^64 */,
+                    -3.4e38f, std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+                    std::numeric_limits<float>::quiet_NaN()));
+
+} // namespace

@@ -1,5 +1,6 @@
 #include "core/Errors.h"
 #include "core/Numbers.h"
+#include "platform/ControlEvents.h"
 #include "platform/Controls.h"
 #include "platform/EventGuard.h"
 #include "platform/Form.h"
@@ -9,6 +10,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 
 namespace {
@@ -185,6 +187,33 @@ TEST_F(Platform, TextsGoToControlsByNameAndMemosAreClearedFirst) {
     EXPECT_EQ(form->radio->title(), "Group");
     EXPECT_EQ(form->memo->lines(), QStringList({"one", ""}));
     EXPECT_EQ(state.CaptionPrefix, "Prefix: ");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Platform, LabelClickRunsOnALeftButtonReleasedOverTheLabel) {
+    int clicks = 0;
+    mq::ui::onLabelClick(form->label, [&] { ++clicks; });
+    QTest::mouseClick(form->label, Qt::LeftButton);
+    EXPECT_EQ(clicks, 1);
+    QTest::mouseClick(form->label, Qt::RightButton);
+    QTest::mousePress(form->label, Qt::LeftButton);
+    QTest::mouseRelease(form->label, Qt::LeftButton, {}, QPoint(-5, -5)); // let go outside
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(Platform, FocusLeaveRunsWhenTheFocusLeavesACompoundControl) {
+    int exits = 0;
+    mq::ui::onFocusLeave(form->radio, [&] { ++exits; });
+    focus(form->radio->item(0));
+    focus(form->radio->item(1)); // within the group: no exit
+    EXPECT_EQ(exits, 0);
+    focus(form->first);
+    EXPECT_EQ(exits, 1);
+    focus(form->second); // between other controls: no exit
+    EXPECT_EQ(exits, 1);
 }
 
 } // namespace

@@ -38,7 +38,7 @@ void PrintTo(const Case& c, std::ostream* os) {
 }
 
 // The settings file as a fixture in a temp folder, read the way the products window reads it.
-std::vector<mq::ProductPage> readFrom(const std::string& ini) {
+std::vector<mq::ExtensionPage> readFrom(const std::string& ini) {
     mq::test::TempDir dir;
     const mq::SettingsReader settings(dir.write("mquil.ini", ini));
     return mq::readProductPages(settings);

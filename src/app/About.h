@@ -1,0 +1,37 @@
+#pragma once
+
+#include "platform/Form.h"
+
+#include <QString>
+
+class QFrame;
+class QLabel;
+class QPushButton;
+
+namespace mq::ui {
+class Memo;
+}
+
+// The about box: the tool's name, its version and a few lines about it. It has no language texts.
+class TAboutBox : public mq::ui::Form {
+public:
+    static constexpr const char* VersionMajor = "1";
+    static constexpr const char* VersionMinor = "02";
+    static constexpr const char* VersionDate = "970606";
+    // "v1.02 (970606)"
+    static QString versionText();
+
+    TAboutBox(mq::ui::Forms& forms, mq::ui::AppState& state);
+    void FormCreate() override;
+    void BtnOkayClick();
+
+    QFrame* Panel1;
+    QLabel* ProgramIcon;
+    QLabel* ProductName;
+    QLabel* Version;
+    mq::ui::Memo* Memo;
+    QPushButton* BtnOkay;
+
+private:
+    void buildWidgets();
+};

@@ -1,0 +1,230 @@
+#include "app/MQUIL.h"
+
+#include "app/About.h"
+#include "app/Pictures.h"
+#include "app/Splash.h"
+#include "core/Edition.h"
+#include "core/KVCalc.h"
+#include "platform/Controls.h"
+#include "platform/EventGuard.h"
+#include "platform/MessageBox.h"
+#include "settings/KeyTables.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+
+using namespace mq::ui;
+
+namespace {
+
+constexpr int kClientWidth = 342;
+constexpr int kClientHeight = 175;
+constexpr const char* kMusicFile = "MQUIL.mid";
+
+// The edition buttons at their designed places; the captions come from the edition table.
+struct EditionButton {
+    QPushButton* TMainForm::*button;
+    const char* name;
+    std::int32_t osFlag;
+    int left, top, width, height;
+};
+constexpr EditionButton kEditionButtons[] = {
+    {&TMainForm::BtnKVA, "BtnKVA", 1, 248, 72, 89, 33},
+    {&TMainForm::BtnKVMA, "BtnKVMA", 2, 216, 16, 121, 33},
+    {&TMainForm::BtnKVB, "BtnKVB", 3, 8, 72, 89, 33},
+    {&TMainForm::BtnKVMB, "BtnKVMB", 4, 8, 16, 121, 33},
+    {&TMainForm::BtnKVBM, "BtnKVBM", 5, 8, 128, 121, 33},
+    {&TMainForm::BtnWL, "BtnWL", 6, 216, 128, 121, 33},
+};
+
+} // namespace
+
+TMainForm::TMainForm(Forms& forms_, AppState& state_) : Form(forms_, state_), Midi(kMusicFile) {
+    setObjectName("MainForm");
+    setWindowTitle("Memquill");
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
+    buildMenu();
+    buildWidgets();
+    connectHandlers();
+}
+
+void TMainForm::buildMenu() {
+    Menubar = new QMenuBar(this);
+    Menubar->setObjectName("Menubar");
+    Menubar->setNativeMenuBar(false); // the client area below it keeps its designed size
+    File1 = Menubar->addMenu("&File");
+    File1->setObjectName("File1");
+    Exit1 = File1->addAction("E&xit");
+    Exit1->setObjectName("Exit1");
+    Help1 = Menubar->addMenu("&Help");
+    Help1->setObjectName("Help1");
+    About1 = Help1->addAction("&About");
+    About1->setObjectName("About1");
+    Music = Help1->addAction("&Music");
+    Music->setObjectName("Music");
+    Music->setCheckable(true);
+    Music->setChecked(true);
+}
+
+void TMainForm::buildWidgets() {
+    const int menuHeight = Menubar->sizeHint().height();
+    Menubar->setGeometry(0, 0, kClientWidth, menuHeight);
+    setFixedSize(kClientWidth, kClientHeight + menuHeight);
+
+    auto* client = new QWidget(this);
+    client->setObjectName("ClientArea");
+    place(client, 0, menuHeight, kClientWidth, kClientHeight);
+    client->setAutoFillBackground(true);
+    QPalette black = client->palette();
+    black.setColor(QPalette::Window, Qt::black);
+    client->setPalette(black);
+
+    Image1 = new QLabel(client);
+    Image1->setObjectName("Image1");
+    Image1->setPixmap(mq::app::titlePicture());
+    place(Image1, 71, 14, 200, 150);
+
+    for (const EditionButton& b : kEditionButtons) {
+        const QString caption = QString::fromUtf8(mq::kEditions[b.osFlag - 1].buttonCaption.data(),
+                                                  mq::kEditions[b.osFlag - 1].buttonCaption.size());
+        this->*b.button = makeButton(client, b.name, caption, b.left, b.top, b.width, b.height);
+    }
+}
+
+void TMainForm::connectHandlers() {
+    onClick(BtnKVA, [this] { BtnKVAClick(); });
+    onClick(BtnKVMA, [this] { BtnKVMAClick(); });
+    onClick(BtnKVB, [this] { BtnKVBClick(); });
+    onClick(BtnKVMB, [this] { BtnKVMBClick(); });
+    onClick(BtnKVBM, [this] { BtnKVBMClick(); });
+    onClick(BtnWL, [this] { BtnWLClick(); });
+    connect(Exit1, &QAction::triggered, this, guarded(this, [this] { Exit1Click(); }));
+    connect(About1, &QAction::triggered, this, guarded(this, [this] { About1Click(); }));
+    connect(Music, &QAction::triggered, this, guarded(this, [this] { MusicClick(); }));
+}
+
+void TMainForm::FormCreate() {
+    stepGauge(10, 20);
+
+    {
+        const mq::SettingsReader reader(state.SettingsPath);
+        if (reader.read(mq::keys::Music) == "OFF") state.MusicOn = false;
+    }
+    if (state.MusicOn && musicFileExists()) {
+        setGauge(23);
+        state.MusicOn = true;
+        setGauge(26);
+        setGauge(29);
+        if (!Midi.open()) musicError();
+        setGauge(32);
+        if (!Midi.play()) musicError();
+        stepGauge(33, 40);
+    } else {
+        state.MusicOn = false;
+        Music->setChecked(false);
+    }
+    stepGauge(40, 60);
+    setGauge(70);
+
+    loadTexts(mq::texts::MainForm);
+
+    setGauge(80);
+    setGauge(90);
+    setGauge(100);
+    if (forms.SplashScreen) forms.SplashScreen->release();
+}
+
+void TMainForm::FormShow() {
+    // Once the main window is really on screen (and active), so that the box comes up above it.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (forms.AboutBox && isVisible()) forms.AboutBox->showModeless();
+        },
+        Qt::QueuedConnection);
+}
+
+void TMainForm::selectEdition(std::int32_t osFlag) {
+    TFormKV* calculator = forms.FormKV;
+    if (!calculator) return;
+    calculator->OSFlag = osFlag;
+    calculator->BaseCoreOS = mq::findEdition(osFlag)->baseCoreOS;
+    calculator->showModal();
+}
+
+void TMainForm::BtnKVAClick() {
+    selectEdition(1);
+}
+void TMainForm::BtnKVMAClick() {
+    selectEdition(2);
+}
+void TMainForm::BtnKVBClick() {
+    selectEdition(3);
+}
+void TMainForm::BtnKVMBClick() {
+    selectEdition(4);
+}
+void TMainForm::BtnKVBMClick() {
+    selectEdition(5);
+}
+void TMainForm::BtnWLClick() {
+    selectEdition(6);
+}
+
+void TMainForm::Exit1Click() {
+    Midi.close();
+    close();
+}
+
+void TMainForm::About1Click() {
+    TAboutBox* about = forms.AboutBox;
+    if (!about) return;
+    // Still open from the start: take it down, so that it comes up again as a modal box.
+    if (about->isVisible()) about->hide();
+    about->showModal();
+}
+
+void TMainForm::MusicClick() {
+    if (state.MusicOn) {
+        Music->setChecked(false);
+        if (!Midi.stop()) musicError();
+        Midi.close();
+        state.MusicOn = false;
+    } else if (musicFileExists()) {
+        Music->setChecked(true);
+        if (!Midi.open()) musicError();
+        if (!Midi.play()) musicError();
+        state.MusicOn = true;
+    } else {
+        Music->setChecked(false); // the menu checked it on the click; without the file nothing changes
+    }
+}
+
+void TMainForm::setGauge(int value) {
+    if (forms.SplashScreen) forms.SplashScreen->setGauge(value);
+}
+
+void TMainForm::stepGauge(int from, int to) {
+    for (int value = from; value <= to; ++value)
+        setGauge(value);
+}
+
+bool TMainForm::musicFileExists() const {
+    return Midi.findFile().has_value();
+}
+
+void TMainForm::musicError() {
+    // During start-up the splash is the window on screen; the box belongs to it.
+    QWidget* owner = forms.SplashScreen && forms.SplashScreen->isVisible()
+                         ? static_cast<QWidget*>(forms.SplashScreen)
+                         : this;
+    showBox(owner, BoxKind::Error,
+            QStringLiteral("ErrorCode: %1\r\n%2")
+                .arg(Midi.errorCode())
+                .arg(QString::fromStdString(Midi.errorText())));
+}

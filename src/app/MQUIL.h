@@ -1,0 +1,64 @@
+#pragma once
+
+#include "platform/Form.h"
+#include "platform/MidiPlayer.h"
+
+#include <cstdint>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+
+// The main window: one button per edition opens the calculator; the menu ends the tool, shows the
+// about box and switches the background music. Its creation drives the second half of the splash
+// gauge. Closing it ends the tool.
+class TMainForm : public mq::ui::Form {
+public:
+    TMainForm(mq::ui::Forms& forms, mq::ui::AppState& state);
+
+    void FormCreate() override;
+
+    void BtnKVAClick();
+    void BtnKVMAClick();
+    void BtnKVBClick();
+    void BtnKVMBClick();
+    void BtnKVBMClick();
+    void BtnWLClick();
+    void Exit1Click();
+    void About1Click();
+    void MusicClick();
+
+    QMenuBar* Menubar;
+    QMenu* File1;
+    QAction* Exit1;
+    QMenu* Help1;
+    QAction* About1;
+    QAction* Music;
+    QLabel* Image1;
+    QPushButton* BtnKVA;
+    QPushButton* BtnKVMA;
+    QPushButton* BtnKVB;
+    QPushButton* BtnKVMB;
+    QPushButton* BtnKVBM;
+    QPushButton* BtnWL;
+    // Plays "MQUIL.mid" from the current folder; closes itself when the window goes.
+    mq::ui::MidiPlayer Midi;
+
+protected:
+    void FormShow() override;
+    // Escape does not close the main window: that would end the tool.
+    void reject() override {}
+
+private:
+    void buildMenu();
+    void buildWidgets();
+    void connectHandlers();
+
+    void selectEdition(std::int32_t osFlag);
+    void setGauge(int value);
+    void stepGauge(int from, int to);
+    bool musicFileExists() const;
+    void musicError();
+};

@@ -1,0 +1,116 @@
+#include "app/Splash.h"
+
+#include "app/Pictures.h"
+#include "platform/Controls.h"
+#include "platform/ElidedLabel.h"
+#include "platform/TextApplier.h"
+#include "settings/KeyTables.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFrame>
+#include <QLabel>
+#include <QProgressBar>
+#include <QScreen>
+#include <QWindow>
+
+using namespace mq::ui;
+
+namespace {
+const QColor kSilver(0xc0, 0xc0, 0xc0);
+const QColor kGrey(0x80, 0x80, 0x80);
+
+QFont arial(int pixelSize) {
+    QFont font("Liberation Sans"); // metric twin of Arial
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(pixelSize);
+    return font;
+}
+} // namespace
+
+TSplashScreen::TSplashScreen(Forms& forms_, AppState& state_, mq::SettingsDirectories directories)
+    : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint), forms(forms_), state(state_),
+      directories_(std::move(directories)) {
+    setObjectName("SplashScreen");
+    buildWidgets();
+}
+
+void TSplashScreen::buildWidgets() {
+    setFixedSize(304, 228);
+
+    auto* panel = new QFrame(this);
+    panel->setObjectName("StatusPanel");
+    panel->setFrameStyle(QFrame::Box | QFrame::Plain);
+    panel->setLineWidth(1);
+    panel->setAutoFillBackground(true);
+    QPalette silver = panel->palette();
+    silver.setColor(QPalette::Window, kSilver);
+    silver.setColor(QPalette::WindowText, kGrey);
+    panel->setPalette(silver);
+    place(panel, 0, 0, 304, 228);
+    StatusPanel = panel;
+
+    // Inside the panel's border.
+    Image1 = new QLabel(panel);
+    Image1->setObjectName("Image1");
+    Image1->setPixmap(mq::app::splashPicture());
+    place(Image1, 2, 1, 300, 225);
+
+    Gauge = new QProgressBar(panel);
+    Gauge->setObjectName("Gauge");
+    Gauge->setRange(0, 100);
+    Gauge->setValue(0);
+    Gauge->setTextVisible(true);
+    Gauge->setAlignment(Qt::AlignCenter);
+    Gauge->setFont(arial(11));
+    Gauge->setStyleSheet("QProgressBar { background: #808080; color: black; border: 1px solid #404040; }"
+                         "QProgressBar::chunk { background: #e00000; }");
+    place(Gauge, 12, 198, 136, 20);
+
+    Label1 = makeLabel(panel, "Label1", "Loading ...", 12, 180);
+    Label1->setFont(arial(12));
+    Label1->setAutoFillBackground(true);
+    QPalette onBlack = Label1->palette();
+    onBlack.setColor(QPalette::Window, Qt::black);
+    onBlack.setColor(QPalette::WindowText, kSilver);
+    Label1->setPalette(onBlack);
+    Label1->adjustSize();
+
+    // Paths on Linux are long: what does not fit up to the panel's edge is shortened in the middle.
+    auto* path = new ElidedLabel(panel, "LabelPath", 152, 206, 148, 14);
+    path->setFont(arial(9));
+    QPalette grey = path->palette();
+    grey.setColor(QPalette::WindowText, kGrey);
+    path->setPalette(grey);
+    LabelPath = path;
+}
+
+void TSplashScreen::FormCreate() {
+    state.SettingsPath = mq::locateSettings(directories_);
+    LabelPath->setText(QString::fromStdString(state.SettingsPath.string()));
+    const mq::SettingsReader reader(state.SettingsPath);
+    applyTexts(this, mq::loadTexts(reader, mq::texts::Splash), state);
+    Label1->adjustSize();
+}
+
+void TSplashScreen::showAndPaint() {
+    if (QScreen* display = screen()) move(display->availableGeometry().center() - rect().center());
+    show();
+    // Wait briefly for the window system to put the window on screen, then paint it.
+    QElapsedTimer waited;
+    waited.start();
+    while (windowHandle() && !windowHandle()->isExposed() && waited.elapsed() < 500)
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+    repaint();
+}
+
+void TSplashScreen::setGauge(int value) {
+    Gauge->setValue(value);
+    if (isVisible()) Gauge->repaint();
+    if (gaugeObserver_) gaugeObserver_(value);
+}
+
+void TSplashScreen::release() {
+    if (forms.SplashScreen == this) forms.SplashScreen = nullptr;
+    deleteLater();
+}

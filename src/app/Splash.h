@@ -1,0 +1,45 @@
+#pragma once
+
+#include "platform/Forms.h"
+#include "settings/Settings.h"
+
+#include <QWidget>
+
+#include <functional>
+
+class QLabel;
+class QProgressBar;
+
+// The start-up window: the picture, the progress gauge, the "Loading" text and the settings path.
+// It is created first, finds the settings file, and is released once the main window is made.
+class TSplashScreen : public QWidget {
+public:
+    TSplashScreen(mq::ui::Forms& forms, mq::ui::AppState& state, mq::SettingsDirectories directories);
+
+    // Finds the settings file and tests its language; a missing file or language is fatal
+    // (FatalSettingsError).
+    void FormCreate();
+
+    // Shows the window and paints it at once: no event loop runs yet.
+    void showAndPaint();
+    // Sets the gauge and paints it at once.
+    void setGauge(int value);
+    // Told every value the gauge is set to.
+    void setGaugeObserver(std::function<void(int)> observer) { gaugeObserver_ = std::move(observer); }
+    // Takes the splash out of the registry; it goes as soon as an event loop runs.
+    void release();
+
+    QWidget* StatusPanel;
+    QLabel* Image1;
+    QProgressBar* Gauge;
+    QLabel* Label1;
+    QLabel* LabelPath;
+
+private:
+    void buildWidgets();
+
+    mq::ui::Forms& forms;
+    mq::ui::AppState& state;
+    mq::SettingsDirectories directories_;
+    std::function<void(int)> gaugeObserver_;
+};

@@ -1,0 +1,111 @@
+#include "app/Startup.h"
+
+#include "addons/KVprod.h"
+#include "addons/KVzlm.h"
+#include "app/About.h"
+#include "app/HLPmac.h"
+#include "app/HLPns.h"
+#include "app/HLPpq.h"
+#include "app/MQUIL.h"
+#include "app/Pictures.h"
+#include "app/Splash.h"
+#include "core/KVCalc.h"
+#include "core/KVcache.h"
+#include "core/KVfile.h"
+#include "core/KVmrx.h"
+#include "core/KVtds.h"
+#include "platform/EventGuard.h"
+#include "report/KVstats.h"
+
+#include <QApplication>
+
+#include <array>
+#include <utility>
+
+namespace mq::app {
+
+using ui::AppState;
+using ui::Forms;
+
+namespace {
+
+template <class Window, Window* Forms::*slot> constexpr WindowEntry entry(std::string_view name) {
+    return {
+        name,
+        [](Forms& forms, AppState& state) -> QWidget* {
+            auto* window = new Window(forms, state);
+            forms.*slot = window;
+            window->FormCreate();
+            return window;
+        },
+        [](Forms& forms) { delete std::exchange(forms.*slot, nullptr); },
+    };
+}
+
+// The creation order is behaviour: each window loads its texts as it is created, so the first one
+// whose language keys are missing ends the tool, and later windows may rely on earlier ones.
+constexpr std::array kWindowOrder{
+    entry<TMainForm, &Forms::MainForm>("MainForm"),
+    entry<TAboutBox, &Forms::AboutBox>("AboutBox"),
+    entry<TFormKV, &Forms::FormKV>("FormKV"),
+    entry<TFormFileCache, &Forms::FormFileCache>("FormFileCache"),
+    entry<TFormZLM, &Forms::FormZLM>("FormZLM"),
+    entry<TFormHelpNS, &Forms::FormHelpNS>("FormHelpNS"),
+    entry<TFormMRX, &Forms::FormMRX>("FormMRX"),
+    entry<TFormTDS, &Forms::FormTDS>("FormTDS"),
+    entry<TFormStats, &Forms::FormStats>("FormStats"),
+    entry<TFormHLPmac, &Forms::FormHLPmac>("FormHLPmac"),
+    entry<TFormAvgFile, &Forms::FormAvgFile>("FormAvgFile"),
+    entry<TFormProd, &Forms::FormProd>("FormProd"),
+    entry<TFormHLPpq, &Forms::FormHLPpq>("FormHLPpq"),
+};
+
+} // namespace
+
+std::span<const WindowEntry> windowOrder() {
+    return kWindowOrder;
+}
+
+void startUp(Forms& forms, AppState& state, const SettingsDirectories& directories,
+             const StartupHooks& hooks) {
+    // 1. The splash; its creation finds the settings file and tests the language.
+    auto* splash = new TSplashScreen(forms, state, directories);
+    forms.SplashScreen = splash;
+    splash->setGaugeObserver(hooks.gauge);
+    ui::runGuarded(nullptr, [splash] { splash->FormCreate(); });
+
+    // 2. On screen at once, before anything else is built.
+    splash->showAndPaint();
+    for (int value = 0; value <= 10; ++value)
+        splash->setGauge(value);
+
+    // 3. The application's title and icon.
+    QApplication::setApplicationDisplayName(kApplicationTitle);
+    QApplication::setWindowIcon(windowIcon());
+
+    // 4. Every window, once, in order. The main window releases the splash at the end of its creation.
+    for (const WindowEntry& window : kWindowOrder) {
+        QWidget* created = nullptr;
+        ui::runGuarded(forms.SplashScreen, [&] { created = window.create(forms, state); });
+        if (hooks.created) hooks.created(window.name, created);
+    }
+}
+
+int runEventLoop(Forms& forms) {
+    // Closing the main window, by Exit or by its close box, ends the tool; no other window does.
+    QApplication::setQuitOnLastWindowClosed(false);
+    const auto ended = QObject::connect(forms.MainForm, &QDialog::finished, forms.MainForm,
+                                        [] { QCoreApplication::exit(0); });
+    forms.MainForm->show();
+    const int status = QApplication::exec();
+    QObject::disconnect(ended);
+    return status;
+}
+
+void destroyWindows(Forms& forms) {
+    for (auto window = kWindowOrder.rbegin(); window != kWindowOrder.rend(); ++window)
+        window->destroy(forms);
+    delete std::exchange(forms.SplashScreen, nullptr);
+}
+
+} // namespace mq::app

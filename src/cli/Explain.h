@@ -1,0 +1,32 @@
+#pragma once
+
+#include "cli/Estimate.h"
+#include "cli/Options.h"
+
+#include <string>
+#include <vector>
+
+namespace mq::cli {
+
+// One term of the total server memory: a figure or a sub-total, with the inputs that drive it.
+struct Contribution {
+    std::string name; // the result key
+    long double kb;
+    std::string drivenBy;
+};
+
+// The terms the calculation added into TotalSRVkb, largest first (the calculator's order among
+// equals), and, when the 4-byte store of the total rounded it, the rounding as a last term: the
+// terms always add up to TotalSRVkb exactly.
+std::vector<Contribution> contributions(const Estimate& e, const ServerRequest& request, const Given& given);
+
+// The --explain text: the total, then one line per term with its kilobytes, its percentage of the
+// total and what drives it.
+std::string explainText(const Estimate& e, const ServerRequest& request, const Given& given);
+
+// The --compare text: every result value of two sizing files side by side with the difference
+// B - A, then the inputs that differ.
+std::string compareText(const std::string& fileA, const Estimate& a, const Given& givenA,
+                        const std::string& fileB, const Estimate& b, const Given& givenB);
+
+} // namespace mq::cli

@@ -1,0 +1,11 @@
+#pragma once
+
+namespace mq::cli {
+
+// The shortest text that reads back as the same 4-byte float, exactly as std::to_chars(float)
+// writes it, for a value that is not a whole number with 0.001 <= |value| < 2^23 (most figures of
+// a result): exact integer arithmetic on the float's bits, cheaper than the general search.
+// Writes at most 24 characters; returns their end, or nullptr for any other value.
+char* writeShortFloat(float value, char* out);
+
+} // namespace mq::cli

@@ -1,0 +1,621 @@
+#include "cli/Options.h"
+
+#include "addons/ModuleRules.h"
+#include "addons/ProductRules.h"
+#include "core/DirectoryServices.h"
+#include "core/Edition.h"
+#include "core/MirroredServer.h"
+#include "core/Numbers.h"
+
+#include <algorithm>
+
+namespace mq::cli {
+
+namespace {
+
+constexpr OptionInfo number(Opt id, std::string_view name, const FieldSpec& field,
+                            std::string_view fallback = {}, SubTotal subTotal = SubTotal::None) {
+    return {id, name, Kind::Number, field.minimum, field.maximum, subTotal, false, fallback};
+}
+constexpr OptionInfo flag(Opt id, std::string_view name, SubTotal subTotal = SubTotal::None) {
+    return {id, name, Kind::Flag, 0, 0, subTotal};
+}
+constexpr OptionInfo ofKind(Opt id, std::string_view name, Kind kind, SubTotal subTotal = SubTotal::None,
+                            bool raw = false) {
+    return {id, name, kind, 0, 0, subTotal, raw};
+}
+
+constexpr FieldSpec kEditionRange{"OSFlag", 1, 6, 1, "", ""};
+constexpr FieldSpec kBlockSizeRange{"RGBlocksize", 4, 64, 1, "", ""};
+constexpr SubTotal P = SubTotal::Products;
+
+} // namespace
+
+// In Opt order: the echo under "inputs" and the CSV columns follow it.
+constexpr std::array<OptionInfo, kOptionCount> kOptionTable{{
+    number(Opt::Edition, "edition", kEditionRange),
+    number(Opt::RawMb, "raw-mb", fields::RawDisk),
+    number(Opt::BlockKb, "block-kb", kBlockSizeRange, "4"),
+    flag(Opt::Mirror, "mirror"),
+    flag(Opt::Compression, "compression"),
+    flag(Opt::Suballocation, "suballocation"),
+    number(Opt::Clients, "clients", fields::Clients, "1"),
+    number(Opt::TotalFiles, "total-files", fields::TotalFiles, "100"),
+    number(Opt::FileCacheKb, "file-cache-kb", fields::FileCache, "400"),
+    number(Opt::AvgFileKb, "avg-file-kb", fields::AvgFilesize, "12"),
+    number(Opt::Os2Files, "os2-files", fields::OS2Files),
+    flag(Opt::Os2Sub, "os2-sub"),
+    number(Opt::MacFiles, "mac-files", fields::MacFiles),
+    flag(Opt::MacSub, "mac-sub"),
+    number(Opt::NfsFiles, "nfs-files", fields::NFSFiles),
+    flag(Opt::NfsSub, "nfs-sub"),
+    number(Opt::CdFiles, "cd-files", fields::CDTotalFiles),
+    number(Opt::CdMb, "cd-mb", fields::CDCapacity),
+    ofKind(Opt::ModulesKb, "modules-kb", Kind::Text, SubTotal::Modules, true),
+    ofKind(Opt::ProductsKb, "products-kb", Kind::Text, SubTotal::Products, true),
+    ofKind(Opt::TdsKb, "tds-kb", Kind::Text, SubTotal::Directory, true),
+    ofKind(Opt::MrxKb, "mrx-kb", Kind::Text, SubTotal::Mirrored, true),
+    number(Opt::TdsUsers, "tds-users", kUserObjectsField, {}, SubTotal::Directory),
+    number(Opt::TdsOther, "tds-other", kOtherObjectsField, {}, SubTotal::Directory),
+    number(Opt::MrxMb, "mrx-mb", kAssignedMemoryField, {}, SubTotal::Mirrored),
+    ofKind(Opt::Modules, "modules", Kind::List, SubTotal::Modules),
+    number(Opt::ModulesOtherKb, "modules-other-kb", kOtherModulesField, {}, SubTotal::Modules),
+    flag(Opt::MacServices, "mac-services", P),
+    number(Opt::MacAfpSessions, "mac-afp-sessions", kMacFields[MacAfpSess].spin, {}, P),
+    number(Opt::MacConnections, "mac-connections", kMacFields[MacConns].spin, {}, P),
+    number(Opt::MacPrintServers, "mac-print-servers", kMacFields[MacPSrv].spin, {}, P),
+    number(Opt::MacPrintSpoolers, "mac-print-spoolers", kMacFields[MacPSpool].spin, {}, P),
+    number(Opt::MacUsersPrinting, "mac-users-printing", kMacFields[MacUserPrn].spin, {}, P),
+    number(Opt::MacAdsp, "mac-adsp", kMacFields[MacAdsp].spin, {}, P),
+    number(Opt::MacAdspBusy, "mac-adsp-busy", kMacFields[MacAdspBusy].spin, {}, P),
+    flag(Opt::Router, "router", P),
+    ofKind(Opt::RouterProtocols, "router-protocols", Kind::List, P),
+    number(Opt::RouterPppLinks, "router-ppp-links", kPppLinksField, {}, P),
+    ofKind(Opt::RouterMedium, "router-medium", Kind::Choice, P),
+    number(Opt::RouterExtraBuffers, "router-extra-buffers", kExtraBuffersField, {}, P),
+    flag(Opt::Nms, "nms", P),
+    flag(Opt::NmsAgent, "nms-agent", P),
+    flag(Opt::TrafilonAgent, "trafilon-agent", P),
+    flag(Opt::Connect, "connect", P),
+    number(Opt::VideoClients, "video-clients", kVideoClientsField, {}, P),
+    flag(Opt::Groupware, "groupware", P),
+    number(Opt::GroupwareUsers, "groupware-users", kUsersField, {}, P),
+    ofKind(Opt::GroupwareAccess, "groupware-access", Kind::Choice, P),
+    number(Opt::GroupwareFileThreads, "groupware-file-threads", kFileThreadsField, {}, P),
+    number(Opt::GroupwareTcpThreads, "groupware-tcp-threads", kTcpThreadsField, {}, P),
+    ofKind(Opt::Report, "report", Kind::Choice),
+    ofKind(Opt::Settings, "settings", Kind::Text),
+    flag(Opt::Explain, "explain"),
+    ofKind(Opt::Config, "config", Kind::Text),
+    ofKind(Opt::Batch, "batch", Kind::Text),
+    ofKind(Opt::Format, "format", Kind::Choice),
+    ofKind(Opt::Compare, "compare", Kind::Text),
+    flag(Opt::Help, "help"),
+    flag(Opt::Version, "version"),
+}};
+
+namespace {
+
+constexpr bool tableInOptOrder() {
+    for (std::size_t i = 0; i < kOptionTable.size(); ++i)
+        if (static_cast<std::size_t>(kOptionTable[i].id) != i) return false;
+    return true;
+}
+static_assert(tableInOptOrder(), "kOptionTable must list the options in Opt order");
+
+// The options by name: an open-addressed table, for the look-up of every key of every batch line.
+constexpr std::uint32_t nameHash(std::string_view name) {
+    std::uint32_t h = 2166136261u; // FNV-1a
+    for (char c : name)
+        h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+    return h;
+}
+constexpr std::size_t kNameSlots = 256;                // a power of two, four times the options
+using NameTable = std::array<std::int8_t, kNameSlots>; // index into kOptionTable, or -1
+constexpr NameTable kByName = [] {
+    NameTable table{};
+    for (auto& slot : table)
+        slot = -1;
+    for (std::size_t i = 0; i < kOptionTable.size(); ++i) {
+        std::size_t slot = nameHash(kOptionTable[i].name) & (kNameSlots - 1);
+        while (table[slot] >= 0)
+            slot = (slot + 1) & (kNameSlots - 1);
+        table[slot] = static_cast<std::int8_t>(i);
+    }
+    return table;
+}();
+
+std::string inQuotes(std::string_view s) {
+    return "'" + std::string(s) + "'";
+}
+
+// Names in lists and choices compare without case, blanks, "-", "/", ".", "_" and quotes, so that
+// "TCP/IP", "tcp-ip" and "tcpip" are one name, and so are "Fardesk" and "\"Fardesk\"".
+constexpr bool ignoredInNames(char c) {
+    return c == ' ' || c == '-' || c == '/' || c == '.' || c == '"' || c == '_' || c == '\t';
+}
+constexpr char lowered(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool sameName(std::string_view a, std::string_view b) {
+    std::size_t i = 0, j = 0;
+    while (true) {
+        while (i < a.size() && ignoredInNames(a[i]))
+            ++i;
+        while (j < b.size() && ignoredInNames(b[j]))
+            ++j;
+        if (i == a.size() || j == b.size()) return i == a.size() && j == b.size();
+        if (lowered(a[i++]) != lowered(b[j++])) return false;
+    }
+}
+
+bool containsOptivol(std::string_view list) {
+    while (true) {
+        const auto comma = list.find(',');
+        if (sameName(list.substr(0, comma), "optivol")) return true;
+        if (comma == std::string_view::npos) return false;
+        list.remove_prefix(comma + 1);
+    }
+}
+
+bool hasNameChars(std::string_view name) {
+    return std::any_of(name.begin(), name.end(), [](char c) { return !ignoredInNames(c); });
+}
+
+constexpr std::array<std::string_view, kProtocolCount> kProtocolNames{
+    "qnp-qtp", "tcp-ip", "appletalk", "frame-relay", "x25", "ppp", "saa", "sna", "dlsw"};
+constexpr std::array<std::string_view, kOptivolIndex> kModuleNames{
+    "kitman", "queman", "watcher", "recbase", "basekit", "routeplan", "fardesk"};
+constexpr std::array<std::string_view, 3> kMediumNames{"ethernet", "tokenring", "fddi"};
+constexpr std::array<std::string_view, 2> kAccessNames{"client-server", "direct-mapped"};
+constexpr std::array<std::string_view, 2> kReportNames{"normal", "detailed"};
+constexpr std::array<std::string_view, 2> kFormatNames{"json", "csv"};
+
+template <std::size_t N> std::string namesList(const std::array<std::string_view, N>& names) {
+    std::string s;
+    for (std::size_t i = 0; i < N; ++i) {
+        if (i) s += i + 1 == N ? " or " : ", ";
+        s += names[i];
+    }
+    return s;
+}
+
+// The index of a name among the canonical names (or, for protocols, the captions of the page).
+std::optional<std::size_t> nameIndex(Opt id, std::string_view name) {
+    if (!hasNameChars(name)) return std::nullopt;
+    const auto among = [&](const auto& names) -> std::optional<std::size_t> {
+        for (std::size_t i = 0; i < names.size(); ++i) // the canonical spelling, as most lines give it
+            if (names[i] == name) return i;
+        for (std::size_t i = 0; i < names.size(); ++i)
+            if (sameName(names[i], name)) return i;
+        return std::nullopt;
+    };
+    switch (id) {
+    case Opt::RouterProtocols:
+        if (auto i = among(kProtocolNames)) return i;
+        for (std::size_t i = 0; i < kProtocols.size(); ++i)
+            if (sameName(kProtocols[i].caption, name)) return i;
+        return std::nullopt;
+    case Opt::Modules:
+        return among(kModuleNames);
+    case Opt::RouterMedium:
+        return among(kMediumNames);
+    case Opt::GroupwareAccess:
+        return among(kAccessNames);
+    case Opt::Format:
+        return among(kFormatNames);
+    default:
+        return std::nullopt;
+    }
+}
+
+std::string_view canonicalName(Opt id, std::size_t index) {
+    switch (id) {
+    case Opt::RouterProtocols:
+        return kProtocolNames[index];
+    case Opt::Modules:
+        return kModuleNames[index];
+    case Opt::RouterMedium:
+        return kMediumNames[index];
+    case Opt::GroupwareAccess:
+        return kAccessNames[index];
+    case Opt::Format:
+        return kFormatNames[index];
+    default:
+        return {};
+    }
+}
+
+std::string acceptedNames(Opt id) {
+    switch (id) {
+    case Opt::RouterProtocols:
+        return namesList(kProtocolNames);
+    case Opt::Modules:
+        return namesList(kModuleNames);
+    case Opt::RouterMedium:
+        return namesList(kMediumNames);
+    case Opt::GroupwareAccess:
+        return namesList(kAccessNames);
+    case Opt::Report:
+        return namesList(kReportNames);
+    case Opt::Format:
+        return namesList(kFormatNames);
+    default:
+        return {};
+    }
+}
+
+std::string_view trimBlanks(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
+        s.remove_suffix(1);
+    return s;
+}
+
+std::optional<bool> flagValue(std::string_view text) {
+    for (std::string_view yes : {"true", "yes", "on", "1"})
+        if (sameName(text, yes)) return true;
+    for (std::string_view no : {"false", "no", "off", "0"})
+        if (sameName(text, no)) return false;
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<Opt> findOption(std::string_view name) {
+    for (std::size_t slot = nameHash(name) & (kNameSlots - 1);; slot = (slot + 1) & (kNameSlots - 1)) {
+        const int i = kByName[slot];
+        if (i < 0) return std::nullopt;
+        if (kOptionTable[static_cast<std::size_t>(i)].name == name) return static_cast<Opt>(i);
+    }
+}
+
+std::string Given::name(Opt id) const {
+    const Entry& e = entries_[index(id)];
+    const Source source = has(id) ? e.source : source_;
+    if (source == Source::CommandLine) return "option " + inQuotes("--" + std::string(info(id).name));
+    return "key " + inQuotes(info(id).name);
+}
+
+void Given::set(Opt id, std::string_view value, int line) {
+    const OptionInfo& o = info(id);
+    Entry& e = entries_[index(id)];
+    const Source source = line > 0 ? Source::File : source_;
+    const bool given = has(id);
+    const auto fail = [&](const std::string& what) {
+        // The message names the option as this value gives it, and points at its line.
+        touched_ |= bit(id);
+        e.source = source;
+        e.line = line;
+        throw UsageError(name(id) + " " + what, id);
+    };
+    if (given && e.source == source) fail("is given twice");
+    std::int32_t number = 0;
+    std::string normal;
+    switch (o.kind) {
+    case Kind::Flag: {
+        const auto on = flagValue(value);
+        if (!on) fail("is true or false, not " + inQuotes(value));
+        if (!*on) {
+            erase(id);
+            return;
+        }
+        normal = "true";
+        break;
+    }
+    case Kind::Number: {
+        const auto n = tryParseInt(value);
+        if (!n) fail("needs a whole number, not " + inQuotes(value));
+        if (*n < o.minimum || *n > o.maximum)
+            fail("must lie between " + std::to_string(o.minimum) + " and " + std::to_string(o.maximum) +
+                 ", not " + std::string(value));
+        number = *n;
+        // Plain digits are already the normal form, as batch lines mostly give them.
+        if (!value.empty() && value.size() <= 10 && value.front() > '0' &&
+            std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            normal.assign(value);
+        else
+            normal = std::to_string(*n);
+        break;
+    }
+    case Kind::Text:
+        normal = std::string(value);
+        break;
+    case Kind::Choice: {
+        if (id == Opt::Report) {
+            // The report levels are matched exactly, as they always were.
+            if (value != "normal" && value != "detailed")
+                fail("must be " + acceptedNames(id) + ", not " + inQuotes(value));
+            normal = std::string(value);
+            break;
+        }
+        const auto i = nameIndex(id, value);
+        if (!i) fail("must be " + acceptedNames(id) + ", not " + inQuotes(value));
+        normal = std::string(canonicalName(id, *i));
+        break;
+    }
+    case Kind::List: {
+        if (id == Opt::Modules && containsOptivol(value))
+            fail("cannot list OPTIVOL: it follows CD support ('--cd-mb', '--cd-files') as in the window");
+        std::array<bool, std::max(kModuleNames.size(), kProtocolNames.size())> seen{};
+        const std::size_t names = id == Opt::Modules ? kModuleNames.size() : kProtocolNames.size();
+        std::string_view rest = value;
+        bool emptyList = trimBlanks(rest).empty();
+        while (!emptyList) {
+            const auto comma = rest.find(',');
+            const std::string_view item = trimBlanks(rest.substr(0, comma));
+            const auto i = nameIndex(id, item);
+            if (!i)
+                fail(item.empty() ? "has an empty name in " + inQuotes(value)
+                                  : "takes " + acceptedNames(id) + ", not " + inQuotes(item));
+            if (seen[*i]) fail("names " + std::string(canonicalName(id, *i)) + " twice");
+            seen[*i] = true;
+            if (comma == std::string_view::npos) break;
+            rest.remove_prefix(comma + 1);
+        }
+        // Canonical names in the window's order.
+        for (std::size_t i = 0; i < names; ++i)
+            if (seen[i]) {
+                if (!normal.empty()) normal += ',';
+                normal += canonicalName(id, i);
+            }
+        break;
+    }
+    }
+    present_ |= bit(id);
+    touched_ |= bit(id);
+    e.line = line;
+    e.source = source;
+    e.number = number;
+    e.value = std::move(normal);
+}
+
+void Given::overrideWith(const Given& commandLine) {
+    for (const OptionInfo& o : kOptionTable) {
+        if (!commandLine.has(o.id)) continue;
+        if (o.subTotal != SubTotal::None)
+            for (const OptionInfo& other : kOptionTable)
+                if (other.subTotal == o.subTotal && other.raw != o.raw) erase(other.id);
+    }
+    for (const OptionInfo& o : kOptionTable)
+        if (commandLine.has(o.id)) {
+            entries_[index(o.id)] = commandLine.entries_[index(o.id)];
+            present_ |= bit(o.id);
+            touched_ |= bit(o.id);
+        }
+}
+
+void collectArguments(const std::vector<std::string_view>& args, Given& given,
+                      std::array<std::string, 2>* compareFiles) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string_view arg = args[i];
+        std::optional<std::string_view> inlineValue;
+        if (const auto eq = arg.find('='); arg.starts_with("--") && eq != std::string_view::npos) {
+            inlineValue = arg.substr(eq + 1);
+            arg = arg.substr(0, eq);
+        }
+        const auto id = arg.starts_with("--") ? findOption(arg.substr(2)) : std::nullopt;
+        if (!id) throw UsageError("unknown option " + inQuotes(arg));
+        const OptionInfo& o = info(*id);
+        if (o.kind == Kind::Flag) {
+            if (inlineValue) throw UsageError(given.name(*id) + " takes no value", *id);
+            given.set(*id, "true");
+            continue;
+        }
+        if (*id == Opt::Compare) {
+            if (inlineValue || i + 2 >= args.size())
+                throw UsageError(given.name(*id) + " needs two sizing files", *id);
+            given.set(*id, args[i + 1]);
+            if (compareFiles) *compareFiles = {std::string(args[i + 1]), std::string(args[i + 2])};
+            i += 2;
+            continue;
+        }
+        std::string_view value;
+        if (inlineValue)
+            value = *inlineValue;
+        else if (i + 1 < args.size())
+            value = args[++i];
+        else
+            throw UsageError(given.name(*id) + " needs a value", *id);
+        given.set(*id, value);
+    }
+}
+
+namespace {
+
+// The options of each sub-total as bits of Given::present(), [sub-total][raw].
+using SubTotalMasks = std::array<std::array<std::uint64_t, 2>, 5>;
+constexpr SubTotalMasks kSubTotalMasks = [] {
+    SubTotalMasks masks{};
+    for (const OptionInfo& o : kOptionTable)
+        if (o.subTotal != SubTotal::None)
+            masks[static_cast<std::size_t>(o.subTotal)][o.raw ? 1 : 0] |= std::uint64_t{1}
+                                                                          << static_cast<int>(o.id);
+    return masks;
+}();
+
+class Builder {
+public:
+    explicit Builder(const Given& given) : g_(given) {}
+
+    [[noreturn]] void fail(Opt id, const std::string& what) const {
+        throw UsageError(g_.name(id) + " " + what, id);
+    }
+
+    // An option the edition's calculator does not show.
+    void offeredOnlyIf(Opt id, bool offered, const Edition& edition) const {
+        if (g_.has(id) && !offered) fail(id, "is not offered for edition " + std::to_string(edition.osFlag));
+    }
+
+    // The first given option of a sub-total, on its raw or its dialog side.
+    std::optional<Opt> firstOf(SubTotal subTotal, bool raw) const {
+        const std::uint64_t given =
+            g_.present() & kSubTotalMasks[static_cast<std::size_t>(subTotal)][raw ? 1 : 0];
+        if (given == 0) return std::nullopt;
+        return static_cast<Opt>(std::countr_zero(given));
+    }
+
+    void exclusive(SubTotal subTotal, std::string_view what) const {
+        const auto dialog = firstOf(subTotal, false);
+        const auto raw = firstOf(subTotal, true);
+        if (dialog && raw)
+            fail(*dialog, "cannot be given with " + g_.name(*raw) + ": both set the " + std::string(what));
+    }
+
+    void nameSpace(Opt files, Opt sub, const Edition& edition, NameSpaceInput& ns) const {
+        if (g_.has(sub)) {
+            offeredOnlyIf(sub, edition.showsOptions, edition);
+            if (!g_.has(files)) fail(sub, "needs " + g_.name(files));
+        }
+        ns.loaded = g_.has(files);
+        ns.files = g_.number(files, 0);
+        ns.suballocation = g_.has(sub);
+    }
+
+    bool anyOf(std::initializer_list<Opt> ids) const {
+        return std::any_of(ids.begin(), ids.end(), [&](Opt id) { return g_.has(id); });
+    }
+
+    ProductsInputs products(const Edition& edition) const {
+        ProductsInputs p;
+        constexpr std::array<Opt, kMacFields.size()> macOptions{
+            Opt::MacAfpSessions,   Opt::MacConnections, Opt::MacPrintServers, Opt::MacPrintSpoolers,
+            Opt::MacUsersPrinting, Opt::MacAdsp,        Opt::MacAdspBusy};
+        p.mac.enabled = g_.has(Opt::MacServices);
+        for (std::size_t i = 0; i < macOptions.size(); ++i) {
+            p.mac.enabled = p.mac.enabled || g_.has(macOptions[i]);
+            p.mac.counts[i] = g_.number(macOptions[i], 0);
+        }
+
+        p.router.enabled = anyOf({Opt::Router, Opt::RouterProtocols, Opt::RouterPppLinks, Opt::RouterMedium,
+                                  Opt::RouterExtraBuffers});
+        bool anyProtocol = false;
+        if (g_.has(Opt::RouterProtocols))
+            for (std::size_t i = 0; i < kProtocolCount; ++i) {
+                p.router.protocols[i] = listHas(g_.value(Opt::RouterProtocols), kProtocolNames[i]);
+                anyProtocol = anyProtocol || p.router.protocols[i];
+            }
+        if (g_.has(Opt::RouterPppLinks) && !p.router.protocols[static_cast<std::size_t>(Protocol::Ppp)])
+            fail(Opt::RouterPppLinks, "needs ppp in " + g_.name(Opt::RouterProtocols) +
+                                          ": the links field is usable only while PPP is checked");
+        p.router.pppLinks = g_.number(Opt::RouterPppLinks, 0);
+        if (g_.has(Opt::RouterMedium))
+            p.router.medium = static_cast<int>(*nameIndex(Opt::RouterMedium, g_.value(Opt::RouterMedium)));
+        p.router.extraBuffers = g_.number(Opt::RouterExtraBuffers, 0);
+        // The extra buffers field has no event of its own: its value counts only at a later router
+        // event, a protocol or a medium click.
+        if (g_.has(Opt::RouterExtraBuffers) && !anyProtocol && p.router.medium == 0)
+            fail(Opt::RouterExtraBuffers, "counts only at a later event of the router page: give " +
+                                              g_.name(Opt::RouterProtocols) +
+                                              " or a medium other than ethernet");
+
+        p.agents.nms = g_.has(Opt::Nms);
+        p.agents.nmsAgent = g_.has(Opt::NmsAgent);
+        p.agents.trafilonAgent = g_.has(Opt::TrafilonAgent);
+        p.agents.connect = g_.has(Opt::Connect);
+        p.agents.video = g_.has(Opt::VideoClients);
+        p.agents.videoClients = g_.number(Opt::VideoClients, 0);
+
+        constexpr std::array groupwareOptions{Opt::Groupware, Opt::GroupwareUsers, Opt::GroupwareAccess,
+                                              Opt::GroupwareFileThreads, Opt::GroupwareTcpThreads};
+        for (Opt id : groupwareOptions)
+            if (g_.has(id) && !groupwareAllowed(edition.osFlag))
+                fail(id, "is not offered for edition " + std::to_string(edition.osFlag) +
+                             ": the groupware page works for editions 3 to 6");
+        p.groupware.enabled = anyOf({Opt::Groupware, Opt::GroupwareUsers, Opt::GroupwareAccess,
+                                     Opt::GroupwareFileThreads, Opt::GroupwareTcpThreads});
+        p.groupware.users = g_.number(Opt::GroupwareUsers, kUsersField.minimum);
+        if (g_.has(Opt::GroupwareAccess))
+            p.groupware.accessMode =
+                static_cast<int>(*nameIndex(Opt::GroupwareAccess, g_.value(Opt::GroupwareAccess)));
+        p.groupware.fileThreads = g_.number(Opt::GroupwareFileThreads, 0);
+        p.groupware.tcpThreads = g_.number(Opt::GroupwareTcpThreads, 0);
+        return p;
+    }
+
+    static bool listHas(std::string_view list, std::string_view name) {
+        while (true) {
+            const auto comma = list.find(',');
+            if (list.substr(0, comma) == name) return true;
+            if (comma == std::string_view::npos) return false;
+            list.remove_prefix(comma + 1);
+        }
+    }
+
+private:
+    const Given& g_;
+};
+
+int blockIndexOf(std::int32_t kb) {
+    for (int index = 0; index < kBlockSizeCount; ++index)
+        if ((4 << index) == kb) return index;
+    return -1;
+}
+
+} // namespace
+
+ServerRequest buildServer(const Given& given) {
+    const Builder b(given);
+    if (!given.has(Opt::Edition)) throw UsageError(given.name(Opt::Edition) + " is required", Opt::Edition);
+    const Edition& edition = *findEdition(given.number(Opt::Edition, 0));
+    ServerRequest request;
+    CalcInputs& in = request.calc;
+    in.osFlag = edition.osFlag;
+    in.baseCoreOS = edition.baseCoreOS;
+    b.offeredOnlyIf(Opt::Compression, edition.showsOptions, edition);
+    b.offeredOnlyIf(Opt::Suballocation, edition.showsOptions, edition);
+    in.rawDiskMB = given.number(Opt::RawMb, 0);
+    in.blockIndex = blockIndexOf(given.number(Opt::BlockKb, 4));
+    if (in.blockIndex < 0)
+        b.fail(Opt::BlockKb, "must be 4, 8, 16, 32 or 64, not " + given.value(Opt::BlockKb));
+    in.duplexMirror = given.has(Opt::Mirror);
+    in.compression = given.has(Opt::Compression);
+    in.suballocation = given.has(Opt::Suballocation);
+    in.clients = given.number(Opt::Clients, 1);
+    in.totalFiles = given.number(Opt::TotalFiles, 100);
+    in.fileCachePerClient = given.number(Opt::FileCacheKb, 400);
+    in.avgFileSize = given.number(Opt::AvgFileKb, 12);
+    b.nameSpace(Opt::Os2Files, Opt::Os2Sub, edition, in.os2);
+    b.nameSpace(Opt::MacFiles, Opt::MacSub, edition, in.mac);
+    b.nameSpace(Opt::NfsFiles, Opt::NfsSub, edition, in.nfs);
+    in.cdSupport = given.has(Opt::CdFiles) || given.has(Opt::CdMb);
+    if (in.cdSupport && !edition.showsCD)
+        b.fail(given.has(Opt::CdFiles) ? Opt::CdFiles : Opt::CdMb,
+               "is not offered for edition " + std::to_string(edition.osFlag) + ": it has no CD support");
+    in.cdTotalFiles = given.number(Opt::CdFiles, 0);
+    in.cdCapacityMB = given.number(Opt::CdMb, 0);
+
+    b.exclusive(SubTotal::Modules, "modules sub-total");
+    b.exclusive(SubTotal::Products, "products sub-total");
+    b.exclusive(SubTotal::Directory, "directory services sub-total");
+    b.exclusive(SubTotal::Mirrored, "mirrored-server sub-total");
+    in.modulesText = given.has(Opt::ModulesKb) ? given.value(Opt::ModulesKb) : "0";
+    in.productsText = given.has(Opt::ProductsKb) ? given.value(Opt::ProductsKb) : "0";
+    in.directoryText = given.has(Opt::TdsKb) ? given.value(Opt::TdsKb) : std::string(edition.directoryText);
+    in.mirroredText = given.has(Opt::MrxKb) ? given.value(Opt::MrxKb) : std::string(edition.mirroredText);
+
+    if (b.firstOf(SubTotal::Modules, false)) {
+        ModulesDialogInputs m;
+        for (std::size_t row = 0; row < m.rows.size(); ++row)
+            m.rows[row] =
+                given.has(Opt::Modules) && Builder::listHas(given.value(Opt::Modules), kModuleNames[row]);
+        m.otherKb = given.number(Opt::ModulesOtherKb, 0);
+        request.modules = m;
+    }
+    if (b.firstOf(SubTotal::Products, false)) request.products = b.products(edition);
+    if (b.firstOf(SubTotal::Directory, false)) {
+        b.offeredOnlyIf(Opt::TdsUsers, edition.showsDirectory, edition);
+        b.offeredOnlyIf(Opt::TdsOther, edition.showsDirectory, edition);
+        request.directory =
+            DirectoryDialogInputs{given.number(Opt::TdsUsers, 0), given.number(Opt::TdsOther, 0)};
+    }
+    if (given.has(Opt::MrxMb)) {
+        b.offeredOnlyIf(Opt::MrxMb, edition.showsMirrored, edition);
+        request.mirroredMB = given.number(Opt::MrxMb, kAssignedMemoryField.minimum);
+    }
+    return request;
+}
+
+} // namespace mq::cli

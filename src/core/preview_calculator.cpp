@@ -1,0 +1,65 @@
+// Shows the calculator and its dialogs with the user's settings file, to look at them:
+//   memquill-preview-calc [edition 1-6] [CD | FormFileCache | FormAvgFile | FormZLM | FormMRX | FormTDS]
+// "CD" switches CD support on; a dialog's object name shows that dialog above the calculator.
+
+#include "addons/KVzlm.h"
+#include "core/Edition.h"
+#include "core/KVCalc.h"
+#include "core/KVcache.h"
+#include "core/KVfile.h"
+#include "core/KVmrx.h"
+#include "core/KVtds.h"
+#include "platform/EventGuard.h"
+#include "platform/Style.h"
+#include "settings/Settings.h"
+
+#include <QApplication>
+#include <QCheckBox>
+
+#include <cstdlib>
+#include <memory>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    mq::ui::applyDesignLook(app);
+    mq::ui::AppState state;
+    mq::ui::Forms forms;
+    std::unique_ptr<TFormKV> kv;
+    std::unique_ptr<TFormFileCache> fileCache;
+    std::unique_ptr<TFormZLM> zlm;
+    std::unique_ptr<TFormMRX> mrx;
+    std::unique_ptr<TFormTDS> tds;
+    std::unique_ptr<TFormAvgFile> avgFile;
+
+    // As start-up does: locate the settings, then create the windows in their order.
+    mq::ui::runGuarded(nullptr, [&] {
+        state.SettingsPath =
+            mq::locateSettings(mq::settingsDirectories([](const char* name) { return std::getenv(name); }));
+        const auto create = [&](auto& window, auto*& entry) {
+            using Window = typename std::remove_reference_t<decltype(window)>::element_type;
+            window = std::make_unique<Window>(forms, state);
+            entry = window.get();
+            window->FormCreate();
+        };
+        create(kv, forms.FormKV);
+        create(fileCache, forms.FormFileCache);
+        create(zlm, forms.FormZLM);
+        create(mrx, forms.FormMRX);
+        create(tds, forms.FormTDS);
+        create(avgFile, forms.FormAvgFile);
+    });
+
+    const mq::Edition* edition = mq::findEdition(argc > 1 ? std::atoi(argv[1]) : 1);
+    if (!edition) edition = &mq::kEditions.front();
+    kv->OSFlag = edition->osFlag;
+    kv->BaseCoreOS = edition->baseCoreOS;
+    kv->showModeless();
+
+    const QString extra = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
+    if (extra == "CD") {
+        kv->CBoxCDSupport->setChecked(true);
+    } else if (!extra.isEmpty()) {
+        if (auto* dialog = mq::ui::Form::find(forms, extra)) dialog->showModeless();
+    }
+    return app.exec();
+}

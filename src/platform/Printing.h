@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QPainter>
+
+#include <functional>
+#include <stdexcept>
+
+class QColor;
+class QFont;
+class QPrinter;
+class QString;
+class QWidget;
+
+namespace mq::ui {
+
+// The print dialog, with printing to a file offered. Returns false when the user cancels. Without a
+// responder the real Qt dialog is shown; a test sets one that sets the printer up (a PDF file, a
+// page size) and returns true, or returns false to cancel.
+using PrintResponder = std::function<bool(QPrinter& printer)>;
+void setPrintResponder(PrintResponder responder);
+bool runPrintDialog(QWidget* parent, QPrinter& printer);
+
+// The print job could not be opened, written or closed.
+class PrintError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Line printing on the printer chosen in the dialog: every line written is one printed line, from
+// the top of the printable area down, and a line that does not fit on the page starts the next page.
+// Each step throws PrintError when it fails; what was written before stays printed.
+class LinePrinter {
+public:
+    // Opens the job.
+    explicit LinePrinter(QPrinter& printer);
+    // Ends a job left open by an error, keeping what was printed.
+    ~LinePrinter();
+    LinePrinter(const LinePrinter&) = delete;
+    LinePrinter& operator=(const LinePrinter&) = delete;
+
+    // The font of the lines that follow: face, size, style and colour. A font sized in screen pixels,
+    // as the windows are designed, prints at the same size in whole points (96 pixels to the inch).
+    void setFont(const QFont& font, const QColor& color);
+    void writeLine(const QString& line);
+    // Ends the document.
+    void close();
+
+private:
+    void check(const char* step) const;
+
+    QPrinter& printer_;
+    QPainter painter_;
+    qreal top_ = 0;
+    bool pageStarted_ = false;
+};
+
+// The platform's report of a failed print job: an error box with the reason.
+void reportPrintError(QWidget* parent, const PrintError& error);
+
+} // namespace mq::ui

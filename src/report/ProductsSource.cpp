@@ -1,0 +1,11 @@
+#include "report/ProductsSource.h"
+
+#include "addons/KVprod.h"
+
+namespace mq::report {
+
+ProductsSnapshot productsSnapshot(const ui::Forms& forms) {
+    return forms.FormProd ? forms.FormProd->productsSnapshot() : ProductsSnapshot{};
+}
+
+} // namespace mq::report

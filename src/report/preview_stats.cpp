@@ -1,0 +1,89 @@
+// Shows the statistics window over a calculated configuration with the user's settings file, to
+// look at it:  memquill-preview-stats [edition 1-6] [detailed] [bold] [end]
+// "end" scrolls the view to the last line; "pdf=FILE" prints the report to FILE as "Print" does.
+
+#include "addons/KVzlm.h"
+#include "core/Edition.h"
+#include "core/KVCalc.h"
+#include "core/KVcache.h"
+#include "core/KVfile.h"
+#include "platform/EventGuard.h"
+#include "platform/Printing.h"
+#include "platform/Style.h"
+#include "report/KVstats.h"
+#include "settings/Settings.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTextCursor>
+#include <QToolButton>
+
+#include <cstdlib>
+#include <memory>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    mq::ui::applyDesignLook(app);
+    mq::ui::AppState state;
+    mq::ui::Forms forms;
+    std::unique_ptr<TFormKV> kv;
+    std::unique_ptr<TFormFileCache> fileCache;
+    std::unique_ptr<TFormZLM> zlm;
+    std::unique_ptr<TFormStats> stats;
+    std::unique_ptr<TFormAvgFile> avgFile;
+
+    // As start-up does: locate the settings, then create the windows in their order.
+    mq::ui::runGuarded(nullptr, [&] {
+        state.SettingsPath =
+            mq::locateSettings(mq::settingsDirectories([](const char* name) { return std::getenv(name); }));
+        const auto create = [&](auto& window, auto*& entry) {
+            using Window = typename std::remove_reference_t<decltype(window)>::element_type;
+            window = std::make_unique<Window>(forms, state);
+            entry = window.get();
+            window->FormCreate();
+        };
+        create(kv, forms.FormKV);
+        create(fileCache, forms.FormFileCache);
+        create(zlm, forms.FormZLM);
+        create(stats, forms.FormStats);
+        create(avgFile, forms.FormAvgFile);
+    });
+
+    const mq::Edition* edition = mq::findEdition(argc > 1 ? std::atoi(argv[1]) : 4);
+    if (!edition) edition = &mq::kEditions.front();
+    kv->OSFlag = edition->osFlag;
+    kv->BaseCoreOS = edition->baseCoreOS;
+    kv->showModeless();
+    // A configuration that fills most lines of the report.
+    kv->ERawDisk->setText("16000");
+    kv->EClients->setText("250");
+    kv->ETotalFiles->setText("400000");
+    kv->CBoxNSMac->setChecked(true);
+    kv->EMacFiles->setText("20000");
+    if (kv->CBoxCDSupport->isVisible()) {
+        kv->CBoxCDSupport->setChecked(true);
+        kv->ECDTotalFiles->setText("30000");
+        kv->ECDdiskCapacity->setText("650");
+    }
+    kv->EZlmTotalMem->setText("1234");
+    kv->EProductTotalMem->setText("2000");
+    kv->BtnCalc->click();
+    kv->hide();
+
+    stats->showModeless();
+    const QStringList options = QApplication::arguments().mid(2);
+    if (options.contains("detailed")) stats->BtnMoreD->click();
+    if (options.contains("bold")) stats->BtnStatsBold->click();
+    if (options.contains("end")) stats->Memo->moveCursor(QTextCursor::End);
+    for (const QString& option : options)
+        if (option.startsWith("pdf=")) {
+            mq::ui::setPrintResponder([file = option.mid(4)](QPrinter& printer) {
+                printer.setOutputFileName(file);
+                return true;
+            });
+            stats->BtnStatsPrint->click();
+        }
+    return app.exec();
+}

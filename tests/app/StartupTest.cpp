@@ -1,0 +1,303 @@
+#include "app/AppTest.h"
+
+#include "app/About.h"
+#include "app/MQUIL.h"
+#include "app/Splash.h"
+#include "platform/Controls.h"
+#include "platform/Form.h"
+#include "settings/KeyTables.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+using mq::test::AppTest;
+using mq::test::expectedGauge;
+using mq::test::ToolEnded;
+using mq::ui::BoxKind;
+
+// The designed creation order of every window but the splash.
+const std::vector<std::string> kDesignedOrder{
+    "MainForm", "AboutBox",  "FormKV",     "FormFileCache", "FormZLM",  "FormHelpNS", "FormMRX",
+    "FormTDS",  "FormStats", "FormHLPmac", "FormAvgFile",   "FormProd", "FormHLPpq",
+};
+
+std::vector<std::string> tableOrder() {
+    std::vector<std::string> names;
+    for (const auto& entry : mq::app::windowOrder())
+        names.emplace_back(entry.name);
+    return names;
+}
+
+QString captionOf(QObject* control) {
+    if (auto* label = qobject_cast<QLabel*>(control)) return label->text();
+    if (auto* button = qobject_cast<QAbstractButton*>(control)) return button->text();
+    if (auto* group = qobject_cast<QGroupBox*>(control)) return group->title();
+    if (auto* menu = qobject_cast<QMenu*>(control)) return menu->title();
+    if (auto* action = qobject_cast<QAction*>(control)) return action->text();
+    if (auto* memo = dynamic_cast<mq::ui::Memo*>(control)) return memo->lines().value(0);
+    return "(no caption)";
+}
+
+// The text that the window's first assignment put on screen, or nothing for a window without texts.
+std::optional<std::pair<QString, QString>> firstLoadedText(QWidget* window,
+                                                           const mq::SettingsReader& reader) {
+    const auto table =
+        std::find_if(mq::texts::All.begin(), mq::texts::All.end(), [&](const mq::LoaderTable* t) {
+            return t->window == window->objectName().toStdString();
+        });
+    if (table == mq::texts::All.end()) return std::nullopt;
+    const mq::Assignment& first = (*table)->assignments.front();
+    const QString expected = QString::fromStdString(reader.text(first.key));
+    if (first.kind == mq::TargetKind::WindowCaption) return std::pair{window->windowTitle(), expected};
+    QObject* control =
+        window->findChild<QObject*>(QString::fromUtf8(first.target.data(), first.target.size()));
+    return std::pair{control ? captionOf(control) : "(missing control)", expected};
+}
+
+std::vector<QWidget*> visibleWindows() {
+    std::vector<QWidget*> visible;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible()) visible.push_back(w);
+    return visible;
+}
+
+bool anyWindowVisible() {
+    return !visibleWindows().empty();
+}
+
+class Startup : public AppTest {};
+
+TEST_F(Startup, CreatesEveryWindowOnceInOrderEachLoadingItsTextsDuringItsCreation) {
+    // German texts differ from the built-in English ones, so a loaded text shows.
+    useSettings(mq::test::settingsWith("Language=ENGLISH", "Language=GERMAN"));
+    const mq::SettingsReader reader(dir.path() / "mquil.ini");
+    const std::vector<std::string> order = tableOrder();
+
+    QPointer<TSplashScreen> splash;
+    mq::app::StartupHooks watch;
+    watch.gauge = [&](int value) {
+        if (value != 0 || splash) return;
+        splash = forms.SplashScreen;
+        ASSERT_TRUE(splash);
+        EXPECT_TRUE(splash->isVisible()) << "shown before the gauge moves";
+        EXPECT_EQ(splash->LabelPath->text().toStdString(), (dir.path() / "mquil.ini").string());
+        EXPECT_EQ(splash->Label1->text().toStdString(), reader.text("A1"));
+        EXPECT_TRUE(created.empty());
+    };
+    watch.created = [&](std::string_view name, QWidget* window) {
+        SCOPED_TRACE(std::string(name));
+        ASSERT_TRUE(window);
+        EXPECT_EQ(window->objectName().toStdString(), name);
+        EXPECT_FALSE(window->isVisible());
+        if (auto loaded = firstLoadedText(window, reader)) {
+            EXPECT_EQ(loaded->first.toStdString(), loaded->second.toStdString());
+        }
+        // This window and those before it exist; the ones after it do not yet.
+        const auto at = std::find(order.begin(), order.end(), std::string(name)) - order.begin();
+        for (std::size_t i = 0; i < order.size(); ++i)
+            EXPECT_EQ(mq::ui::Form::find(forms, QString::fromStdString(order[i])) != nullptr,
+                      static_cast<long>(i) <= at)
+                << order[i];
+        if (name == "MainForm") {
+            EXPECT_EQ(gauge.back(), 100);
+            EXPECT_EQ(forms.SplashScreen, nullptr) << "released by the main window";
+        }
+    };
+    startUp(watch);
+
+    std::vector<std::string> designed;
+    std::copy_if(
+        kDesignedOrder.begin(), kDesignedOrder.end(), std::back_inserter(designed),
+        [&](const auto& name) { return std::find(order.begin(), order.end(), name) != order.end(); });
+    EXPECT_EQ(created, designed);
+    EXPECT_EQ(order, designed);
+    EXPECT_EQ(order, kDesignedOrder) << "every window takes its place";
+    EXPECT_EQ(gauge, expectedGauge(false));
+    EXPECT_EQ(QApplication::applicationDisplayName(), "MQUIL Korvane Memory Calculator");
+    EXPECT_FALSE(QApplication::windowIcon().isNull());
+
+    // The released splash goes as soon as an event loop runs; nothing else is on screen before it.
+    ASSERT_TRUE(splash);
+    EXPECT_EQ(visibleWindows(), std::vector<QWidget*>{splash.data()});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(splash);
+    EXPECT_FALSE(anyWindowVisible());
+}
+
+TEST_F(Startup, FindsTheSettingsInTheSystemFolderWhenTheUserFolderHasNone) {
+    const std::string text = mq::test::readFile(dir.path() / "mquil.ini");
+    std::filesystem::remove(dir.path() / "mquil.ini");
+    const auto systemFile = dir.write("system/MQUIL.INI", text);
+    QString shownPath;
+    mq::app::StartupHooks watch;
+    watch.gauge = [&](int value) {
+        if (value == 0) shownPath = forms.SplashScreen->LabelPath->text();
+    };
+    startUp(watch);
+    EXPECT_EQ(shownPath.toStdString(), systemFile.string());
+    EXPECT_EQ(state.SettingsPath, systemFile);
+}
+
+struct FatalCase {
+    const char* name;
+    std::vector<std::string> removedKeys; // empty: no settings file at all
+    const char* message;
+    const char* failingWindow; // null: the splash ends the tool before it is shown
+};
+void PrintTo(const FatalCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class StartupFatal : public AppTest, public testing::WithParamInterface<FatalCase> {};
+
+TEST_P(StartupFatal, ShowsTheMessageEndsTheToolAndShowsNoWindow) {
+    const FatalCase& c = GetParam();
+    if (c.removedKeys.empty())
+        std::filesystem::remove(dir.path() / "mquil.ini");
+    else
+        useSettings(mq::test::settingsWithout(c.removedKeys));
+    const std::vector<std::string> order = tableOrder();
+
+    expectBox(BoxKind::Error, c.message);
+    try {
+        startUp();
+        ADD_FAILURE() << "the tool did not end";
+    } catch (const ToolEnded& ended) {
+        EXPECT_NE(ended.status, 0);
+    }
+
+    if (c.failingWindow) {
+        EXPECT_EQ(gauge, expectedGauge(false)) << "the splash was shown and reached 100";
+        const auto failing = std::find(order.begin(), order.end(), c.failingWindow);
+        EXPECT_EQ(created, std::vector<std::string>(order.begin(), failing));
+        ASSERT_TRUE(forms.MainForm);
+    } else {
+        EXPECT_TRUE(gauge.empty()) << "the splash was never shown";
+        EXPECT_TRUE(created.empty());
+        EXPECT_EQ(forms.MainForm, nullptr);
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(anyWindowVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StartupFatal,
+    testing::Values(
+        FatalCase{"NoSettingsFile", {}, "Missing MQUIL.INI file in windows directory!", nullptr},
+        FatalCase{"LanguageMissing", {"Language"}, "Missing language in MQUIL.INI file!", nullptr},
+        FatalCase{"SplashProbeKeyMissing", {"A1"}, "Missing language in MQUIL.INI file!", nullptr},
+        FatalCase{
+            "CalculatorProbeKeyMissing", {"D1"}, "KVcalc: Missing language in MQUIL.INI file!", "FormKV"},
+        FatalCase{"NameSpaceHelpProbeKeyMissing",
+                  {"L1"},
+                  "HLPns: Missing language in MQUIL.INI file!",
+                  "FormHelpNS"},
+        FatalCase{
+            "StatisticsProbeKeyMissing", {"F1"}, "KVstats: Missing language in MQUIL.INI file!", "FormStats"},
+        FatalCase{"MacintoshHelpProbeKeyMissing",
+                  {"J1"},
+                  "HLPmac: Missing language in MQUIL.INI file!",
+                  "FormHLPmac"},
+        FatalCase{
+            "ProductsProbeKeyMissing", {"K1"}, "KVprod: Missing language in MQUIL.INI file!", "FormProd"},
+        FatalCase{"GroupwareHelpProbeKeyMissing",
+                  {"M1"},
+                  "HLPpq: Missing language in MQUIL.INI file!",
+                  "FormHLPpq"}),
+    [](const testing::TestParamInfo<FatalCase>& info) { return std::string(info.param.name); });
+
+TEST_F(Startup, TheAboutBoxComesUpAboveTheUsableMainWindow) {
+    startUp();
+    forms.MainForm->show();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == forms.AboutBox; }))
+        << "the about box comes up after the main window, above it";
+    EXPECT_TRUE(forms.MainForm->isVisible());
+    EXPECT_TRUE(forms.AboutBox->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the main window stays usable";
+    EXPECT_EQ(forms.AboutBox->Version->text(), "v1.02 (970606)");
+
+    // Help, About while it is still open: it comes up again, modal, with the same version.
+    bool sawModal = false;
+    QTimer::singleShot(0, forms.AboutBox, [&] {
+        sawModal = QApplication::activeModalWidget() == forms.AboutBox && forms.AboutBox->isVisible();
+        EXPECT_EQ(forms.AboutBox->Version->text(), "v1.02 (970606)");
+        QTest::mouseClick(forms.AboutBox->BtnOkay, Qt::LeftButton);
+    });
+    forms.MainForm->About1->trigger();
+    EXPECT_TRUE(sawModal);
+    EXPECT_FALSE(forms.AboutBox->isVisible());
+}
+
+struct EndCase {
+    const char* name;
+    bool byExit; // File, Exit; otherwise the close box
+};
+void PrintTo(const EndCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class StartupEnd : public AppTest, public testing::WithParamInterface<EndCase> {};
+
+TEST_P(StartupEnd, ClosingTheMainWindowEndsTheEventLoop) {
+    putMusicFile();
+    startUp();
+    ASSERT_TRUE(forms.MainForm->Midi.isOpen());
+    QTimer::singleShot(50, forms.MainForm, [this] {
+        if (GetParam().byExit)
+            forms.MainForm->Exit1->trigger();
+        else
+            forms.MainForm->close();
+    });
+    QTimer failsafe;
+    failsafe.setSingleShot(true);
+    QObject::connect(&failsafe, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    failsafe.start(10000);
+
+    EXPECT_EQ(mq::app::runEventLoop(forms), 0);
+    EXPECT_FALSE(forms.MainForm->isVisible());
+    // Exit closes the player itself; the close box leaves it to the window's end.
+    EXPECT_EQ(forms.MainForm->Midi.isOpen(), !GetParam().byExit);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, StartupEnd, testing::Values(EndCase{"Exit", true}, EndCase{"CloseBox", false}),
+                         [](const testing::TestParamInfo<EndCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+} // namespace
+
+namespace {
+
+// Without the test's hook a fatal settings error really ends the process, after its box.
+TEST(StartupProcess, AFatalSettingsErrorEndsTheProcessWithAFailureStatus) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    mq::test::TempDir empty;
+    mq::SettingsDirectories nowhere{empty.path() / "user", empty.path() / "system"};
+    EXPECT_EXIT(
+        {
+            mq::ui::setBoxResponder([](const mq::ui::BoxRequest& box) {
+                std::fprintf(stderr, "box: %s\n", qPrintable(box.text));
+                return mq::ui::Answer::Ok;
+            });
+            mq::ui::setFatalExitHook(nullptr);
+            mq::ui::Forms forms;
+            mq::ui::AppState state;
+            mq::app::startUp(forms, state, nowhere);
+        },
+        testing::ExitedWithCode(1), "box: Missing MQUIL.INI file in windows directory!");
+}
+
+} // namespace

@@ -1,0 +1,114 @@
+// --config: a sizing file in the tool's INI dialect, the command line over it, and its errors
+// naming the file, the line and the key.
+#include "CliTest.h"
+
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using mq::test::jsonText;
+using mq::test::runTool;
+
+class SizingFile : public testing::Test {
+protected:
+    std::string write(std::string_view text) { return dir.write("server.ini", text).string(); }
+    mq::test::TempDir dir;
+};
+
+TEST_F(SizingFile, GivesTheSameResultAsTheOptions) {
+    // The dialect: names without regard to case, blanks and one pair of quotes dropped, comments,
+    // CRLF line ends, other sections ignored; a byte order mark in front.
+    const std::string file =
+        write("\xEF\xBB\xBF; planning notes\r\n[notes]\r\nedition=1\r\n[SERVER]\r\nEdition = 3\r\n"
+              "raw-mb=2048\r\nMirror = true\r\nblock-kb = \"8\"\r\nmodules = 'kitman, queman'\r\n"
+              "clients=250\r\n; the end\r\n");
+    const mq::test::Outcome fromFile = runTool({"--config", file});
+    const mq::test::Outcome fromOptions =
+        runTool({"--edition", "3", "--raw-mb", "2048", "--mirror", "--block-kb", "8", "--modules",
+                 "kitman,queman", "--clients", "250"});
+    ASSERT_EQ(fromFile.status, 0) << fromFile.err;
+    EXPECT_EQ(fromFile.out, fromOptions.out);
+}
+
+TEST_F(SizingFile, TheCommandLineWins) {
+    const std::string file = write("[server]\nedition=3\nclients=250\ntds-kb=5000\nmodules=kitman\n");
+    // A value replaces the file's; a sub-total's dialog replaces the file's text of it, and the
+    // other way round; the file's other keys stay.
+    const mq::test::Outcome o = runTool({"--config", file, "--clients", "100", "--tds-users", "100",
+                                         "--tds-other", "100", "--modules-kb", "7"});
+    ASSERT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(jsonText(o.out, "ETdsTotalMem"), "3430");
+    EXPECT_EQ(jsonText(o.out, "EZlmTotalMem"), "7");
+    EXPECT_EQ(mq::test::jsonField(o.out, "FileCacheMem"), "40000");
+    EXPECT_EQ(mq::test::jsonField(o.out, "OSFlag"), "3");
+}
+
+struct FileError {
+    const char* rule;
+    const char* text;
+    const char* message; // after "FILE"
+};
+
+class SizingFileError : public testing::TestWithParam<FileError> {};
+
+TEST_P(SizingFileError, NamesTheFileTheLineAndTheKey) {
+    const FileError& e = GetParam();
+    mq::test::TempDir dir;
+    const std::string file = dir.write("server.ini", e.text).string();
+    const mq::test::Outcome o = runTool({"--config", file});
+    EXPECT_EQ(o.status, mq::cli::UsageFailed) << e.rule;
+    EXPECT_EQ(o.out, "") << e.rule;
+    EXPECT_EQ(o.err, "memquill-estimate: " + file + e.message + "\nTry 'memquill-estimate --help'.\n")
+        << e.rule;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, SizingFileError,
+    testing::Values(
+        FileError{"unknown key", "[server]\nedition=3\nraw_mb=2048\n", ":3: unknown key 'raw_mb'"},
+        FileError{"value out of range", "[server]\n\nclients = 1001\nedition=3\n",
+                  ":3: key 'clients' must lie between 1 and 1000, not 1001"},
+        FileError{"not a whole number", "[server]\nedition=three\n",
+                  ":2: key 'edition' needs a whole number, not 'three'"},
+        FileError{"flag value", "[server]\nedition=1\nmirror=maybe\n",
+                  ":3: key 'mirror' is true or false, not 'maybe'"},
+        FileError{"key given twice", "[server]\nedition=1\nmirror=false\nMIRROR=true\n",
+                  ":4: key 'MIRROR' is given twice (first on line 3)"},
+        FileError{"a tool option", "[server]\nedition=1\nreport=normal\n",
+                  ":3: key 'report' is not a server input: give it on the command line"},
+        FileError{"a line without =", "[server]\nedition=1\nmirror\n",
+                  ":3: 'mirror' is not a key = value line"},
+        FileError{"no server section", "[servers]\nedition=1\n", ": has no [server] section"},
+        FileError{"a second server", "[server]\nedition=1\n[other]\n[Server]\nedition=2\n",
+                  ":4: a second [server] section: a sizing file describes one server"},
+        FileError{"edition rule at the key's line", "[server]\nedition=1\ncompression=true\n",
+                  ":3: key 'compression' is not offered for edition 1"},
+        FileError{"dialog and text in the file", "[server]\nedition=3\ntds-kb=5\ntds-users=7\n",
+                  ":4: key 'tds-users' cannot be given with key 'tds-kb': both set the directory services "
+                  "sub-total"},
+        FileError{
+            "bad list item", "[server]\nedition=3\nrouter-protocols=tcp-ip, ipx\n",
+            ":3: key 'router-protocols' takes qnp-qtp, tcp-ip, appletalk, frame-relay, x25, ppp, saa, sna or "
+            "dlsw, not 'ipx'"},
+        FileError{"no edition anywhere", "[server]\nclients=5\n", ": key 'edition' is required"}));
+
+TEST_F(SizingFile, ABadSubTotalTextIsAConversionErrorAtItsLine) {
+    const std::string file = write("[server]\nedition=3\nmodules-kb=1.5\n");
+    const mq::test::Outcome o = runTool({"--config", file});
+    EXPECT_EQ(o.status, mq::cli::ConversionFailed);
+    EXPECT_EQ(o.out, "");
+    EXPECT_EQ(o.err, file + ":3: '1.5' is not a valid integer value\n");
+}
+
+TEST_F(SizingFile, AFileThatCannotBeReadIsAUsageError) {
+    const std::string missing = (dir.path() / "absent.ini").string();
+    for (const std::string& path : {missing, dir.path().string()}) {
+        const mq::test::Outcome o = runTool({"--config", path});
+        EXPECT_EQ(o.status, mq::cli::UsageFailed);
+        EXPECT_NE(o.err.find("cannot read the sizing file '" + path + "'"), std::string::npos) << o.err;
+    }
+}
+
+} // namespace
