@@ -48,7 +48,7 @@ The sub-totals, typed as text into the calculator (each excludes its dialog's op
   --modules-kb TEXT    modules sub-total text, default "0"
   --products-kb TEXT   products sub-total text, default "0"
   --tds-kb TEXT        directory services text; default "0" for editions 1 and 2, "1792" otherwise
-  --mrx-kb TEXT        mirrored-server text; default "2048" for edition 2, "5120" for edition 4, "0" otherwise
+  --mrx-kb TEXT        mirrored-server text; default "2048" for edition 2, "5120" for edition 4, else "0"
 
 The sizing dialogs (each replaces the default of its sub-total text)
   --tds-users N, --tds-other N   directory services: user and other objects, 0..1000000 each

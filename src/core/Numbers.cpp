@@ -15,26 +15,8 @@ namespace mq {
 
 namespace {
 
-// The strict parse into `out`; false when the text is not a whole number. Kept apart from the
-// optional: returning a value and a flag packed into one register costs a store-forwarding stall on
-// the calculation's hot path (parseInt).
-inline bool parseWhole(std::string_view text, std::int32_t& out) {
-    // The common case first: up to nine plain decimal digits.
-    if (!text.empty() && text.size() <= 9) {
-        std::int32_t value = 0;
-        bool plain = true;
-        for (char c : text) {
-            if (c < '0' || c > '9') {
-                plain = false;
-                break;
-            }
-            value = value * 10 + (c - '0');
-        }
-        if (plain) {
-            out = value;
-            return true;
-        }
-    }
+// The strict parse beyond plain digits: blanks, a sign, "$" and hexadecimal digits, ten digits.
+[[gnu::noinline]] bool parseWholeInFull(std::string_view text, std::int32_t& out) {
     std::size_t i = 0;
     while (i < text.size() && text[i] == ' ')
         ++i;
@@ -69,6 +51,29 @@ inline bool parseWhole(std::string_view text, std::int32_t& out) {
     }
     out = static_cast<std::int32_t>(negative ? -static_cast<std::int64_t>(magnitude) : static_cast<std::int64_t>(magnitude));
     return true;
+}
+
+// The strict parse into `out`; false when the text is not a whole number. Kept apart from the
+// optional: returning a value and a flag packed into one register costs a store-forwarding stall on
+// the calculation's hot path (parseInt). Only the plain digits are inlined.
+inline bool parseWhole(std::string_view text, std::int32_t& out) {
+    // The common case first: up to nine plain decimal digits.
+    if (!text.empty() && text.size() <= 9) {
+        std::int32_t value = 0;
+        bool plain = true;
+        for (char c : text) {
+            if (c < '0' || c > '9') {
+                plain = false;
+                break;
+            }
+            value = value * 10 + (c - '0');
+        }
+        if (plain) {
+            out = value;
+            return true;
+        }
+    }
+    return parseWholeInFull(text, out);
 }
 
 } // namespace
@@ -171,6 +176,41 @@ int digitCount(std::uint64_t value) {
 // bits, so no step rounds, and both roundings (ties to even for the width, half away from zero for
 // the written decimals) are decided on the exact value. `value` is the same value, for the rare
 // texts of 2^64 and more.
+// The integer and decimal parts of integerPart + fraction x 2^-fractionBits, the decimals rounded
+// half away from zero, and whether Round (ties to even) rounds the value up. In 64 bits when the
+// fraction times the scale fits, as it does for every float figure.
+struct Parts {
+    std::uint64_t integerPart; // after a carry out of the decimals
+    std::uint64_t decimalPart;
+    bool roundsUp;
+};
+
+template <class Word>
+Parts splitParts(std::uint64_t integerPart, Word fraction, int fractionBits, std::uint64_t scale) {
+    const Word half = Word{1} << (fractionBits - 1);
+    const bool roundsUp = fraction > half || (fraction == half && (integerPart & 1) != 0);
+    const Word scaled = fraction * scale;
+    Word whole = scaled >> fractionBits;
+    if (scaled - (whole << fractionBits) >= half)
+        ++whole;
+    if (whole >= scale) {
+        whole -= scale;
+        ++integerPart;
+    }
+    return {integerPart, static_cast<std::uint64_t>(whole), roundsUp};
+}
+
+// Writes `digits` decimal digits of `value` leftwards, ending before `end`.
+char* writeDigits(char* end, std::uint64_t value, int digits) {
+    for (int d = 0; d < digits; ++d, value /= 10)
+        *--end = static_cast<char>('0' + value % 10);
+    return end;
+}
+
+// The figure text of the value `b` holds, into `text`: exact integer arithmetic on the value's
+// bits, so no step rounds, and both roundings (ties to even for the width, half away from zero for
+// the written decimals) are decided on the exact value. `value` is the same value, for the rare
+// texts of 2^64 and more.
 template <class Value>
 void writeFigureText(const Binary& b, Value value, int decimals, std::string& text) {
     if (!b.finite) {
@@ -197,51 +237,46 @@ void writeFigureText(const Binary& b, Value value, int decimals, std::string& te
         integerPart = b.significand >> fractionBits;
         fraction = b.significand & ((std::uint64_t{1} << fractionBits) - 1);
     }
-    const u128 half = u128{1} << (fractionBits - 1);
-    const bool negative = b.negative && b.significand != 0; // -0 writes no sign
-
-    // Width: the digits of Round(value) from 0 to 999999999, otherwise 10.
-    const bool roundsUp = fraction > half || (fraction == half && (integerPart & 1) != 0);
-    std::size_t width = 10;
-    if (negative) {
-        if (integerPart == 0 && !roundsUp) // rounds to 0
-            width = 1;
-    } else if (integerPart < 999999999 || (integerPart == 999999999 && !roundsUp)) {
-        width = static_cast<std::size_t>(digitCount(integerPart + (roundsUp ? 1 : 0)));
-    }
-
     std::uint64_t scale = 1;
     for (int d = 0; d < decimals; ++d)
         scale *= 10;
-    const u128 scaled = fraction * scale; // below 2^64 * 10^decimals
-    u128 whole = scaled >> fractionBits;
-    if (scaled - (whole << fractionBits) >= half)
-        ++whole;
-    if (whole >= scale) {
-        whole -= scale;
-        ++integerPart;
-    }
-    std::uint64_t decimalPart = static_cast<std::uint64_t>(whole);
+    // fraction < 2^fractionBits, so fraction x scale < 2^64 when fractionBits + 7 <= 64 and scale <= 100.
+    const Parts parts = fractionBits <= 57 && scale <= 100
+                            ? splitParts<std::uint64_t>(integerPart, static_cast<std::uint64_t>(fraction),
+                                                        fractionBits, scale)
+                            : splitParts<u128>(integerPart, fraction, fractionBits, scale);
+    const bool negative = b.negative && b.significand != 0; // -0 writes no sign
 
-    const int integerDigits = digitCount(integerPart);
+    // Width: the digits of Round(value) from 0 to 999999999, otherwise 10.
+    std::size_t width = 10;
+    if (negative) {
+        if (integerPart == 0 && !parts.roundsUp) // rounds to 0
+            width = 1;
+    } else if (integerPart < 999999999 || (integerPart == 999999999 && !parts.roundsUp)) {
+        width = static_cast<std::size_t>(digitCount(integerPart + (parts.roundsUp ? 1 : 0)));
+    }
+
+    const int integerDigits = digitCount(parts.integerPart);
     const std::size_t length =
         static_cast<std::size_t>((negative ? 1 : 0) + integerDigits + (decimals > 0 ? decimals + 1 : 0));
     const std::size_t padded = std::max(length, width);
-    // Written from the right straight into the text; what lies beyond the 11th character is dropped.
+    // Written from the right: straight into the text when it fits in 11 characters, else into a
+    // buffer whose first 11 characters are kept.
+    char buffer[48];
+    const bool cut = padded > 11;
     text.assign(std::min<std::size_t>(padded, 11), ' ');
-    std::size_t at = padded;
-    const auto put = [&](char c) {
-        if (--at < text.size())
-            text[at] = c;
-    };
-    for (int d = 0; d < decimals; ++d, decimalPart /= 10)
-        put(static_cast<char>('0' + decimalPart % 10));
-    if (decimals > 0)
-        put('.');
-    for (int d = 0; d < integerDigits; ++d, integerPart /= 10)
-        put(static_cast<char>('0' + integerPart % 10));
+    char* p = (cut ? buffer : text.data()) + padded;
+    if (decimals > 0) {
+        p = writeDigits(p, parts.decimalPart, decimals);
+        *--p = '.';
+    }
+    p = writeDigits(p, parts.integerPart, integerDigits);
     if (negative)
-        put('-');
+        *--p = '-';
+    if (cut) {
+        std::fill(buffer, p, ' ');
+        text.assign(buffer, 11);
+    }
 }
 
 } // namespace
