@@ -10,6 +10,7 @@
 #include "core/KVmrx.h"
 #include "core/KVtds.h"
 #include "platform/EventGuard.h"
+#include "platform/Preview.h"
 #include "platform/Style.h"
 #include "settings/Settings.h"
 
@@ -33,20 +34,13 @@ int main(int argc, char** argv) {
 
     // As start-up does: locate the settings, then create the windows in their order.
     mq::ui::runGuarded(nullptr, [&] {
-        state.SettingsPath =
-            mq::locateSettings(mq::settingsDirectories([](const char* name) { return std::getenv(name); }));
-        const auto create = [&](auto& window, auto*& entry) {
-            using Window = typename std::remove_reference_t<decltype(window)>::element_type;
-            window = std::make_unique<Window>(forms, state);
-            entry = window.get();
-            window->FormCreate();
-        };
-        create(kv, forms.FormKV);
-        create(fileCache, forms.FormFileCache);
-        create(zlm, forms.FormZLM);
-        create(mrx, forms.FormMRX);
-        create(tds, forms.FormTDS);
-        create(avgFile, forms.FormAvgFile);
+        mq::ui::preview::locateSettings(state);
+        mq::ui::preview::create(kv, forms.FormKV, forms, state);
+        mq::ui::preview::create(fileCache, forms.FormFileCache, forms, state);
+        mq::ui::preview::create(zlm, forms.FormZLM, forms, state);
+        mq::ui::preview::create(mrx, forms.FormMRX, forms, state);
+        mq::ui::preview::create(tds, forms.FormTDS, forms, state);
+        mq::ui::preview::create(avgFile, forms.FormAvgFile, forms, state);
     });
 
     const mq::Edition* edition = mq::findEdition(argc > 1 ? std::atoi(argv[1]) : 1);

@@ -8,6 +8,7 @@
 #include "core/KVcache.h"
 #include "core/KVfile.h"
 #include "platform/EventGuard.h"
+#include "platform/Preview.h"
 #include "platform/Printing.h"
 #include "platform/Style.h"
 #include "report/KVstats.h"
@@ -36,19 +37,12 @@ int main(int argc, char** argv) {
 
     // As start-up does: locate the settings, then create the windows in their order.
     mq::ui::runGuarded(nullptr, [&] {
-        state.SettingsPath =
-            mq::locateSettings(mq::settingsDirectories([](const char* name) { return std::getenv(name); }));
-        const auto create = [&](auto& window, auto*& entry) {
-            using Window = typename std::remove_reference_t<decltype(window)>::element_type;
-            window = std::make_unique<Window>(forms, state);
-            entry = window.get();
-            window->FormCreate();
-        };
-        create(kv, forms.FormKV);
-        create(fileCache, forms.FormFileCache);
-        create(zlm, forms.FormZLM);
-        create(stats, forms.FormStats);
-        create(avgFile, forms.FormAvgFile);
+        mq::ui::preview::locateSettings(state);
+        mq::ui::preview::create(kv, forms.FormKV, forms, state);
+        mq::ui::preview::create(fileCache, forms.FormFileCache, forms, state);
+        mq::ui::preview::create(zlm, forms.FormZLM, forms, state);
+        mq::ui::preview::create(stats, forms.FormStats, forms, state);
+        mq::ui::preview::create(avgFile, forms.FormAvgFile, forms, state);
     });
 
     const mq::Edition* edition = mq::findEdition(argc > 1 ? std::atoi(argv[1]) : 4);

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "platform/Forms.h"
+#include "settings/Settings.h"
+
+#include <cstdlib>
+#include <memory>
+
+namespace mq::ui::preview {
+
+// Finds the settings file as the tool does, for the programs that show a window to look at.
+inline void locateSettings(AppState& state) {
+    state.SettingsPath = mq::locateSettings(mq::settingsDirectories([](const char* name) { return std::getenv(name); }));
+}
+
+// Creates a window as start-up does: built, put into the registry, its creation handler run.
+template <class Window>
+void create(std::unique_ptr<Window>& window, Window*& entry, Forms& forms, AppState& state) {
+    window = std::make_unique<Window>(forms, state);
+    entry = window.get();
+    window->FormCreate();
+}
+
+} // namespace mq::ui::preview
