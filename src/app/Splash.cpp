@@ -106,7 +106,11 @@ void TSplashScreen::showAndPaint() {
 
 void TSplashScreen::setGauge(int value) {
     Gauge->setValue(value);
-    if (isVisible()) Gauge->repaint();
+    constexpr qint64 kFrameMs = 16;
+    if (isVisible() && (!gaugePainted_.isValid() || gaugePainted_.elapsed() >= kFrameMs)) {
+        Gauge->repaint();
+        gaugePainted_.start();
+    }
     if (gaugeObserver_) gaugeObserver_(value);
 }
 

@@ -3,6 +3,7 @@
 #include "platform/Forms.h"
 #include "settings/Settings.h"
 
+#include <QElapsedTimer>
 #include <QWidget>
 
 #include <functional>
@@ -22,7 +23,9 @@ public:
 
     // Shows the window and paints it at once: no event loop runs yet.
     void showAndPaint();
-    // Sets the gauge and paints it at once.
+    // Sets the gauge and paints it at once, at most once a frame (a sixtieth of a second): painting
+    // every step would cost more than the steps themselves, and no eye sees the difference. A value
+    // that is not painted at once is painted by the next event loop.
     void setGauge(int value);
     // Told every value the gauge is set to.
     void setGaugeObserver(std::function<void(int)> observer) { gaugeObserver_ = std::move(observer); }
@@ -42,4 +45,5 @@ private:
     mq::ui::AppState& state;
     mq::SettingsDirectories directories_;
     std::function<void(int)> gaugeObserver_;
+    QElapsedTimer gaugePainted_;
 };

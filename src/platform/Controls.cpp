@@ -9,12 +9,14 @@
 #include <QCheckBox>
 #include <QColor>
 #include <QFontMetricsF>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
 #include <QToolButton>
+#include <QVariant>
 
 namespace mq::ui {
 
@@ -22,8 +24,7 @@ namespace {
 constexpr int kArrowWidth = 15;
 
 void runAction(QWidget* source, const std::function<void()>& action) {
-    if (action)
-        runGuarded(source->window(), action);
+    if (action) runGuarded(source->window(), action);
 }
 } // namespace
 
@@ -51,31 +52,39 @@ SpinEdit::SpinEdit(QWidget* parent, const QString& name, std::int32_t minimum, s
 }
 
 SpinEdit::SpinEdit(QWidget* parent, const FieldSpec& range)
-    : SpinEdit(parent, QString::fromUtf8(range.name.data(), static_cast<qsizetype>(range.name.size())), range.minimum,
-               range.maximum, range.step,
+    : SpinEdit(parent, QString::fromUtf8(range.name.data(), static_cast<qsizetype>(range.name.size())),
+               range.minimum, range.maximum, range.step,
                QString::fromUtf8(range.designText.data(), static_cast<qsizetype>(range.designText.size()))) {}
 
-std::int32_t SpinEdit::value() const { return spinRead(text().toStdString(), minimum_); }
+std::int32_t SpinEdit::value() const {
+    return spinRead(text().toStdString(), minimum_);
+}
 
 void SpinEdit::setValue(std::int64_t value) {
     setText(QString::number(clampToRange(value, minimum_, maximum_)));
 }
 
-void SpinEdit::onChange(std::function<void()> action) { change_ = std::move(action); }
-void SpinEdit::onExit(std::function<void()> action) { exit_ = std::move(action); }
+void SpinEdit::onChange(std::function<void()> action) {
+    change_ = std::move(action);
+}
+void SpinEdit::onExit(std::function<void()> action) {
+    exit_ = std::move(action);
+}
 
 void SpinEdit::stepBy(int steps) {
-    if (isReadOnly())
-        return;
+    if (isReadOnly()) return;
     setValue(static_cast<std::int64_t>(value()) + static_cast<std::int64_t>(steps) * step_);
 }
 
 void SpinEdit::focusOutEvent(QFocusEvent* event) {
     QLineEdit::focusOutEvent(event);
+    leave();
+}
+
+void SpinEdit::leave() {
     runAction(this, exit_);
     const std::int32_t current = value();
-    if (clampToRange(current, minimum_, maximum_) != current)
-        setValue(current);
+    if (clampToRange(current, minimum_, maximum_) != current) setValue(current);
 }
 
 void SpinEdit::keyPressEvent(QKeyEvent* event) {
@@ -102,7 +111,8 @@ Edit::Edit(QWidget* parent, const QString& name, const QString& text) : QLineEdi
 }
 
 void Edit::onChange(std::function<void()> action) {
-    connect(this, &QLineEdit::textChanged, this, [this, action = std::move(action)] { runAction(this, action); });
+    connect(this, &QLineEdit::textChanged, this,
+            [this, action = std::move(action)] { runAction(this, action); });
 }
 
 RadioGroup::RadioGroup(QWidget* parent, const QString& name, const QString& title, const QStringList& items,
@@ -116,37 +126,41 @@ RadioGroup::RadioGroup(QWidget* parent, const QString& name, const QString& titl
         group_->addButton(button, i);
     }
     connect(group_, &QButtonGroup::idToggled, this, [this](int, bool checked) {
-        if (checked)
-            runAction(this, change_);
+        if (checked) runAction(this, change_);
     });
 }
 
-int RadioGroup::itemIndex() const { return group_->checkedId(); }
+int RadioGroup::itemIndex() const {
+    return group_->checkedId();
+}
 
 void RadioGroup::setItemIndex(int index) {
-    if (index == itemIndex())
-        return;
+    if (index == itemIndex()) return;
     if (index < 0 || index >= count()) {
         // No item selected: an exclusive group must let go of its checked button first.
         group_->setExclusive(false);
-        if (auto* checked = group_->checkedButton())
-            checked->setChecked(false);
+        if (auto* checked = group_->checkedButton()) checked->setChecked(false);
         group_->setExclusive(true);
         return;
     }
     group_->button(index)->setChecked(true);
 }
 
-void RadioGroup::onChange(std::function<void()> action) { change_ = std::move(action); }
-QRadioButton* RadioGroup::item(int index) const { return qobject_cast<QRadioButton*>(group_->button(index)); }
-int RadioGroup::count() const { return static_cast<int>(group_->buttons().size()); }
+void RadioGroup::onChange(std::function<void()> action) {
+    change_ = std::move(action);
+}
+QRadioButton* RadioGroup::item(int index) const {
+    return qobject_cast<QRadioButton*>(group_->button(index));
+}
+int RadioGroup::count() const {
+    return static_cast<int>(group_->buttons().size());
+}
 
 void RadioGroup::resizeEvent(QResizeEvent* event) {
     QGroupBox::resizeEvent(event);
     // Items fill the space below the title in columns, as a radio group lays them out.
     const int n = count();
-    if (n == 0)
-        return;
+    if (n == 0) return;
     const int rows = (n + columns_ - 1) / columns_;
     const int top = 15;
     const int usableHeight = height() - top - 4;
@@ -166,7 +180,9 @@ Memo::Memo(QWidget* parent, const QString& name, const QStringList& lines) : QPl
     setLines(lines);
 }
 
-void Memo::clearLines() { setLines({}); }
+void Memo::clearLines() {
+    setLines({});
+}
 
 void Memo::addLine(const QString& line) {
     lines_.append(line);
@@ -182,8 +198,7 @@ void Memo::setLines(const QStringList& lines) {
 
 void Memo::setFitLines(bool fit) {
     fit_ = fit;
-    if (fit)
-        document()->setDocumentMargin(2);
+    if (fit) document()->setDocumentMargin(2);
     fitFont();
 }
 
@@ -193,8 +208,7 @@ void Memo::resizeEvent(QResizeEvent* event) {
 }
 
 void Memo::fitFont() {
-    if (!fit_)
-        return;
+    if (!fit_) return;
     constexpr int kSmallest = 8;
     QFont font = QApplication::font(this);
     const int largest = font.pixelSize() > 0 ? font.pixelSize() : QFontMetrics(font).height();
@@ -210,13 +224,15 @@ void Memo::fitFont() {
                 --end;
             widest = std::max(widest, metrics.horizontalAdvance(line.left(end)));
         }
-        if (widest + margins <= box.width() && metrics.lineSpacing() * lines_.size() + margins <= box.height())
+        if (widest + margins <= box.width() &&
+            metrics.lineSpacing() * lines_.size() + margins <= box.height())
             break;
     }
     setFont(font);
 }
 
-Bevel::Bevel(QWidget* parent, const QString& name, QFrame::Shape shape, QFrame::Shadow shadow) : QFrame(parent) {
+Bevel::Bevel(QWidget* parent, const QString& name, QFrame::Shape shape, QFrame::Shadow shadow)
+    : QFrame(parent) {
     setObjectName(name);
     setFrameShape(shape);
     setFrameShadow(shadow);
@@ -238,8 +254,8 @@ QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, int
     return label;
 }
 
-QPushButton* makeButton(QWidget* parent, const QString& name, const QString& text, int left, int top, int width,
-                        int height) {
+QPushButton* makeButton(QWidget* parent, const QString& name, const QString& text, int left, int top,
+                        int width, int height) {
     auto* button = new QPushButton(text, parent);
     button->setObjectName(name);
     button->setAutoDefault(false);
@@ -254,20 +270,35 @@ QPushButton* makeNoFocusButton(QWidget* parent, const QString& name, const QStri
     return button;
 }
 
-QToolButton* makePictureButton(QWidget* parent, const QString& name, Picture picture, int left, int top, int width,
-                               int height) {
+namespace {
+
+// The style's icons are read from image files, which costs more than the button; each picture is
+// read once and kept with the style.
+QIcon pictureIcon(QStyle* style, Picture picture) {
+    const char* const key = picture == Picture::Clear ? "memquillClearIcon" : "memquillHelpIcon";
+    const QVariant kept = style->property(key);
+    if (kept.isValid()) return kept.value<QIcon>();
+    const QIcon icon = style->standardIcon(picture == Picture::Clear ? QStyle::SP_DialogResetButton
+                                                                     : QStyle::SP_MessageBoxQuestion);
+    style->setProperty(key, QVariant::fromValue(icon));
+    return icon;
+}
+
+} // namespace
+
+QToolButton* makePictureButton(QWidget* parent, const QString& name, Picture picture, int left, int top,
+                               int width, int height) {
     auto* button = new QToolButton(parent);
     button->setObjectName(name);
     button->setFocusPolicy(Qt::NoFocus);
-    const auto icon = picture == Picture::Clear ? QStyle::SP_DialogResetButton : QStyle::SP_MessageBoxQuestion;
-    button->setIcon(button->style()->standardIcon(icon));
+    button->setIcon(pictureIcon(button->style(), picture));
     button->setAutoRaise(false);
     place(button, left, top, width, height);
     return button;
 }
 
-QCheckBox* makeCheckBox(QWidget* parent, const QString& name, const QString& text, int left, int top, int width,
-                        int height) {
+QCheckBox* makeCheckBox(QWidget* parent, const QString& name, const QString& text, int left, int top,
+                        int width, int height) {
     auto* box = new QCheckBox(text, parent);
     box->setObjectName(name);
     place(box, left, top, width, height);
@@ -295,7 +326,8 @@ void setTextColor(QWidget* widget, const QColor& color, bool bold) {
 }
 
 void onToggle(QCheckBox* box, std::function<void()> action) {
-    QObject::connect(box, &QCheckBox::toggled, box, [box, action = std::move(action)] { runAction(box, action); });
+    QObject::connect(box, &QCheckBox::toggled, box,
+                     [box, action = std::move(action)] { runAction(box, action); });
 }
 
 void onClick(QAbstractButton* button, std::function<void()> action) {

@@ -4,11 +4,64 @@
 
 #include <fluidsynth.h>
 
+#include <dlfcn.h>
+
 #include <cstdlib>
 
 namespace mq::ui {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// FluidSynth and the audio libraries it brings (SDL, PulseAudio, JACK, sndfile, ...) are loaded
+// when the player is first opened, not when the tool starts: most runs never play a note, and
+// loading them would add a third to the time the tool takes to put its main window on screen.
+#define MQ_FLUID_FUNCTIONS(X)                                                                                \
+    X(fluid_is_midifile)                                                                                     \
+    X(new_fluid_settings)                                                                                    \
+    X(delete_fluid_settings)                                                                                 \
+    X(fluid_settings_setint)                                                                                 \
+    X(fluid_settings_setstr)                                                                                 \
+    X(new_fluid_synth)                                                                                       \
+    X(delete_fluid_synth)                                                                                    \
+    X(fluid_synth_sfload)                                                                                    \
+    X(fluid_synth_system_reset)                                                                              \
+    X(fluid_synth_all_sounds_off)                                                                            \
+    X(new_fluid_audio_driver)                                                                                \
+    X(delete_fluid_audio_driver)                                                                             \
+    X(new_fluid_player)                                                                                      \
+    X(delete_fluid_player)                                                                                   \
+    X(fluid_player_set_loop)                                                                                 \
+    X(fluid_player_add)                                                                                      \
+    X(fluid_player_play)                                                                                     \
+    X(fluid_player_stop)                                                                                     \
+    X(fluid_player_get_status)
+
+struct Fluid {
+#define MQ_FLUID_POINTER(name) decltype(&::name) name = nullptr;
+    MQ_FLUID_FUNCTIONS(MQ_FLUID_POINTER)
+#undef MQ_FLUID_POINTER
+};
+
+// The library's functions, or null when it cannot be loaded. Loaded once; it stays for the run.
+const Fluid* fluid() {
+    static const Fluid* const loaded = []() -> const Fluid* {
+        void* handle = dlopen(MEMQUILL_FLUIDSYNTH_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+        if (!handle) return nullptr;
+        static Fluid functions;
+        bool complete = true;
+#define MQ_FLUID_LOAD(name)                                                                                  \
+    functions.name = reinterpret_cast<decltype(&::name)>(dlsym(handle, #name));                              \
+    complete = complete && functions.name != nullptr;
+        MQ_FLUID_FUNCTIONS(MQ_FLUID_LOAD)
+#undef MQ_FLUID_LOAD
+        return complete ? &functions : nullptr;
+    }();
+    return loaded;
+}
+
+} // namespace
 
 MidiOutput MidiOutput::fromEnvironment() {
     MidiOutput output;
@@ -24,6 +77,8 @@ MidiOutput MidiOutput::fromEnvironment() {
 
 // The synthesiser, its audio output and the piece; torn down in the reverse order.
 struct MidiPlayer::Device {
+    explicit Device(const Fluid& functions) : f(functions) {}
+    const Fluid& f;
     fluid_settings_t* settings = nullptr;
     fluid_synth_t* synth = nullptr;
     fluid_audio_driver_t* driver = nullptr;
@@ -32,10 +87,10 @@ struct MidiPlayer::Device {
 
     ~Device() {
         // The driver's thread runs the player, so it stops first.
-        if (driver) delete_fluid_audio_driver(driver);
-        if (player) delete_fluid_player(player);
-        if (synth) delete_fluid_synth(synth);
-        if (settings) delete_fluid_settings(settings);
+        if (driver) f.delete_fluid_audio_driver(driver);
+        if (player) f.delete_fluid_player(player);
+        if (synth) f.delete_fluid_synth(synth);
+        if (settings) f.delete_fluid_settings(settings);
     }
 };
 
@@ -55,26 +110,28 @@ bool MidiPlayer::open() {
     close();
     const auto file = findFile();
     if (!file) return fail(MidiFileNotFound);
-    if (!fluid_is_midifile(file->c_str())) return fail(MidiFileInvalid);
+    const Fluid* f = fluid();
+    if (!f) return fail(MidiNoSynthesiser);
+    if (!f->fluid_is_midifile(file->c_str())) return fail(MidiFileInvalid);
 
-    auto device = std::make_unique<Device>();
+    auto device = std::make_unique<Device>(*f);
     device->file = *file;
-    device->settings = new_fluid_settings();
+    device->settings = f->new_fluid_settings();
     if (!device->settings) return fail(MidiSynthFailed);
     // Only the preset headers are read now; samples follow when a piece selects them. This keeps
     // opening (and so the start of the tool) short.
-    fluid_settings_setint(device->settings, "synth.dynamic-sample-loading", 1);
+    f->fluid_settings_setint(device->settings, "synth.dynamic-sample-loading", 1);
     if (!output_.driver.empty() &&
-        fluid_settings_setstr(device->settings, "audio.driver", output_.driver.c_str()) != FLUID_OK)
+        f->fluid_settings_setstr(device->settings, "audio.driver", output_.driver.c_str()) != FLUID_OK)
         return fail(MidiNoAudioDevice);
     if (!output_.audioFile.empty())
-        fluid_settings_setstr(device->settings, "audio.file.name", output_.audioFile.c_str());
+        f->fluid_settings_setstr(device->settings, "audio.file.name", output_.audioFile.c_str());
 
-    device->synth = new_fluid_synth(device->settings);
+    device->synth = f->new_fluid_synth(device->settings);
     if (!device->synth) return fail(MidiSynthFailed);
-    if (fluid_synth_sfload(device->synth, output_.soundFont.c_str(), 1) == FLUID_FAILED)
+    if (f->fluid_synth_sfload(device->synth, output_.soundFont.c_str(), 1) == FLUID_FAILED)
         return fail(MidiNoSoundFont);
-    device->driver = new_fluid_audio_driver(device->settings, device->synth);
+    device->driver = f->new_fluid_audio_driver(device->settings, device->synth);
     if (!device->driver) return fail(MidiNoAudioDevice);
 
     device_ = std::move(device);
@@ -84,22 +141,23 @@ bool MidiPlayer::open() {
 
 bool MidiPlayer::play() {
     if (!device_) return false;
+    const Fluid& f = device_->f;
     // A fresh player for every start, so the piece begins at its start and plays once.
     if (device_->player) {
-        fluid_player_stop(device_->player);
-        delete_fluid_player(device_->player);
+        f.fluid_player_stop(device_->player);
+        f.delete_fluid_player(device_->player);
         device_->player = nullptr;
     }
-    fluid_synth_system_reset(device_->synth);
-    device_->player = new_fluid_player(device_->synth);
+    f.fluid_synth_system_reset(device_->synth);
+    device_->player = f.new_fluid_player(device_->synth);
     if (!device_->player) {
         error_ = MidiSynthFailed;
         return true;
     }
-    fluid_player_set_loop(device_->player, 1);
-    if (fluid_player_add(device_->player, device_->file.c_str()) != FLUID_OK)
+    f.fluid_player_set_loop(device_->player, 1);
+    if (f.fluid_player_add(device_->player, device_->file.c_str()) != FLUID_OK)
         error_ = MidiFileInvalid;
-    else if (fluid_player_play(device_->player) != FLUID_OK)
+    else if (f.fluid_player_play(device_->player) != FLUID_OK)
         error_ = MidiSynthFailed;
     else
         error_ = MidiOk;
@@ -108,9 +166,10 @@ bool MidiPlayer::play() {
 
 bool MidiPlayer::stop() {
     if (!device_) return false;
+    const Fluid& f = device_->f;
     error_ = MidiOk;
-    if (device_->player && fluid_player_stop(device_->player) != FLUID_OK) error_ = MidiSynthFailed;
-    if (fluid_synth_all_sounds_off(device_->synth, -1) != FLUID_OK) error_ = MidiSynthFailed;
+    if (device_->player && f.fluid_player_stop(device_->player) != FLUID_OK) error_ = MidiSynthFailed;
+    if (f.fluid_synth_all_sounds_off(device_->synth, -1) != FLUID_OK) error_ = MidiSynthFailed;
     return true;
 }
 
@@ -130,7 +189,8 @@ bool MidiPlayer::isOpen() const {
 }
 
 bool MidiPlayer::isPlaying() const {
-    return device_ && device_->player && fluid_player_get_status(device_->player) == FLUID_PLAYER_PLAYING;
+    return device_ && device_->player &&
+           device_->f.fluid_player_get_status(device_->player) == FLUID_PLAYER_PLAYING;
 }
 
 std::string MidiPlayer::errorText(int code) {
@@ -147,6 +207,8 @@ std::string MidiPlayer::errorText(int code) {
         return "The audio output could not be opened.";
     case MidiSynthFailed:
         return "The synthesiser could not carry out the command.";
+    case MidiNoSynthesiser:
+        return "The synthesiser library could not be loaded.";
     }
     return "Unknown error.";
 }

@@ -28,6 +28,7 @@ enum MidiError : int {
     MidiNoSoundFont = 3,   // the SoundFont could not be loaded
     MidiNoAudioDevice = 4, // the audio output could not be opened
     MidiSynthFailed = 5,   // the synthesiser refused a command
+    MidiNoSynthesiser = 6, // the synthesiser library could not be loaded
 };
 
 // A MIDI file player on the FluidSynth synthesiser, with the operations of a media player:
@@ -43,8 +44,8 @@ public:
     MidiPlayer(const MidiPlayer&) = delete;
     MidiPlayer& operator=(const MidiPlayer&) = delete;
 
-    // Loads the SoundFont (its samples are read when a piece first needs them, so opening is quick)
-    // and opens the audio output.
+    // Loads the synthesiser library on first use, then the SoundFont (its samples are read when a piece first
+    // needs them, so opening is quick) and opens the audio output.
     bool open();
     // Starts the piece from its beginning and returns at once; it plays once.
     bool play();
