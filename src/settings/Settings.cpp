@@ -2,6 +2,11 @@
 
 #include "core/Errors.h"
 
+#include <sys/stat.h>
+#include <time.h>
+
+#include <mutex>
+
 namespace mq {
 
 namespace fs = std::filesystem;
@@ -9,8 +14,7 @@ namespace fs = std::filesystem;
 SettingsDirectories settingsDirectories(const std::function<const char*(const char*)>& getenv) {
     const auto nonEmpty = [&](const char* name) -> std::optional<std::string> {
         const char* value = getenv(name);
-        if (value && *value)
-            return std::string(value);
+        if (value && *value) return std::string(value);
         return std::nullopt;
     };
     SettingsDirectories dirs;
@@ -30,38 +34,101 @@ SettingsDirectories settingsDirectories(const std::function<const char*(const ch
 std::optional<fs::path> findFileNoCase(const fs::path& dir, std::string_view name) {
     std::error_code ec;
     const fs::path exact = dir / name;
-    if (fs::is_regular_file(exact, ec))
-        return exact;
+    if (fs::is_regular_file(exact, ec)) return exact;
     for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-        if (equalsNoCase(it->path().filename().string(), name) && it->is_regular_file(ec))
-            return it->path();
+        if (equalsNoCase(it->path().filename().string(), name) && it->is_regular_file(ec)) return it->path();
     }
     return std::nullopt;
 }
 
 fs::path locateSettings(const SettingsDirectories& dirs) {
     for (const auto& dir : {dirs.windowsDir, dirs.systemDir}) {
-        if (!dir)
-            continue;
-        if (auto found = findFileNoCase(*dir, kSettingsFileName))
-            return *found;
+        if (!dir) continue;
+        if (auto found = findFileNoCase(*dir, kSettingsFileName)) return *found;
     }
     throw FatalSettingsError(std::string(kMissingSettingsMessage));
 }
 
-std::string languageCode(std::string_view language) { return std::string(language.substr(0, 3)); }
+namespace {
+
+// What tells one version of a file from another without reading it.
+struct FileVersion {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+    timespec changed{};
+
+    bool operator==(const FileVersion& o) const {
+        return device == o.device && inode == o.inode && size == o.size &&
+               modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec &&
+               changed.tv_sec == o.changed.tv_sec && changed.tv_nsec == o.changed.tv_nsec;
+    }
+};
+
+std::optional<FileVersion> versionOf(const fs::path& path) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
+    return FileVersion{status.st_dev, status.st_ino, status.st_size, status.st_mtim, status.st_ctim};
+}
+
+// Whether `written` lies more than a tenth of a second before `now`.
+bool writtenBefore(const timespec& written, const timespec& now) {
+    constexpr long long kMargin = 100'000'000; // nanoseconds
+    const long long w = static_cast<long long>(written.tv_sec) * 1'000'000'000 + written.tv_nsec;
+    const long long n = static_cast<long long>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+    return n - w > kMargin;
+}
+
+// The file last parsed, kept while it stays as it was.
+struct ParsedSettings {
+    std::mutex lock;
+    fs::path path;
+    FileVersion version;
+    std::shared_ptr<const IniFile> ini;
+};
+
+ParsedSettings& lastParsed() {
+    static ParsedSettings parsed;
+    return parsed;
+}
+
+} // namespace
+
+SettingsReader::SettingsReader(const fs::path& settingsPath) {
+    ParsedSettings& last = lastParsed();
+    const std::lock_guard guard(last.lock);
+    const auto before = versionOf(settingsPath);
+    if (before && last.ini && last.path == settingsPath && last.version == *before) {
+        ini_ = last.ini;
+        return;
+    }
+    timespec readStart{};
+    ::clock_gettime(CLOCK_REALTIME, &readStart);
+    ini_ = std::make_shared<const IniFile>(settingsPath);
+    // File times move in coarse steps, so a write soon after another can leave every time as it
+    // was. A version is kept only when it was written well before this read began: a later write
+    // then gets a later time. And only when the file did not change while it was read.
+    if (before && writtenBefore(before->modified, readStart) && versionOf(settingsPath) == before) {
+        last.path = settingsPath;
+        last.version = *before;
+        last.ini = ini_;
+    }
+}
+
+std::string languageCode(std::string_view language) {
+    return std::string(language.substr(0, 3));
+}
 
 std::optional<std::string> SettingsReader::language() const {
     const std::string value = read(keys::Language);
-    if (value == kMissing)
-        return std::nullopt;
+    if (value == kMissing) return std::nullopt;
     return languageCode(value);
 }
 
 std::string SettingsReader::text(std::string_view key) const {
     const auto code = language();
-    if (!code)
-        return std::string(kMissing);
+    if (!code) return std::string(kMissing);
     return read(*code, key, kMissing);
 }
 

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -52,24 +53,27 @@ std::filesystem::path locateSettings(const SettingsDirectories& dirs);
 // The first three characters of a "Language" value.
 std::string languageCode(std::string_view language);
 
-// A reader on the settings file for one handler or window.
+// A reader on the settings file for one handler or window. Every reader sees the file as it is when
+// the reader is made; the file is parsed again only when it has changed since the last reader
+// (another file, size, modification or status-change time), so the many readers of start-up share
+// one parse.
 class SettingsReader {
 public:
-    explicit SettingsReader(const std::filesystem::path& settingsPath) : ini_(settingsPath) {}
-    explicit SettingsReader(IniFile ini) : ini_(std::move(ini)) {}
+    explicit SettingsReader(const std::filesystem::path& settingsPath);
+    explicit SettingsReader(IniFile ini) : ini_(std::make_shared<const IniFile>(std::move(ini))) {}
 
     std::string read(std::string_view section, std::string_view key, std::string_view fallback) const {
-        return ini_.read(section, key, fallback);
+        return ini_->read(section, key, fallback);
     }
-    std::string read(const SettingKey& k) const { return ini_.read(k.section, k.key, k.fallback); }
+    std::string read(const SettingKey& k) const { return ini_->read(k.section, k.key, k.fallback); }
     // The language code from "Language", or nothing when it is missing.
     std::optional<std::string> language() const;
     // A key of the language section with the "ERROR" default (also when the language is missing).
     std::string text(std::string_view key) const;
-    const IniFile& ini() const { return ini_; }
+    const IniFile& ini() const { return *ini_; }
 
 private:
-    IniFile ini_;
+    std::shared_ptr<const IniFile> ini_;
 };
 
 } // namespace mq

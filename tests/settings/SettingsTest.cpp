@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <map>
 
 namespace {
@@ -65,6 +66,28 @@ TEST(SettingsReader, ValueErrorCountsAsMissingAndDefaultsApply) {
     EXPECT_EQ(missing.read(mq::keys::Debug), "NO");
     const mq::SettingsReader off(mq::IniFile::fromText("[mquil]\nmusic=off\n"));
     EXPECT_EQ(off.read(mq::keys::Music), "off") << "compared exactly by the caller";
+}
+
+// Readers of one unchanged file share its parse; a change, however soon after the last write and
+// whatever its size, is seen by the next reader.
+TEST(SettingsReader, SeesEveryChangeOfTheFile) {
+    mq::test::TempDir dir;
+    const auto file = dir.write("mquil.ini", "[MQUIL]\nMusic=AAA\n");
+    EXPECT_EQ(mq::SettingsReader(file).read(mq::keys::Music), "AAA");
+    dir.write("mquil.ini", "[MQUIL]\nMusic=BBB\n"); // at once, same size
+    EXPECT_EQ(mq::SettingsReader(file).read(mq::keys::Music), "BBB");
+
+    // An old file is kept between readers; writing it again makes it new.
+    std::filesystem::last_write_time(file, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+    const mq::SettingsReader kept(file);
+    EXPECT_EQ(kept.read(mq::keys::Music), "BBB");
+    EXPECT_EQ(&mq::SettingsReader(file).ini(), &kept.ini()) << "an unchanged old file is parsed once";
+    dir.write("mquil.ini", "[MQUIL]\nMusic=CCC\n");
+    EXPECT_EQ(mq::SettingsReader(file).read(mq::keys::Music), "CCC");
+    EXPECT_EQ(kept.read(mq::keys::Music), "BBB") << "a reader keeps the file as it was when it was made";
+
+    std::filesystem::remove(file);
+    EXPECT_EQ(mq::SettingsReader(file).read(mq::keys::Music), "ON") << "a file that is gone reads as empty";
 }
 
 } // namespace
