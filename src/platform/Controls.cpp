@@ -78,10 +78,6 @@ void SpinEdit::stepBy(int steps) {
 
 void SpinEdit::focusOutEvent(QFocusEvent* event) {
     QLineEdit::focusOutEvent(event);
-    leave();
-}
-
-void SpinEdit::leave() {
     runAction(this, exit_);
     const std::int32_t current = value();
     if (clampToRange(current, minimum_, maximum_) != current) setValue(current);
