@@ -12,6 +12,8 @@ packages=(
     librsvg2-bin desktop-file-utils appstream man-db dpkg-dev file lintian
     # the estimator's --batch reads JSON Lines with RapidJSON (header-only)
     rapidjson-dev
+    # the fuzz targets (scripts/fuzz.sh): clang with libFuzzer and the sanitizer runtimes
+    clang libclang-rt-14-dev
 )
 
 missing=()

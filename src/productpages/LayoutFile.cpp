@@ -18,6 +18,18 @@ std::string oneLine(std::string_view text) {
     return line;
 }
 
+// A section name the file can hold: a "]" would end the name where the reader looks for its end,
+// and the reader drops blanks at its end. A name it cannot read back would get a new section at
+// every save.
+std::string sectionName(std::string_view name) {
+    std::string section = oneLine(name);
+    for (char& c : section)
+        if (c == ']') c = ' ';
+    while (!section.empty() && (section.back() == ' ' || section.back() == '\t'))
+        section.pop_back();
+    return section;
+}
+
 // The existing file, so that its other keys stay. One that exists but cannot be read stops the save:
 // writing an empty document over it would lose those keys.
 IniFile loadExisting(const std::filesystem::path& file) {
@@ -39,7 +51,7 @@ IniFile loadExisting(const std::filesystem::path& file) {
 
 class SectionWriter {
 public:
-    SectionWriter(IniFile& ini, std::string section) : ini_(ini), section_(oneLine(section)) {}
+    SectionWriter(IniFile& ini, std::string_view section) : ini_(ini), section_(sectionName(section)) {}
     void operator()(const std::string& key, std::string_view value) {
         ini_.write(section_, key, oneLine(value));
     }

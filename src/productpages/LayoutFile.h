@@ -33,7 +33,8 @@ struct LayoutSnapshot {
 };
 
 // Writes the page on display into the layout file: "Pages" and "P1".."Pn" of section "TabBook", then
-// in section "Tab-" + caption the components standing on the page on display, numbered per kind, and
+// in section "Tab-" + caption (line breaks and "]" as blanks, no blanks at its end: what a section
+// name can hold) the components standing on the page on display, numbered per kind, and
 // "MaxLBComponent", "MaxEDComponent", "MaxCBComponent", "MaxBVComponent" for each kind saved. Other
 // keys of an existing file stay. The file is replaced atomically; a failed save throws IniWriteError
 // naming the file and leaves the previous file as it was.

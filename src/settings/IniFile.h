@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
@@ -18,9 +19,15 @@ public:
 // An INI file with the Windows rules: section and key names match without regard to case, the first
 // of repeated sections or keys wins, blanks around a value are dropped, one pair of surrounding
 // single or double quotes is removed, and a value is cut to 1023 characters.
+//
+// Look-ups take constant time whatever the size of the file (an index of the first section of each
+// name and of the keys of those sections), and a line costs its text and a few words: a settings
+// file of a million keys or of ten million empty lines reads in linear time and memory. The first
+// 4 GiB of a text are read.
 class IniFile {
 public:
     static constexpr std::size_t kMaxValue = 1023;
+    static constexpr std::size_t kMaxText = 0xFFFFFFFF;
 
     IniFile() = default;
     // Reads the file; a file that cannot be read gives an empty document.
@@ -42,15 +49,46 @@ public:
     void save(const std::filesystem::path& path) const;
 
 private:
+    enum Kind : std::uint8_t { Other, Section, Entry };
+    // A line: its raw text in text_, and where its name (section name or key, trimmed) and, for
+    // entries, its raw value after "=" begin within it; the value runs to the end of the line.
     struct Line {
-        std::string raw;
-        enum Kind { Other, Section, Entry } kind = Other;
-        std::string name; // section name or key, trimmed
-        std::string value; // raw value text after "=", for entries
+        std::size_t start = 0;
+        std::uint32_t length = 0;
+        std::uint32_t nameStart = 0;
+        std::uint32_t nameLength = 0;
+        std::uint32_t valueStart = 0;
+        std::uint32_t number = 0; // an indexed section's number in the index, which lines moving keep
+        Kind kind = Other;
     };
-    std::vector<Line> lines_;
+    // One slot of an index: a line number and, for an entry, the number of its section; or empty.
+    struct Slot {
+        std::size_t line = kEmpty;
+        std::size_t section = kEmpty;
+    };
+    static constexpr std::size_t kEmpty = static_cast<std::size_t>(-1);
 
-    void parse(std::string_view text);
+    std::string text_; // the raw lines; a rewritten line's new text is appended
+    std::vector<Line> lines_;
+    std::vector<Slot> sections_;  // the first section of each name
+    std::vector<Slot> entries_;   // the first entry of each key in those sections
+    std::size_t sectionCount_ = 0; // slots in use
+    std::size_t entryCount_ = 0;
+
+    void parse(std::string text);
+    std::string_view raw(const Line& line) const {
+        return std::string_view(text_).substr(line.start, line.length);
+    }
+    std::string_view name(const Line& line) const {
+        return raw(line).substr(line.nameStart, line.nameLength);
+    }
+    std::string_view value(const Line& line) const { return raw(line).substr(line.valueStart); }
+    Line appendLine(std::string_view rawText, Kind kind, std::size_t nameStart, std::size_t nameLength,
+                    std::size_t valueStart);
+
+    void rebuildIndex();
+    void addSection(std::size_t line);
+    void addEntry(std::size_t line, std::size_t sectionLine);
     // Index of the section header, or npos.
     std::size_t sectionIndex(std::string_view section) const;
     std::size_t entryIndex(std::size_t sectionLine, std::string_view key) const;

@@ -188,6 +188,24 @@ TEST_F(LayoutFileTest, LineBreaksInTextsCannotForgeKeysOrSections) {
     EXPECT_EQ(back.read("Tab-Modems", "MaxEDComponent", ""), "1");
 }
 
+// A "]" ends a section name where the reader looks for its end, and blanks at its end are dropped:
+// a section named after such a caption was never found again, so every save added another one.
+TEST_F(LayoutFileTest, CaptionNoSectionNameCanHoldIsSavedOnceAndReadsBack) {
+    mq::LayoutSnapshot layout;
+    layout.extensionCaptions = {"Tape [beta] "};
+    layout.displayedIndex = 4;
+    layout.displayedCaption = "Tape [beta] ";
+    layout.components = {placed(4, ComponentKind::Label, "LB_4_1", "drives", 50, 50, 50)};
+    mq::saveLayout(file, layout);
+    const std::string first = mq::test::readFile(file);
+    mq::saveLayout(file, layout);
+
+    EXPECT_EQ(mq::test::readFile(file), first);
+    const mq::IniFile back(file);
+    EXPECT_EQ(back.read("Tab-Tape [beta", "LB_1_Text", ""), "drives");
+    EXPECT_EQ(back.read("Tab-Tape [beta", "MaxLBComponent", ""), "1");
+}
+
 struct PathCase {
     const char* rule;
     const char* productPath;

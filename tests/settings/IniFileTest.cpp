@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 namespace {
 
 struct ReadCase {
@@ -61,6 +63,26 @@ TEST(IniFile, WriteKeepsOtherSectionsAndKeysInOrder) {
     ini.eraseSection("b");
     EXPECT_FALSE(ini.hasSection("B"));
     EXPECT_EQ(ini.read("C", "k", ""), "v");
+}
+
+// Every look-up used to walk the file from the top: a settings file of many keys, read key by key
+// as the windows and the page definition read it, took time in the square of its size.
+TEST(IniFile, LooksUpEveryKeyOfALargeFileInLinearTime) {
+    constexpr int kKeys = 100000;
+    std::string text = "[Other]\nK0=other\n[ENG]\n";
+    for (int i = 0; i < kKeys; ++i)
+        text += "K" + std::to_string(i) + "=v" + std::to_string(i) + "\n";
+    auto ini = mq::IniFile::fromText(text);
+    ini.write("eng", "New", "first"); // moves no key out of reach
+
+    const auto start = std::chrono::steady_clock::now();
+    int found = 0;
+    for (int i = 0; i < kKeys; ++i)
+        found += ini.read("eng", "k" + std::to_string(i), "") == "v" + std::to_string(i);
+    const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_EQ(found, kKeys);
+    EXPECT_EQ(ini.read("ENG", "new", ""), "first");
+    EXPECT_LT(seconds, 5.0) << "took the square of the file's size";
 }
 
 TEST(IniFile, SaveReplacesTheFileAndReadsBack) {
