@@ -1,0 +1,854 @@
+// A seeded soak of every window: the windows are created as start-up creates them, with the shipped
+// settings, and a pseudo-random user clicks, types, tabs, opens and closes dialogs for N actions.
+// After each action the rules that must always hold are checked. The seed and N come from
+// MEMQUILL_SOAK_SEED and MEMQUILL_SOAK_ACTIONS; both are printed first, so that a failure can be
+// run again exactly.
+
+#include "addons/KVprod.h"
+#include "addons/KVzlm.h"
+#include "addons/ModuleRules.h"
+#include "addons/ProductRules.h"
+#include "app/About.h"
+#include "app/HLPmac.h"
+#include "app/HLPns.h"
+#include "app/HLPpq.h"
+#include "app/MQUIL.h"
+#include "app/Startup.h"
+#include "core/Calculation.h"
+#include "core/Edition.h"
+#include "core/Errors.h"
+#include "core/KVCalc.h"
+#include "core/KVcache.h"
+#include "core/KVfile.h"
+#include "core/KVmrx.h"
+#include "core/KVtds.h"
+#include "core/MirroredServer.h"
+#include "core/Numbers.h"
+#include "platform/Controls.h"
+#include "platform/Printing.h"
+#include "report/KVstats.h"
+#include "support/UiTest.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QWindow>
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <filesystem>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <random>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using mq::ui::BoxKind;
+using mq::ui::BoxRequest;
+
+// A fixed seed and a run that stays well below two minutes in the sanitizer build.
+constexpr std::uint64_t kDefaultSeed = 0x4d51'5549'4c2d'736bULL;
+constexpr std::uint64_t kDefaultActions = 12000;
+
+std::uint64_t envNumber(const char* name, std::uint64_t fallback) {
+    const char* text = std::getenv(name);
+    if (!text || !*text) return fallback;
+    char* end = nullptr;
+    const unsigned long long value = std::strtoull(text, &end, 0);
+    if (*end != '\0') {
+        ADD_FAILURE() << name << "=" << text << " is not a number; using " << fallback;
+        return fallback;
+    }
+    return value;
+}
+
+std::string nameOf(const QObject* object) {
+    if (!object) return "(none)";
+    const QString name = object->objectName();
+    return name.isEmpty() ? std::string(object->metaObject()->className()) : name.toStdString();
+}
+
+std::string boxText(const BoxRequest& box) {
+    const char* kind = box.kind == BoxKind::Error         ? "error"
+                       : box.kind == BoxKind::Information ? "information"
+                                                          : "confirmation";
+    return std::string(kind) + " \"" + box.text.toStdString() + "\"";
+}
+
+bool sameBoxes(const std::vector<BoxRequest>& a, const std::vector<BoxRequest>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i].kind != b[i].kind || a[i].text != b[i].text) return false;
+    return true;
+}
+
+std::string listBoxes(const std::vector<BoxRequest>& boxes) {
+    if (boxes.empty()) return "none";
+    std::string out;
+    for (const BoxRequest& box : boxes)
+        out += (out.empty() ? "" : ", ") + boxText(box);
+    return out;
+}
+
+// The kinds of user action, for the choice and the counts.
+enum class Kind { Click, Type, Focus, Key, Calculate, Open, Escape, CloseBox, Page, Menu, Switch, LabelClick };
+constexpr std::array kKinds{Kind::Click,  Kind::Type,     Kind::Focus, Kind::Key,  Kind::Calculate, Kind::Open,
+                            Kind::Escape, Kind::CloseBox, Kind::Page,  Kind::Menu, Kind::Switch,    Kind::LabelClick};
+const char* kindName(Kind kind) {
+    switch (kind) {
+    case Kind::Click: return "click";
+    case Kind::Type: return "type";
+    case Kind::Focus: return "focus";
+    case Kind::Key: return "key";
+    case Kind::Calculate: return "calculate";
+    case Kind::Open: return "open-dialog";
+    case Kind::Escape: return "escape";
+    case Kind::CloseBox: return "close-box";
+    case Kind::Page: return "page";
+    case Kind::Menu: return "menu";
+    case Kind::Switch: return "switch-window";
+    case Kind::LabelClick: return "label-click";
+    }
+    return "?";
+}
+
+// One user action in progress: the boxes it brought up and those it may bring up.
+struct Frame {
+    std::vector<BoxRequest> boxes;
+    std::vector<BoxRequest> expected;
+    // "Calculate" pressed during this action: what the calculation reads at that moment.
+    std::optional<mq::CalcInputs> calcInputs;
+    mq::Figures calcFigures;
+    QString resultKB, resultMB;
+    bool calculated = false;
+    // The calculator's dialogs that were open when the action began.
+    std::map<QWidget*, bool> openBefore;
+};
+
+class Soak : public mq::test::UiTest {
+protected:
+    Soak()
+        : seed_(envNumber("MEMQUILL_SOAK_SEED", kDefaultSeed)),
+          total_(envNumber("MEMQUILL_SOAK_ACTIONS", kDefaultActions)), rng_(seed_) {
+        // No music file in the current folder: the main window starts and stays silent.
+        previousDir_ = std::filesystem::current_path();
+        std::filesystem::current_path(dir.path());
+        mq::ui::setBoxResponder([this](const BoxRequest& box) { return answer(box); });
+        mq::ui::setPrintResponder([this](QPrinter& printer) { return print(printer); });
+    }
+
+    ~Soak() override {
+        mq::ui::setPrintResponder(nullptr);
+        mq::app::destroyWindows(forms);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        std::filesystem::current_path(previousDir_);
+    }
+
+    void startUp();
+    void run();
+    void report(std::chrono::steady_clock::duration elapsed) const;
+
+    const std::uint64_t seed_;
+    const std::uint64_t total_;
+    std::uint64_t done_ = 0;
+    std::map<Kind, std::uint64_t> counts_;
+    std::map<std::string, std::uint64_t> perWindow_;
+    std::uint64_t calculations_ = 0, conversionBoxes_ = 0, dialogsOpened_ = 0, changedAfterClose_ = 0;
+
+private:
+    // Runs actions until the budget is spent or the modal window of this level closes.
+    void drive();
+    void step(QWidget* target);
+    void perform(QWidget* target, Kind kind);
+
+    std::vector<QWidget*> usableWindows(QWidget* modal) const;
+    QWidget* currentWindow(QWidget* modal) const;
+    bool activate(QWidget* window);
+    std::vector<Kind> possibleKinds(QWidget* target) const;
+    // The buttons of the window that open another window, as far as a user can click them now.
+    std::vector<QAbstractButton*> openers(QWidget* target) const;
+
+    // What a user does.
+    void click(QAbstractButton* button);
+    void clickInto(QLineEdit* field);
+    void typeInto(QWidget* target);
+    void moveFocus(QWidget* target);
+    void pressKey(QWidget* target);
+    QString randomText();
+
+    // The rules checked after every action.
+    void checkAfter(Frame& frame);
+    void checkModules();
+    void checkProducts();
+    void checkMirrored();
+    void checkCalculation(Frame& frame);
+    void checkSpinFields();
+    void checkHandOver(const Frame& frame);
+    void fail(const std::string& what);
+
+    void watchWindows();
+    mq::ui::Answer answer(const BoxRequest& box);
+    bool print(QPrinter& printer);
+    mq::CalcInputs calculatorInputs() const;
+    std::optional<BoxRequest> reportBox() const;
+
+    template <class T> std::vector<T*> reachable(QWidget* window) const;
+    std::size_t pick(std::size_t count) { return std::uniform_int_distribution<std::size_t>(0, count - 1)(rng_); }
+    bool chance(double p) { return std::bernoulli_distribution(p)(rng_); }
+    void log(const std::string& line);
+
+    std::mt19937_64 rng_;
+    std::filesystem::path previousDir_;
+    std::vector<Frame*> frames_;
+    std::deque<std::string> recent_;
+    bool stop_ = false;
+    std::vector<mq::ui::SpinEdit*> spins_;
+    std::set<const QObject*> left_; // spin fields that lost the focus since they last had it
+    // A sizing dialog, its total and the calculator's sub-total that every close of it writes.
+    struct HandOver {
+        QWidget* dialog;
+        const QLineEdit* total;
+        const QLineEdit* subTotal;
+    };
+    std::vector<HandOver> handOvers_;
+    std::map<QWidget*, QString> closingTotal_;
+};
+
+// Watches focus changes of the spin fields and the shows of the windows.
+class Watcher : public QObject {
+public:
+    std::function<void(QObject*, QEvent*)> onEvent;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        onEvent(watched, event);
+        return false;
+    }
+};
+
+void Soak::startUp() {
+    mq::SettingsDirectories dirs;
+    dirs.windowsDir = dir.path();
+    dirs.systemDir = dir.path() / "system";
+    mq::app::startUp(forms, state, dirs);
+    // The released splash goes with the deferred deletions.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(state.MusicOn) << "no music file, no music";
+    watchWindows();
+}
+
+void Soak::watchWindows() {
+    auto* watcher = new Watcher;
+    watcher->setParent(forms.MainForm);
+    watcher->onEvent = [this](QObject* watched, QEvent* event) {
+        if (event->type() == QEvent::FocusOut) left_.insert(watched);
+        if (event->type() == QEvent::FocusIn) left_.erase(watched);
+        // Before the window's close handler runs: the total that the close hands over.
+        if (event->type() == QEvent::Close)
+            for (const HandOver& h : handOvers_)
+                if (h.dialog == watched) closingTotal_[h.dialog] = h.total->text();
+        if (event->type() == QEvent::Show && watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow()) {
+            // A window's show writes its fields anew.
+            for (mq::ui::SpinEdit* spin : spins_)
+                if (spin->window() == watched) left_.erase(spin);
+            if (watched == forms.FormStats && !frames_.empty())
+                if (auto box = reportBox()) frames_.back()->expected.push_back(*box);
+            ++dialogsOpened_;
+        }
+    };
+    const std::vector<QWidget*> windows{forms.MainForm,  forms.AboutBox,   forms.FormKV,      forms.FormFileCache,
+                                        forms.FormZLM,   forms.FormHelpNS, forms.FormMRX,     forms.FormTDS,
+                                        forms.FormStats, forms.FormHLPmac, forms.FormAvgFile, forms.FormProd,
+                                        forms.FormHLPpq};
+    for (QWidget* window : windows) {
+        ASSERT_NE(window, nullptr);
+        window->installEventFilter(watcher);
+        // The control classes have no meta-object of their own: found as line edits, told apart by type.
+        for (QLineEdit* field : window->findChildren<QLineEdit*>())
+            if (auto* spin = dynamic_cast<mq::ui::SpinEdit*>(field)) {
+                spin->installEventFilter(watcher);
+                spins_.push_back(spin);
+            }
+    }
+    handOvers_ = {{forms.FormZLM, forms.FormZLM->ETotalmem, forms.FormKV->EZlmTotalMem},
+                  {forms.FormProd, forms.FormProd->EProdTotalmem, forms.FormKV->EProductTotalMem},
+                  {forms.FormTDS, forms.FormTDS->ETotalTDSmem, forms.FormKV->ETdsTotalMem},
+                  {forms.FormMRX, forms.FormMRX->ETotalMRXmem, forms.FormKV->EMrxTotalMem}};
+
+    TFormKV* kv = forms.FormKV;
+    QObject::connect(kv->BtnCalc, &QAbstractButton::pressed, kv, [this, kv] {
+        if (frames_.empty()) return;
+        Frame& frame = *frames_.back();
+        frame.calcInputs = calculatorInputs();
+        frame.calcFigures = kv->figures();
+        frame.resultKB = kv->ETotalMemKB->text();
+        frame.resultMB = kv->ETotalMemMB->text();
+    });
+    QObject::connect(kv->BtnCalc, &QAbstractButton::clicked, kv, [this] {
+        if (!frames_.empty()) frames_.back()->calculated = true;
+    });
+    QObject::connect(kv->BtnHelp, &QAbstractButton::clicked, kv, [this] {
+        if (!frames_.empty())
+            frames_.back()->expected.push_back(
+                {BoxKind::Information, QStringLiteral("HELP catalog still not implemented. Sorry")});
+    });
+    for (QAbstractButton* detail : {forms.FormStats->BtnMoreD, forms.FormStats->BtnLessD})
+        QObject::connect(detail, &QAbstractButton::clicked, forms.FormStats, [this] {
+            if (!frames_.empty())
+                if (auto box = reportBox()) frames_.back()->expected.push_back(*box);
+        });
+}
+
+mq::ui::Answer Soak::answer(const BoxRequest& box) {
+    if (frames_.empty())
+        fail("a message box came up outside any action: " + boxText(box));
+    else
+        frames_.back()->boxes.push_back(box);
+    if (box.kind == BoxKind::Error && box.text.endsWith("is not a valid integer value")) ++conversionBoxes_;
+    return box.kind == BoxKind::Confirmation ? mq::ui::Answer::No : mq::ui::Answer::Ok;
+}
+
+// The print dialog: mostly cancelled, sometimes a PDF file in the temporary folder.
+bool Soak::print(QPrinter& printer) {
+    if (!chance(0.25)) return false;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString((dir.path() / "soak.pdf").string()));
+    return true;
+}
+
+// The calculation's inputs as the calculator holds them, read from its controls and dialogs.
+mq::CalcInputs Soak::calculatorInputs() const {
+    const TFormKV* kv = forms.FormKV;
+    mq::CalcInputs in;
+    in.osFlag = kv->OSFlag;
+    in.baseCoreOS = kv->BaseCoreOS;
+    in.rawDiskMB = kv->ERawDisk->value();
+    in.blockIndex = kv->RGBlocksize->itemIndex();
+    in.duplexMirror = kv->CBoxDuplexMirror->isChecked();
+    in.compression = kv->CBoxCompression->isChecked();
+    in.suballocation = kv->CBoxSuballocation->isChecked();
+    in.cdSupport = kv->CBoxCDSupport->isChecked();
+    in.clients = kv->EClients->value();
+    in.totalFiles = kv->ETotalFiles->value();
+    in.os2 = {kv->CBoxNSOS->isChecked(), kv->CBoxSaOS->isChecked(), kv->EOS2Files->value()};
+    in.mac = {kv->CBoxNSMac->isChecked(), kv->CBoxSaMAC->isChecked(), kv->EMacFiles->value()};
+    in.nfs = {kv->CBoxNSNFS->isChecked(), kv->CBoxSaNFS->isChecked(), kv->ENFSFiles->value()};
+    in.cdTotalFiles = kv->ECDTotalFiles->value();
+    in.cdCapacityMB = kv->ECDdiskCapacity->value();
+    in.fileCachePerClient = forms.FormFileCache->EFilecache->value();
+    in.avgFileSize = forms.FormAvgFile->EAvgFilesize->value();
+    in.modulesText = kv->EZlmTotalMem->text().toStdString();
+    in.productsText = kv->EProductTotalMem->text().toStdString();
+    in.directoryText = kv->ETdsTotalMem->text().toStdString();
+    in.mirroredText = kv->EMrxTotalMem->text().toStdString();
+    return in;
+}
+
+// The box that building the report brings up: the first sub-total it reads that is not a whole
+// number, in the report's order.
+std::optional<BoxRequest> Soak::reportBox() const {
+    const TFormKV* kv = forms.FormKV;
+    std::vector<const QLineEdit*> read{kv->EZlmTotalMem};
+    if (mq::countsDirectory(kv->OSFlag)) read.push_back(kv->ETdsTotalMem);
+    if (mq::countsMirrored(kv->OSFlag)) read.push_back(kv->EMrxTotalMem);
+    read.push_back(kv->EProductTotalMem);
+    for (const QLineEdit* field : read) {
+        const std::string text = field->text().toStdString();
+        if (!mq::tryParseInt(text))
+            return BoxRequest{BoxKind::Error, QString::fromStdString(mq::conversionMessage(text))};
+    }
+    return std::nullopt;
+}
+
+void Soak::log(const std::string& line) {
+    recent_.push_back(line);
+    if (recent_.size() > 40) recent_.pop_front();
+}
+
+void Soak::fail(const std::string& what) {
+    std::string trail;
+    for (const std::string& line : recent_)
+        trail += "  " + line + "\n";
+    ADD_FAILURE() << what << "\nafter action " << done_ << " of " << total_ << "; rerun with MEMQUILL_SOAK_SEED="
+                  << seed_ << " MEMQUILL_SOAK_ACTIONS=" << done_ << "\nthe last actions:\n"
+                  << trail;
+    stop_ = true;
+}
+
+template <class T> std::vector<T*> Soak::reachable(QWidget* window) const {
+    std::vector<T*> found;
+    for (T* w : window->findChildren<T*>())
+        if (w->window() == window && w->isVisible() && w->isEnabled() && !w->visibleRegion().isEmpty())
+            found.push_back(w);
+    return found;
+}
+
+// The windows a user can reach now: the modal window of this level and those that belong to it, or
+// without a modal window every window on screen.
+std::vector<QWidget*> Soak::usableWindows(QWidget* modal) const {
+    std::vector<QWidget*> usable;
+    if (modal) usable.push_back(modal);
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w == modal || !w->isVisible() || !dynamic_cast<mq::ui::Form*>(w)) continue;
+        if (!modal || (w->windowHandle() && w->windowHandle()->transientParent() == modal->windowHandle()))
+            usable.push_back(w);
+    }
+    return usable;
+}
+
+QWidget* Soak::currentWindow(QWidget* modal) const {
+    const std::vector<QWidget*> usable = usableWindows(modal);
+    QWidget* active = QApplication::activeWindow();
+    for (QWidget* w : usable)
+        if (w == active) return w;
+    // The window manager's part: the window that opened the one that went is active again.
+    if (modal) return modal;
+    return forms.MainForm;
+}
+
+bool Soak::activate(QWidget* window) {
+    if (QApplication::activeWindow() == window) return true;
+    window->activateWindow();
+    return QTest::qWaitForWindowActive(window, 2000);
+}
+
+void Soak::run() {
+    std::cout << "soak: seed " << seed_ << " (MEMQUILL_SOAK_SEED), " << total_
+              << " actions (MEMQUILL_SOAK_ACTIONS)" << std::endl;
+    forms.MainForm->show(); // as the event loop's start does: the about box comes up above it
+    ASSERT_TRUE(QTest::qWaitFor([this] { return forms.AboutBox->isVisible(); }));
+    drive();
+    EXPECT_EQ(done_, total_) << "the run stopped early";
+}
+
+void Soak::drive() {
+    QWidget* modal = QApplication::activeModalWidget();
+    while (!stop_ && done_ < total_) {
+        if (modal && !modal->isVisible()) return; // closed: back to the level that opened it
+        QWidget* target = currentWindow(modal);
+        if (!activate(target)) {
+            fail("the window " + nameOf(target) + " could not be activated");
+            break;
+        }
+        step(target);
+    }
+    // Out of actions (or failed): the modal window of this level closes, so that its opener returns.
+    if (modal && modal->isVisible()) modal->close();
+}
+
+void Soak::step(QWidget* target) {
+    Frame frame;
+    ++done_;
+    for (const HandOver& h : handOvers_)
+        frame.openBefore[h.dialog] = h.dialog->isVisible();
+
+    const std::vector<Kind> kinds = possibleKinds(target);
+    std::vector<int> weights;
+    for (Kind kind : kinds) {
+        switch (kind) {
+        case Kind::Click: weights.push_back(30); break;
+        case Kind::Type: weights.push_back(22); break;
+        case Kind::Focus: weights.push_back(10); break;
+        case Kind::Key: weights.push_back(8); break;
+        case Kind::Calculate: weights.push_back(5); break;
+        case Kind::Open: weights.push_back(5); break;
+        case Kind::Escape: weights.push_back(2); break;
+        case Kind::CloseBox: weights.push_back(1); break;
+        case Kind::Page: weights.push_back(5); break;
+        case Kind::Menu: weights.push_back(3); break;
+        case Kind::Switch: weights.push_back(2); break;
+        case Kind::LabelClick: weights.push_back(1); break;
+        }
+    }
+    const Kind kind = kinds[std::discrete_distribution<std::size_t>(weights.begin(), weights.end())(rng_)];
+    ++counts_[kind];
+    ++perWindow_[nameOf(target)];
+
+    // A modal window that the action opens runs its own loop; the next actions go to it from there.
+    frames_.push_back(&frame);
+    QWidget* modalBefore = QApplication::activeModalWidget();
+    QTimer watch;
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal && modal != modalBefore && modal->isVisible()) {
+            watch.stop();
+            drive();
+        }
+    });
+    watch.start();
+    perform(target, kind);
+    watch.stop();
+    frames_.pop_back();
+
+    if (!stop_) checkAfter(frame);
+}
+
+std::vector<Kind> Soak::possibleKinds(QWidget* target) const {
+    std::vector<Kind> kinds;
+    if (!reachable<QAbstractButton>(target).empty()) kinds.push_back(Kind::Click);
+    if (!reachable<QLineEdit>(target).empty()) kinds.push_back(Kind::Type);
+    kinds.push_back(Kind::Focus);
+    if (QWidget* focus = QApplication::focusWidget(); focus && focus->window() == target) kinds.push_back(Kind::Key);
+    if (target == forms.FormKV && forms.FormKV->BtnCalc->isEnabled()) kinds.push_back(Kind::Calculate);
+    if (!openers(target).empty()) kinds.push_back(Kind::Open);
+    if (target != forms.MainForm) {
+        kinds.push_back(Kind::Escape);
+        kinds.push_back(Kind::CloseBox);
+    }
+    if (target == forms.FormProd) {
+        kinds.push_back(Kind::Page);
+        kinds.push_back(Kind::LabelClick);
+    }
+    if (target == forms.MainForm) kinds.push_back(Kind::Menu);
+    if (usableWindows(QApplication::activeModalWidget()).size() > 1) kinds.push_back(Kind::Switch);
+    return kinds;
+}
+
+std::vector<QAbstractButton*> Soak::openers(QWidget* target) const {
+    std::vector<QAbstractButton*> candidates;
+    if (target == forms.MainForm)
+        candidates = {forms.MainForm->BtnKVA, forms.MainForm->BtnKVMA, forms.MainForm->BtnKVB,
+                      forms.MainForm->BtnKVMB, forms.MainForm->BtnKVBM, forms.MainForm->BtnWL};
+    else if (target == forms.FormKV)
+        candidates = {forms.FormKV->BtnFilecache, forms.FormKV->BtnFilesize, forms.FormKV->BtnZLMs,
+                      forms.FormKV->BtnProducts,  forms.FormKV->BtnTDS,      forms.FormKV->BtnMRX,
+                      forms.FormKV->BtnDetails,   forms.FormKV->BtnNSHelp};
+    else if (target == forms.FormProd)
+        candidates = {forms.FormProd->BtnMacHelp, forms.FormProd->BtnPQHelp};
+    std::vector<QAbstractButton*> usable;
+    for (QAbstractButton* button : candidates)
+        if (button->isVisible() && button->isEnabled() && !button->visibleRegion().isEmpty()) usable.push_back(button);
+    return usable;
+}
+
+void Soak::click(QAbstractButton* button) {
+    // On the box or the item's circle of a check box or radio item, whatever the control's width.
+    const bool indicator = qobject_cast<QCheckBox*>(button) || qobject_cast<QRadioButton*>(button);
+    const QPoint at = indicator ? QPoint(6, button->height() / 2) : button->rect().center();
+    QTest::mouseClick(button, Qt::LeftButton, {}, at);
+}
+
+void Soak::clickInto(QLineEdit* field) {
+    QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(5, field->height() / 2));
+}
+
+QString Soak::randomText() {
+    const auto digits = [this](std::size_t count) {
+        QString text;
+        for (std::size_t i = 0; i < count; ++i)
+            text += QChar('0' + static_cast<int>(pick(10)));
+        return text;
+    };
+    switch (pick(12)) {
+    case 0: return {};
+    case 1: {
+        static const char* const huge[] = {"2147483647", "2147483648", "-2147483648", "4294967296",
+                                           "99999999999", "9999999", "999999999"};
+        return huge[pick(std::size(huge))];
+    }
+    case 2: return "-" + digits(1 + pick(4));
+    case 3: {
+        static const char* const odd[] = {"$FF", "$7FFFFFFF", " 12", "12 ", "1e3", "0x10", "+5", "1.5", "abc"};
+        return odd[pick(std::size(odd))];
+    }
+    case 4: {
+        QString text = digits(1 + pick(3));
+        text.insert(static_cast<int>(pick(static_cast<std::size_t>(text.size()) + 1)),
+                    QChar('a' + static_cast<int>(pick(26))));
+        return text;
+    }
+    default: return digits(1 + pick(6));
+    }
+}
+
+void Soak::typeInto(QWidget* target) {
+    QLineEdit* field = nullptr;
+    auto* focus = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    if (focus && focus->window() == target && chance(0.5)) {
+        field = focus;
+    } else {
+        const auto fields = reachable<QLineEdit>(target);
+        field = fields[pick(fields.size())];
+        clickInto(field);
+    }
+    const QString text = randomText();
+    const std::size_t how = pick(4);
+    if (how == 0) {
+        QTest::keyClick(field, Qt::Key_End);
+        QTest::keyClicks(field, text); // appended
+    } else if (how == 1 && !field->text().isEmpty()) {
+        QTest::keyClick(field, Qt::Key_End);
+        QTest::keyClick(field, Qt::Key_Backspace);
+    } else {
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(field, Qt::Key_Backspace);
+        QTest::keyClicks(field, text); // replaced
+    }
+    log("type \"" + text.toStdString() + "\" into " + nameOf(field) + " -> \"" + field->text().toStdString() + "\"");
+}
+
+void Soak::moveFocus(QWidget* target) {
+    QWidget* focus = QApplication::focusWidget();
+    QWidget* receiver = focus && focus->window() == target ? focus : target;
+    const std::size_t how = pick(3);
+    if (how == 0) {
+        QTest::keyClick(receiver, Qt::Key_Tab);
+        log("Tab from " + nameOf(receiver));
+    } else if (how == 1) {
+        QTest::keyClick(receiver, Qt::Key_Backtab, Qt::ShiftModifier);
+        log("Shift+Tab from " + nameOf(receiver));
+    } else {
+        const auto fields = reachable<QLineEdit>(target);
+        if (fields.empty()) {
+            QTest::keyClick(receiver, Qt::Key_Tab);
+            log("Tab from " + nameOf(receiver));
+            return;
+        }
+        QLineEdit* field = fields[pick(fields.size())];
+        clickInto(field);
+        log("click into " + nameOf(field) + " from " + nameOf(receiver));
+    }
+}
+
+void Soak::pressKey(QWidget* target) {
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || focus->window() != target) return;
+    static const std::pair<Qt::Key, const char*> keys[] = {
+        {Qt::Key_Up, "Up"},       {Qt::Key_Down, "Down"},        {Qt::Key_Left, "Left"},
+        {Qt::Key_Right, "Right"}, {Qt::Key_Space, "Space"},      {Qt::Key_Return, "Return"},
+        {Qt::Key_Home, "Home"},   {Qt::Key_Backspace, "Backspace"}, {Qt::Key_Delete, "Delete"},
+    };
+    const auto& key = keys[pick(std::size(keys))];
+    log(std::string(key.second) + " on " + nameOf(focus));
+    QTest::keyClick(focus, key.first);
+}
+
+void Soak::perform(QWidget* target, Kind kind) {
+    const std::string where = "#" + std::to_string(done_) + " [" + nameOf(target) + "] ";
+    log(where + kindName(kind));
+    switch (kind) {
+    case Kind::Click: {
+        const auto buttons = reachable<QAbstractButton>(target);
+        QAbstractButton* button = buttons[pick(buttons.size())];
+        log("click " + nameOf(button) + (button->parent() ? " in " + nameOf(button->parent()) : ""));
+        click(button);
+        break;
+    }
+    case Kind::Type: typeInto(target); break;
+    case Kind::Focus: moveFocus(target); break;
+    case Kind::Key: pressKey(target); break;
+    case Kind::Calculate: click(forms.FormKV->BtnCalc); break;
+    case Kind::Open: {
+        const auto buttons = openers(target);
+        QAbstractButton* button = buttons[pick(buttons.size())];
+        log("click " + nameOf(button));
+        click(button);
+        break;
+    }
+    case Kind::Escape: {
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus && focus->window() == target ? focus : target, Qt::Key_Escape);
+        break;
+    }
+    case Kind::CloseBox: target->close(); break;
+    case Kind::Page: {
+        QTabBar* bar = forms.FormProd->TabBook->tabBar();
+        const int page = static_cast<int>(pick(static_cast<std::size_t>(bar->count())));
+        log("page " + std::to_string(page));
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(page).center());
+        break;
+    }
+    case Kind::Menu:
+        if (chance(0.5)) {
+            log("Help, About");
+            forms.MainForm->About1->trigger();
+        } else {
+            log("Help, Music");
+            forms.MainForm->Music->trigger();
+        }
+        break;
+    case Kind::Switch: {
+        std::vector<QWidget*> others;
+        for (QWidget* w : usableWindows(QApplication::activeModalWidget()))
+            if (w != target) others.push_back(w);
+        QWidget* next = others[pick(others.size())];
+        log("to " + nameOf(next));
+        if (!activate(next)) fail("the window " + nameOf(next) + " could not be activated");
+        break;
+    }
+    case Kind::LabelClick:
+        QTest::mouseClick(forms.FormProd->Label1, Qt::LeftButton);
+        break;
+    }
+}
+
+void Soak::checkAfter(Frame& frame) {
+    checkCalculation(frame);
+    if (!sameBoxes(frame.boxes, frame.expected))
+        fail("message boxes: " + listBoxes(frame.boxes) + "; expected: " + listBoxes(frame.expected));
+    checkModules();
+    checkProducts();
+    checkMirrored();
+    checkSpinFields();
+    checkHandOver(frame);
+}
+
+// The loaded modules dialog: its total is the checked rows plus the other modules.
+void Soak::checkModules() {
+    const TFormZLM* zlm = forms.FormZLM;
+    const std::array<const QCheckBox*, 8> rows{zlm->CBkitman,  zlm->CBqueman,    zlm->CBwatcher, zlm->CBrecbase,
+                                              zlm->CBbasekit, zlm->CBrouteplan, zlm->CBfardesk, zlm->CBoptivol};
+    std::int32_t checked = 0;
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (rows[i]->isChecked()) checked += mq::kStandardModules[i].sizeKb;
+    if (zlm->StdZlmMem != checked)
+        fail("loaded modules: StdZlmMem " + std::to_string(zlm->StdZlmMem) + ", the checked rows make " +
+             std::to_string(checked));
+    const std::string expected = mq::modulesTotalText(zlm->EotherZLM->value(), checked);
+    if (zlm->ETotalmem->text().toStdString() != expected)
+        fail("loaded modules: total \"" + zlm->ETotalmem->text().toStdString() + "\", rows " +
+             std::to_string(checked) + " + other \"" + zlm->EotherZLM->text().toStdString() + "\" make " +
+             expected);
+}
+
+// The products window: its total is the figure text of the pages' sum, unless typed into since.
+void Soak::checkProducts() {
+    const TFormProd* prod = forms.FormProd;
+    if (prod->EProdTotalmem->isModified()) return;
+    mq::ProductFigures figures = prod->figures();
+    const std::string expected = mq::recalcProducts(figures);
+    if (prod->EProdTotalmem->text().toStdString() != expected) {
+        const mq::ProductFigures& f = prod->figures();
+        std::ostringstream parts;
+        parts << "mac " << f.MacMem << ", router " << f.RouterMem << ", agents " << f.AgentsMem << ", video "
+              << f.VideoMem << ", connect " << f.ConnectMem << ", groupware " << f.GroupwareMem;
+        fail("products: total \"" + prod->EProdTotalmem->text().toStdString() + "\", the pages make \"" + expected +
+             "\" (" + parts.str() + ")");
+    }
+}
+
+// The mirrored-server dialog: both texts always follow the assigned memory.
+void Soak::checkMirrored() {
+    const TFormMRX* mrx = forms.FormMRX;
+    const mq::MrxTexts texts = mq::mrxTexts(mrx->EmrxIOmem->value());
+    if (mrx->ETotalMRXmem->text().toStdString() != texts.totalKb ||
+        mrx->IOStartAdr->text().toStdString() != texts.startAddress)
+        fail("mirrored server: \"" + mrx->ETotalMRXmem->text().toStdString() + "\" / \"" +
+             mrx->IOStartAdr->text().toStdString() + "\" for \"" + mrx->EmrxIOmem->text().toStdString() +
+             "\", expected \"" + texts.totalKb + "\" / \"" + texts.startAddress + "\"");
+}
+
+// "Calculate": the calculator shows what the Qt-free estimate makes of the inputs it read.
+void Soak::checkCalculation(Frame& frame) {
+    if (!frame.calculated) return;
+    if (!frame.calcInputs) {
+        fail("\"Calculate\" ran without being pressed");
+        return;
+    }
+    ++calculations_;
+    const TFormKV* kv = forms.FormKV;
+    mq::Figures figures = frame.calcFigures;
+    std::string expectedKB = frame.resultKB.toStdString(), expectedMB = frame.resultMB.toStdString();
+    std::optional<std::int32_t> expectedFiles;
+    try {
+        const mq::CalcResult result = mq::calculate(*frame.calcInputs, figures);
+        expectedKB = result.texts.totalKB;
+        expectedMB = result.texts.totalMB;
+        expectedFiles = result.totalFiles;
+    } catch (const mq::ConversionError& error) {
+        frame.expected.push_back({BoxKind::Error, QString::fromStdString(error.what())});
+    }
+    std::string wrong;
+    if (kv->ETotalMemKB->text().toStdString() != expectedKB)
+        wrong += " real kb \"" + kv->ETotalMemKB->text().toStdString() + "\" expected \"" + expectedKB + "\";";
+    if (kv->ETotalMemMB->text().toStdString() != expectedMB)
+        wrong += " suggested mb \"" + kv->ETotalMemMB->text().toStdString() + "\" expected \"" + expectedMB + "\";";
+    if (expectedFiles && kv->ETotalFiles->value() != *expectedFiles)
+        wrong += " total files " + std::to_string(kv->ETotalFiles->value()) + " expected " +
+                 std::to_string(*expectedFiles) + ";";
+    for (const mq::FigureField& field : mq::kFigureFields) {
+        const float shown = kv->figures().*field.member, expected = figures.*field.member;
+        if (std::memcmp(&shown, &expected, sizeof shown) != 0) {
+            std::ostringstream line;
+            line << " " << field.name << " " << shown << " expected " << expected << ";";
+            wrong += line.str();
+        }
+    }
+    if (!wrong.empty()) fail("calculation:" + wrong);
+}
+
+// Every spin field that has lost the focus holds a value within its range.
+void Soak::checkSpinFields() {
+    for (const mq::ui::SpinEdit* spin : spins_) {
+        if (!left_.count(spin) || spin->hasFocus()) continue;
+        const std::int32_t value = spin->value();
+        if (value < spin->minimum() || value > spin->maximum())
+            fail("spin field " + nameOf(spin) + " of " + nameOf(spin->window()) + " holds \"" +
+                 spin->text().toStdString() + "\" (" + std::to_string(value) + ") after losing the focus, range " +
+                 std::to_string(spin->minimum()) + ".." + std::to_string(spin->maximum()));
+    }
+}
+
+// A sizing dialog that closed has handed the total it showed as it closed to the calculator.
+void Soak::checkHandOver(const Frame& frame) {
+    for (const HandOver& h : handOvers_) {
+        if (!frame.openBefore.at(h.dialog) || h.dialog->isVisible()) continue;
+        const QString& closing = closingTotal_[h.dialog];
+        if (h.subTotal->text() != closing)
+            fail(nameOf(h.dialog) + " closed with \"" + closing.toStdString() + "\" but the calculator holds \"" +
+                 h.subTotal->text().toStdString() + "\"");
+        // The focused field is left as the window goes, after the hand-over: its exit may still
+        // change the dialog's own total. Counted for the record.
+        if (h.total->text() != closing) ++changedAfterClose_;
+    }
+}
+
+void Soak::report(std::chrono::steady_clock::duration elapsed) const {
+    const double seconds = std::chrono::duration<double>(elapsed).count();
+    std::cout << "soak: " << done_ << " actions in " << seconds << " s (seed " << seed_ << ")\n";
+    for (Kind kind : kKinds) {
+        const auto it = counts_.find(kind);
+        std::cout << "  " << kindName(kind) << ": " << (it == counts_.end() ? 0 : it->second) << "\n";
+    }
+    std::cout << "  actions per window:";
+    for (const auto& [window, count] : perWindow_)
+        std::cout << " " << window << " " << count;
+    std::cout << "\n  calculations checked: " << calculations_ << ", conversion boxes: " << conversionBoxes_
+              << ", window shows: " << dialogsOpened_
+              << ", dialog totals changed by the field left on closing: " << changedAfterClose_ << std::endl;
+}
+
+TEST_F(Soak, RandomUserActionsKeepEveryWindowConsistent) {
+    startUp();
+    if (HasFatalFailure()) return;
+    const auto started = std::chrono::steady_clock::now();
+    run();
+    report(std::chrono::steady_clock::now() - started);
+    // Every kind of action had its turn.
+    if (total_ >= 2000) {
+        for (Kind kind : kKinds)
+            EXPECT_GT(counts_[kind], 0u) << kindName(kind);
+    }
+}
+
+} // namespace
