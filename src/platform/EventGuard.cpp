@@ -4,10 +4,21 @@
 #include "platform/MessageBox.h"
 
 #include <QString>
+#include <QVariant>
+#include <QWidget>
 
 namespace mq::ui {
 
+namespace {
+constexpr char kTornDown[] = "memquillTornDown";
+}
+
+void markTornDown(QWidget* window) {
+    window->setProperty(kTornDown, true);
+}
+
 void runGuarded(QWidget* owner, const std::function<void()>& handler) {
+    if (owner && owner->property(kTornDown).toBool()) return;
     try {
         handler();
     } catch (const ConversionError& e) {

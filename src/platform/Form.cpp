@@ -13,6 +13,11 @@ Form::Form(Forms& forms_, AppState& state_, QWidget* parent) : QDialog(parent), 
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 }
 
+Form::~Form() {
+    // The window's own part is gone; the dialog still hides it, and its fields lose the focus.
+    markTornDown(this);
+}
+
 void Form::showModal() {
     setWindowModality(Qt::ApplicationModal);
     exec();

@@ -12,6 +12,7 @@ namespace mq::ui {
 class Form : public QDialog {
 public:
     Form(Forms& forms, AppState& state, QWidget* parent = nullptr);
+    ~Form() override;
 
     // Runs once, right after the window is built: loads its texts.
     virtual void FormCreate() {}

@@ -82,6 +82,19 @@ TEST_F(Platform, SpinFieldClampsOnlyWhenLeftAndAfterTheExitAction) {
     EXPECT_EQ(log.back(), "change 100");
 }
 
+// A window torn down while one of its fields has the focus: the dialog hides it after the window's
+// own part is gone, and the field's handlers (which reach into that part) must not run.
+TEST_F(Platform, TearingDownAWindowRunsNoHandlerOfItsFields) {
+    int runs = 0;
+    form->second->onExit([&runs] { ++runs; });
+    form->second->onChange([&runs] { ++runs; });
+    focus(form->second);
+    form->second->setText("250"); // out of range: leaving would run the exit action and clamp
+    runs = 0;
+    form.reset();
+    EXPECT_EQ(runs, 0);
+}
+
 TEST_F(Platform, EnteringAndLeavingAZeroBelowTheMinimumWritesTheMinimum) {
     focus(form->first);
     focus(form->second);
