@@ -10,6 +10,34 @@
 
 namespace mq::test {
 
+// The options of the worked example: every calculator input away from its default.
+inline std::vector<std::string_view> fullExampleArgs() {
+    return {"--edition",
+            "3",
+            "--raw-mb",
+            "2048",
+            "--mirror",
+            "--block-kb",
+            "8",
+            "--compression",
+            "--suballocation",
+            "--clients",
+            "250",
+            "--total-files",
+            "50000",
+            "--os2-files",
+            "100000",
+            "--os2-sub",
+            "--mac-files",
+            "20000",
+            "--cd-mb",
+            "650",
+            "--cd-files",
+            "10000",
+            "--modules-kb",
+            "1500"};
+}
+
 struct Outcome {
     int status;
     std::string out, err;
