@@ -3,11 +3,10 @@
 // "on" switches the page on and sizes something on it; the edition is the calculator's (3 by default).
 
 #include "addons/KVprod.h"
-#include "core/Edition.h"
 #include "core/KVCalc.h"
 #include "platform/EventGuard.h"
+#include "platform/Preview.h"
 #include "platform/Style.h"
-#include "settings/Settings.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -25,21 +24,14 @@ int main(int argc, char** argv) {
     std::unique_ptr<TFormProd> products;
 
     mq::ui::runGuarded(nullptr, [&] {
-        state.SettingsPath =
-            mq::locateSettings(mq::settingsDirectories([](const char* name) { return std::getenv(name); }));
-        kv = std::make_unique<TFormKV>(forms, state);
-        forms.FormKV = kv.get();
-        kv->FormCreate();
-        products = std::make_unique<TFormProd>(forms, state);
-        forms.FormProd = products.get();
-        products->FormCreate();
+        mq::ui::preview::locateSettings(state);
+        mq::ui::preview::create(kv, forms.FormKV, forms, state);
+        mq::ui::preview::create(products, forms.FormProd, forms, state);
     });
 
     const int page = argc > 1 ? std::atoi(argv[1]) : 0;
     const bool on = argc > 2 && QString::fromLocal8Bit(argv[2]) == "on";
-    const mq::Edition* edition = mq::findEdition(argc > 3 ? std::atoi(argv[3]) : 3);
-    kv->OSFlag = edition ? edition->osFlag : 3;
-    kv->BaseCoreOS = edition ? edition->baseCoreOS : 5120;
+    mq::ui::preview::selectEdition(*kv, argc > 3 ? std::atoi(argv[3]) : 3);
 
     products->TabBook->setCurrentIndex(page);
     products->showModeless();

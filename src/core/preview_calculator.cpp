@@ -3,7 +3,6 @@
 // "CD" switches CD support on; a dialog's object name shows that dialog above the calculator.
 
 #include "addons/KVzlm.h"
-#include "core/Edition.h"
 #include "core/KVCalc.h"
 #include "core/KVcache.h"
 #include "core/KVfile.h"
@@ -12,7 +11,6 @@
 #include "platform/EventGuard.h"
 #include "platform/Preview.h"
 #include "platform/Style.h"
-#include "settings/Settings.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -43,10 +41,7 @@ int main(int argc, char** argv) {
         mq::ui::preview::create(avgFile, forms.FormAvgFile, forms, state);
     });
 
-    const mq::Edition* edition = mq::findEdition(argc > 1 ? std::atoi(argv[1]) : 1);
-    if (!edition) edition = &mq::kEditions.front();
-    kv->OSFlag = edition->osFlag;
-    kv->BaseCoreOS = edition->baseCoreOS;
+    mq::ui::preview::selectEdition(*kv, argc > 1 ? std::atoi(argv[1]) : 1);
     kv->showModeless();
 
     const QString extra = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();

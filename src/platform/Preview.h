@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Edition.h"
 #include "platform/Forms.h"
 #include "settings/Settings.h"
 
@@ -10,7 +11,8 @@ namespace mq::ui::preview {
 
 // Finds the settings file as the tool does, for the programs that show a window to look at.
 inline void locateSettings(AppState& state) {
-    state.SettingsPath = mq::locateSettings(mq::settingsDirectories([](const char* name) { return std::getenv(name); }));
+    state.SettingsPath =
+        mq::locateSettings(mq::settingsDirectories([](const char* name) { return std::getenv(name); }));
 }
 
 // Creates a window as start-up does: built, put into the registry, its creation handler run.
@@ -19,6 +21,15 @@ void create(std::unique_ptr<Window>& window, Window*& entry, Forms& forms, AppSt
     window = std::make_unique<Window>(forms, state);
     entry = window.get();
     window->FormCreate();
+}
+
+// Sets the calculator to an edition as the main window's edition buttons do (the first edition when
+// the number names none).
+template <class Calculator> void selectEdition(Calculator& calculator, int osFlag) {
+    const mq::Edition* edition = mq::findEdition(osFlag);
+    if (!edition) edition = &mq::kEditions.front();
+    calculator.OSFlag = edition->osFlag;
+    calculator.BaseCoreOS = edition->baseCoreOS;
 }
 
 } // namespace mq::ui::preview

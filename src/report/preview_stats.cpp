@@ -3,7 +3,6 @@
 // "end" scrolls the view to the last line; "pdf=FILE" prints the report to FILE as "Print" does.
 
 #include "addons/KVzlm.h"
-#include "core/Edition.h"
 #include "core/KVCalc.h"
 #include "core/KVcache.h"
 #include "core/KVfile.h"
@@ -12,7 +11,6 @@
 #include "platform/Printing.h"
 #include "platform/Style.h"
 #include "report/KVstats.h"
-#include "settings/Settings.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -45,10 +43,7 @@ int main(int argc, char** argv) {
         mq::ui::preview::create(avgFile, forms.FormAvgFile, forms, state);
     });
 
-    const mq::Edition* edition = mq::findEdition(argc > 1 ? std::atoi(argv[1]) : 4);
-    if (!edition) edition = &mq::kEditions.front();
-    kv->OSFlag = edition->osFlag;
-    kv->BaseCoreOS = edition->baseCoreOS;
+    mq::ui::preview::selectEdition(*kv, argc > 1 ? std::atoi(argv[1]) : 4);
     kv->showModeless();
     // A configuration that fills most lines of the report.
     kv->ERawDisk->setText("16000");

@@ -55,8 +55,8 @@ std::string millionKeys() {
 
 // The extension pages switched on, with the given [PRODUCTS] section and page sections.
 std::string withPages(const std::string& products) {
-    return replaced(replaced(shipped(), "Product_Extension=NO", "Product_Extension=YES"), "[PRODUCTS]\nPages=0\n",
-                    products);
+    return replaced(mq::test::settingsWith("Product_Extension=NO", "Product_Extension=YES"),
+                    "[PRODUCTS]\nPages=0\n", products);
 }
 
 std::string manyPages(int pages, int labelsEach) {
@@ -111,8 +111,10 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"RandomBytes", [] { return randomBytes(1 << 20); }, kMissingLanguage.c_str()},
         HostileCase{"RandomBytesAfterAValidFile", [] { return shipped() + randomBytes(1 << 20); }, nullptr},
         HostileCase{"TenMegabyteValue",
-                    [] { return before(shipped(), "A1=", "Z1=" + std::string(10 << 20, 'v') + "\n"); }, nullptr},
-        HostileCase{"TenMegabyteLineWithoutEnd", [] { return shipped() + std::string(10 << 20, '['); }, nullptr},
+                    [] { return before(shipped(), "A1=", "Z1=" + std::string(10 << 20, 'v') + "\n"); },
+                    nullptr},
+        HostileCase{"TenMegabyteLineWithoutEnd", [] { return shipped() + std::string(10 << 20, '['); },
+                    nullptr},
         HostileCase{"TenMegabyteSectionName",
                     [] { return before(shipped(), "[ENG]", "[" + std::string(10 << 20, 'S') + "]\nA1=x\n"); },
                     nullptr},
@@ -126,11 +128,13 @@ INSTANTIATE_TEST_SUITE_P(
                         return before(shipped(), "[ENG]", sections);
                     },
                     nullptr},
-        HostileCase{"NoSettingsSection", [] { return replaced(shipped(), "\n[MQUIL]\n", "\n[MQUIL-GONE]\n"); },
+        HostileCase{"NoSettingsSection",
+                    [] { return mq::test::settingsWith("\n[MQUIL]\n", "\n[MQUIL-GONE]\n"); },
                     kMissingLanguage.c_str()},
-        HostileCase{"NoLanguageSection", [] { return replaced(shipped(), "\n[ENG]\n", "\n[ENG-GONE]\n"); },
+        HostileCase{"NoLanguageSection", [] { return mq::test::settingsWith("\n[ENG]\n", "\n[ENG-GONE]\n"); },
                     kMissingLanguage.c_str()},
-        HostileCase{"NoProductsSection", [] { return replaced(shipped(), "\n[PRODUCTS]\n", "\n[PRODUCTS-GONE]\n"); },
+        HostileCase{"NoProductsSection",
+                    [] { return mq::test::settingsWith("\n[PRODUCTS]\n", "\n[PRODUCTS-GONE]\n"); },
                     "KVprod: Missing Product_Extension in MQUIL.INI file!"},
         HostileCase{"EveryValueError",
                     [] { return std::regex_replace(shipped(), std::regex("=[^\n]*"), "=ERROR"); },
@@ -143,9 +147,11 @@ INSTANTIATE_TEST_SUITE_P(
                                std::regex_replace(text.substr(eng), std::regex("=[^\n]*"), "=ERROR");
                     },
                     kMissingLanguage.c_str()},
-        HostileCase{"HugePageCount", [] { return withPages("[PRODUCTS]\nPages=2147483647\n"); },
-                    "KVprod: Too many pages in \"Pages=\" of MQUIL.INI file (at most 999)! Read documentation."},
-        HostileCase{"PageCountBeyondThirtyTwoBits", [] { return withPages("[PRODUCTS]\nPages=99999999999\n"); },
+        HostileCase{
+            "HugePageCount", [] { return withPages("[PRODUCTS]\nPages=2147483647\n"); },
+            "KVprod: Too many pages in \"Pages=\" of MQUIL.INI file (at most 999)! Read documentation."},
+        HostileCase{"PageCountBeyondThirtyTwoBits",
+                    [] { return withPages("[PRODUCTS]\nPages=99999999999\n"); },
                     "KVprod: Invalid \"Pages=\" in MQUIL.INI file! Read documentation."},
         HostileCase{"HugeComponentCount", [] { return manyPages(1, 2147483647); },
                     "KVprod: Too many components in section [Tape] of MQUIL.INI file (at most 2000 in all "
