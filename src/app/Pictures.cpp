@@ -121,22 +121,35 @@ void paintIcon(QPainter& p, const QRectF& r) {
                QPointF(tile.left() + s * 0.92, tile.top() + s * 0.08), s * 0.13);
 }
 
-// Paints the icon afresh at whatever size it is asked for.
+// Paints the icon at whatever size it is asked for, once per size. The window system is offered four
+// sizes up to 64 pixels (it scales them as it needs), since every shown window hands it each one.
 class IconEngine : public QIconEngine {
 public:
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
+        return {QSize(16, 16), QSize(32, 32), QSize(48, 48), QSize(64, 64)};
+    }
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode, QIcon::State) override {
         painter->save();
         paintIcon(*painter, rect);
         painter->restore();
     }
-    QIconEngine* clone() const override { return new IconEngine; }
+    QIconEngine* clone() const override { return new IconEngine(*this); }
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        for (const QPixmap& kept : painted_)
+            if (kept.size() == size) return kept;
         QPixmap pixmap(size);
         pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        paint(&painter, QRect(QPoint(0, 0), size), mode, state);
+        {
+            QPainter painter(&pixmap);
+            paint(&painter, QRect(QPoint(0, 0), size), mode, state);
+        }
+        if (painted_.size() < kKeptSizes) painted_.append(pixmap);
         return pixmap;
     }
+
+private:
+    static constexpr qsizetype kKeptSizes = 8;
+    QList<QPixmap> painted_;
 };
 
 } // namespace

@@ -7,8 +7,11 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
-#include <QSet>
 #include <QWidget>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace mq::ui {
 
@@ -30,7 +33,7 @@ void setCaption(QObject* target, const QString& text) {
 } // namespace
 
 void applyTexts(QWidget* window, const std::vector<TextAssignment>& texts, AppState& state) {
-    QSet<QString> clearedMemos;
+    std::vector<std::pair<Memo*, QStringList>> memoLines;
     for (const TextAssignment& t : texts) {
         const QString text = QString::fromStdString(t.text);
         switch (t.kind) {
@@ -51,16 +54,19 @@ void applyTexts(QWidget* window, const std::vector<TextAssignment>& texts, AppSt
             if (t.kind == TargetKind::Text) {
                 setCaption(target, text);
             } else if (auto* memo = dynamic_cast<Memo*>(target)) {
-                if (!clearedMemos.contains(name)) {
-                    memo->clearLines();
-                    clearedMemos.insert(name);
-                }
-                memo->addLine(text);
+                // A memo's loaded lines replace its designed ones; they are set at once at the end,
+                // because laying the text out again for every line costs more than the rest.
+                auto held = std::find_if(memoLines.begin(), memoLines.end(),
+                                         [memo](const auto& entry) { return entry.first == memo; });
+                if (held == memoLines.end()) held = memoLines.insert(memoLines.end(), {memo, {}});
+                held->second.append(text);
             }
             break;
         }
         }
     }
+    for (const auto& [memo, lines] : memoLines)
+        memo->setLines(lines);
 }
 
 } // namespace mq::ui
