@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QFrame>
 #include <QLabel>
+#include <QPainter>
 #include <QProgressBar>
 #include <QScreen>
 #include <QWindow>
@@ -19,6 +20,27 @@ using namespace mq::ui;
 namespace {
 const QColor kSilver(0xc0, 0xc0, 0xc0);
 const QColor kGrey(0x80, 0x80, 0x80);
+
+// The gauge: a red bar on grey in a dark border, its percentage in black across the middle.
+class Gauge : public QProgressBar {
+public:
+    using QProgressBar::QProgressBar;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        const QRect outer = rect();
+        painter.setPen(QColor(0x40, 0x40, 0x40));
+        painter.drawRect(outer.adjusted(0, 0, -1, -1));
+        const QRect inner = outer.adjusted(1, 1, -1, -1);
+        painter.fillRect(inner, QColor(0x80, 0x80, 0x80));
+        const int span = maximum() - minimum();
+        const int done = span > 0 ? qRound(double(value() - minimum()) * inner.width() / span) : 0;
+        if (done > 0) painter.fillRect(QRect(inner.left(), inner.top(), done, inner.height()), QColor(0xe0, 0, 0));
+        painter.setPen(Qt::black);
+        painter.drawText(inner, Qt::AlignCenter | Qt::TextSingleLine, text());
+    }
+};
 
 QFont arial(int pixelSize) {
     QFont font("Liberation Sans"); // metric twin of Arial
@@ -56,15 +78,13 @@ void TSplashScreen::buildWidgets() {
     Image1->setPixmap(mq::app::splashPicture());
     place(Image1, 2, 1, 300, 225);
 
-    Gauge = new QProgressBar(panel);
+    Gauge = new ::Gauge(panel);
     Gauge->setObjectName("Gauge");
     Gauge->setRange(0, 100);
     Gauge->setValue(0);
     Gauge->setTextVisible(true);
     Gauge->setAlignment(Qt::AlignCenter);
     Gauge->setFont(arial(11));
-    Gauge->setStyleSheet("QProgressBar { background: #808080; color: black; border: 1px solid #404040; }"
-                         "QProgressBar::chunk { background: #e00000; }");
     place(Gauge, 12, 198, 136, 20);
 
     Label1 = makeLabel(panel, "Label1", "Loading ...", 12, 180);
@@ -102,10 +122,15 @@ void TSplashScreen::showAndPaint() {
     while (windowHandle() && !windowHandle()->isExposed() && waited.elapsed() < 500)
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
     repaint();
+    gaugePainted_.start(); // the gauge was painted with the window
 }
 
 void TSplashScreen::setGauge(int value) {
+    // The bar would repaint itself at once for every new percentage, each time waiting for the
+    // window system; it is repainted here instead, at most once a frame.
+    Gauge->setUpdatesEnabled(false);
     Gauge->setValue(value);
+    Gauge->setUpdatesEnabled(true);
     constexpr qint64 kFrameMs = 16;
     if (isVisible() && (!gaugePainted_.isValid() || gaugePainted_.elapsed() >= kFrameMs)) {
         Gauge->repaint();

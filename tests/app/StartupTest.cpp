@@ -10,10 +10,12 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -149,6 +151,39 @@ TEST_F(Startup, FindsTheSettingsInTheSystemFolderWhenTheUserFolderHasNone) {
     startUp(watch);
     EXPECT_EQ(shownPath.toStdString(), systemFile.string());
     EXPECT_EQ(state.SettingsPath, systemFile);
+}
+
+TEST_F(Startup, TheSplashGaugeIsPaintedAtMostOnceAFrame) {
+    // Every painted step waits for the window system; steps that come faster than a frame are
+    // shown together by the next paint.
+    struct PaintCounter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Paint) ++paints;
+            return false;
+        }
+    } counter;
+    QElapsedTimer stepping;
+    int steps = 0;
+    int paintsByTen = -1;
+    qint64 millisecondsByTen = 0;
+    mq::app::StartupHooks watch;
+    watch.gauge = [&](int value) {
+        if (++steps == 1) {
+            ASSERT_TRUE(forms.SplashScreen);
+            forms.SplashScreen->Gauge->installEventFilter(&counter);
+            stepping.start();
+        }
+        if (steps == 11) {
+            EXPECT_EQ(value, 10);
+            EXPECT_EQ(forms.SplashScreen->Gauge->value(), 10);
+            paintsByTen = counter.paints;
+            millisecondsByTen = stepping.elapsed();
+        }
+    };
+    startUp(watch);
+    EXPECT_GE(paintsByTen, 0);
+    EXPECT_LE(paintsByTen, millisecondsByTen / 16 + 1) << "in " << millisecondsByTen << " ms";
 }
 
 struct FatalCase {

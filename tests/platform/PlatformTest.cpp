@@ -4,6 +4,7 @@
 #include "platform/Controls.h"
 #include "platform/EventGuard.h"
 #include "platform/Form.h"
+#include "platform/Style.h"
 #include "platform/TextApplier.h"
 #include "support/UiTest.h"
 
@@ -11,6 +12,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyleOptionGroupBox>
 #include <QTest>
 
 namespace {
@@ -181,6 +183,34 @@ TEST_F(Platform, EveryShowRunsFormShowAndEveryCloseRunsFormCloseAndKeepsState) {
     EXPECT_EQ(form->second->text(), "42");
     QTest::keyClick(form.get(), Qt::Key_Escape);
     EXPECT_EQ(form->closes, 2) << "Escape closes like the close box";
+}
+
+TEST_F(Platform, DesignGroupFramesPutTheTitleOnALineSixPixelsDown) {
+    auto* group = mq::ui::makeGroup(form.get(), "GBox", "Title", 10, 140, 200, 50);
+    const auto contentsTop = [group] {
+        QStyleOptionGroupBox option;
+        option.initFrom(group);
+        option.text = group->title();
+        option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+        return group->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxContents, group).top();
+    };
+    EXPECT_NE(contentsTop(), 7) << "a window that does not ask for them keeps the style's frames";
+
+    mq::ui::useDesignGroupFrames(form.get());
+    EXPECT_EQ(contentsTop(), 7);
+    const QImage picture = group->grab().toImage();
+    const QRgb line = group->palette().color(QPalette::Mid).rgb();
+    const QRgb ground = group->palette().color(QPalette::Window).rgb();
+    EXPECT_EQ(picture.pixel(190, 6), line) << "the top line";
+    EXPECT_EQ(picture.pixel(0, 30), line) << "the left line";
+    EXPECT_EQ(picture.pixel(199, 30), line) << "the right line";
+    EXPECT_EQ(picture.pixel(100, 49), line) << "the bottom line";
+    EXPECT_EQ(picture.pixel(7, 6), ground) << "the line stops before the title";
+    bool titleDrawn = false;
+    for (int y = 0; y < 13; ++y)
+        for (int x = 8; x < 40; ++x)
+            titleDrawn = titleDrawn || qGray(picture.pixel(x, y)) < 100;
+    EXPECT_TRUE(titleDrawn);
 }
 
 TEST_F(Platform, TextsGoToControlsByNameAndMemosAreClearedFirst) {
