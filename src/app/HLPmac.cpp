@@ -20,5 +20,5 @@ TFormHLPmac::TFormHLPmac(mq::ui::Forms& forms_, mq::ui::AppState& state_)
       Memo1(memo()) {}
 
 void TFormHLPmac::FormCreate() {
-    loadHelpTexts(mq::texts::FormHLPmac);
+    loadTexts(mq::texts::FormHLPmac);
 }

@@ -22,7 +22,7 @@ TFormHelpNS::TFormHelpNS(mq::ui::Forms& forms_, mq::ui::AppState& state_)
       Memo(memo()) {}
 
 void TFormHelpNS::FormCreate() {
-    loadHelpTexts(mq::texts::FormHelpNS);
+    loadTexts(mq::texts::FormHelpNS);
 }
 
 void TFormHelpNS::FormShow() {

@@ -19,5 +19,5 @@ TFormHLPpq::TFormHLPpq(mq::ui::Forms& forms_, mq::ui::AppState& state_)
       Memo1(memo()) {}
 
 void TFormHLPpq::FormCreate() {
-    loadHelpTexts(mq::texts::FormHLPpq);
+    loadTexts(mq::texts::FormHLPpq);
 }

@@ -20,10 +20,5 @@ HelpForm::HelpForm(Forms& forms_, AppState& state_, const Design& design, const 
     memo_->document()->setDocumentMargin(2);
     memo_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     place(memo_, 0, 0, design.width, design.height);
-    fitLinesToWidth(memo_);
-}
-
-void HelpForm::loadHelpTexts(const mq::LoaderTable& table) {
-    loadTexts(table);
-    fitLinesToWidth(memo_);
+    memo_->setFitRule(fitLinesToWidth);
 }

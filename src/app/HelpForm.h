@@ -21,9 +21,8 @@ protected:
     };
     HelpForm(mq::ui::Forms& forms, mq::ui::AppState& state, const Design& design, const QStringList& lines);
 
+    // Its font is fitted to its lines' width whenever they change (on screen) or it is shown.
     mq::ui::Memo* memo() const { return memo_; }
-    // Loads the window's texts and fits the memo's lines to its width.
-    void loadHelpTexts(const mq::LoaderTable& table);
 
 private:
     mq::ui::Memo* memo_;

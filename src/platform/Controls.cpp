@@ -184,28 +184,48 @@ void Memo::clearLines() {
 void Memo::addLine(const QString& line) {
     lines_.append(line);
     setPlainText(lines_.join('\n'));
-    fitFont();
+    refit();
 }
 
 void Memo::setLines(const QStringList& lines) {
     lines_ = lines;
     setPlainText(lines_.join('\n'));
-    fitFont();
+    refit();
 }
 
 void Memo::setFitLines(bool fit) {
     fit_ = fit;
     if (fit) document()->setDocumentMargin(2);
-    fitFont();
+    refit();
+}
+
+void Memo::setFitRule(std::function<void(Memo*)> rule) {
+    fitRule_ = std::move(rule);
+    refit();
 }
 
 void Memo::resizeEvent(QResizeEvent* event) {
     QPlainTextEdit::resizeEvent(event);
-    fitFont();
+    refit();
+}
+
+void Memo::showEvent(QShowEvent* event) {
+    if (refitPending_) refit();
+    QPlainTextEdit::showEvent(event);
+}
+
+void Memo::refit() {
+    if (!fit_ && !fitRule_) return;
+    if (!isVisible()) {
+        refitPending_ = true;
+        return;
+    }
+    refitPending_ = false;
+    if (fit_) fitFont();
+    if (fitRule_) fitRule_(this);
 }
 
 void Memo::fitFont() {
-    if (!fit_) return;
     constexpr int kSmallest = 8;
     QFont font = QApplication::font(this);
     const int largest = font.pixelSize() > 0 ? font.pixelSize() : QFontMetrics(font).height();

@@ -98,15 +98,23 @@ public:
     // Makes the font smaller, down to 8 pixels, until every line fits the box on one line: a
     // memo whose designed box was made for a narrower font.
     void setFitLines(bool fit);
+    // Another way to fit the font to the lines, run like the one above.
+    void setFitRule(std::function<void(Memo*)> rule);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    // Fits the font to the lines and the box now if the memo is on screen, otherwise when it is
+    // shown: measuring every line at every size costs more than building the window.
+    void refit();
     void fitFont();
 
     QStringList lines_;
     bool fit_ = false;
+    std::function<void(Memo*)> fitRule_;
+    bool refitPending_ = false;
 };
 
 // A frame drawn as a box, a line or a sunken panel.

@@ -3,12 +3,14 @@
 #include "platform/ControlEvents.h"
 #include "platform/Controls.h"
 #include "platform/EventGuard.h"
+#include "platform/FitText.h"
 #include "platform/Form.h"
 #include "platform/Style.h"
 #include "platform/TextApplier.h"
 #include "support/UiTest.h"
 
 #include <QCheckBox>
+#include <QFontInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -211,6 +213,30 @@ TEST_F(Platform, DesignGroupFramesPutTheTitleOnALineSixPixelsDown) {
         for (int x = 8; x < 40; ++x)
             titleDrawn = titleDrawn || qGray(picture.pixel(x, y)) < 100;
     EXPECT_TRUE(titleDrawn);
+}
+
+TEST_F(Platform, AMemoFitsItsLinesWhenShownAndAtOnceWhileOnScreen) {
+    TestForm hidden(forms, state);
+    mq::ui::Memo* memo = hidden.memo;
+    mq::ui::place(memo, 10, 150, 120, 40);
+    int fits = 0;
+    memo->setFitRule([&fits](mq::ui::Memo* m) {
+        ++fits;
+        mq::ui::fitLinesToWidth(m);
+    });
+    memo->setLines({"short", "a line far too long for this narrow memo"});
+    EXPECT_EQ(fits, 0) << "nothing is measured for a window that is not shown";
+
+    hidden.showModeless();
+    EXPECT_EQ(fits, 1);
+    const int fitted = QFontInfo(memo->font()).pixelSize();
+    EXPECT_LT(fitted, QFontInfo(hidden.font()).pixelSize());
+    EXPECT_GE(fitted, 9);
+
+    memo->setLines({"short"});
+    EXPECT_EQ(fits, 2);
+    EXPECT_EQ(QFontInfo(memo->font()).pixelSize(), QFontInfo(hidden.font()).pixelSize())
+        << "shorter lines get the full size back";
 }
 
 TEST_F(Platform, TextsGoToControlsByNameAndMemosAreClearedFirst) {
