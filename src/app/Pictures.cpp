@@ -1,132 +1,51 @@
 #include "app/Pictures.h"
 
+#include "app/PicturePainting.h"
+#include "app/RenderedPictures.h"
+
 #include <QGuiApplication>
 #include <QIconEngine>
-#include <QLinearGradient>
 #include <QPainter>
-#include <QPainterPath>
 
-#include <cmath>
+#include <algorithm>
+#include <iterator>
 
 namespace mq::app {
 
 namespace {
 
-const QColor kBoard(0x2e, 0x7d, 0x32);
-const QColor kBoardDark(0x1b, 0x5e, 0x20);
-const QColor kChip(0x21, 0x21, 0x21);
-const QColor kGold(0xe0, 0xb0, 0x40);
-const QColor kNavy(0x0b, 0x1d, 0x3a);
-
-// A memory module standing upright in `card`: a green board with chips and gold contacts at its foot.
-void paintModule(QPainter& p, const QRectF& card, int chips) {
-    const qreal w = card.width();
-    const qreal h = card.height();
-    QLinearGradient board(card.topLeft(), card.topRight());
-    board.setColorAt(0, kBoard.lighter(115));
-    board.setColorAt(1, kBoardDark);
-    p.setPen(QPen(kBoardDark.darker(150), std::max<qreal>(0.5, w / 60)));
-    p.setBrush(board);
-    p.drawRoundedRect(card, w * 0.06, w * 0.06);
-
-    // Gold contacts along the foot.
-    const qreal footTop = card.bottom() - h * 0.09;
-    const int contacts = 7;
-    const qreal pitch = w * 0.8 / contacts;
-    p.setPen(Qt::NoPen);
-    p.setBrush(kGold);
-    for (int i = 0; i < contacts; ++i)
-        p.drawRect(QRectF(card.left() + w * 0.1 + i * pitch + pitch * 0.2, footTop, pitch * 0.6, h * 0.07));
-
-    // The chips, stacked in the field above the contacts.
-    const qreal fieldTop = card.top() + h * 0.05;
-    const qreal fieldHeight = footTop - fieldTop - h * 0.03;
-    const qreal slot = fieldHeight / chips;
-    for (int i = 0; i < chips; ++i) {
-        const QRectF chip(card.left() + w * 0.18, fieldTop + i * slot + slot * 0.12, w * 0.64, slot * 0.76);
-        p.setBrush(kChip);
-        p.setPen(QPen(QColor(0x60, 0x60, 0x60), std::max<qreal>(0.4, w / 100)));
-        p.drawRoundedRect(chip, w * 0.02, w * 0.02);
-        // The pin-one mark.
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(0x75, 0x75, 0x75));
-        const qreal r = std::min(chip.width(), chip.height()) * 0.09;
-        p.drawEllipse(QPointF(chip.left() + r * 2, chip.top() + r * 2), r, r);
-    }
-}
-
-// A quill from its nib at `nib` up to the end of its shaft at `end`; `breadth` is the vane's width.
-void paintQuill(QPainter& p, QPointF nib, QPointF end, qreal breadth) {
-    const QPointF along = end - nib;
-    const qreal length = std::hypot(along.x(), along.y());
-    const QPointF unit = along / length;
-    const QPointF side(-unit.y(), unit.x());
-    const auto at = [&](qreal t, qreal offset) { return nib + along * t + side * offset; };
-
-    // The vane: a long leaf along the upper part of the shaft, wider on one side.
-    QPainterPath vane;
-    vane.moveTo(at(0.22, 0));
-    vane.cubicTo(at(0.45, breadth * 0.9), at(0.85, breadth * 1.1), at(1.0, breadth * 0.1));
-    vane.cubicTo(at(0.9, -breadth * 0.6), at(0.5, -breadth * 0.55), at(0.22, 0));
-    QLinearGradient cream(at(0.3, breadth), at(0.3, -breadth));
-    cream.setColorAt(0, QColor(0xff, 0xfb, 0xf0));
-    cream.setColorAt(1, QColor(0xd8, 0xcf, 0xb8));
-    p.setPen(QPen(QColor(0x9e, 0x93, 0x7a), std::max<qreal>(0.5, breadth / 12)));
-    p.setBrush(cream);
-    p.drawPath(vane);
-
-    // A few barbs, where the quill is large enough to show them.
-    if (length > 40) {
-        p.setPen(QPen(QColor(0xb8, 0xad, 0x92), std::max<qreal>(0.4, breadth / 20)));
-        for (qreal t = 0.35; t < 0.95; t += 0.1) {
-            p.drawLine(at(t, 0), at(t + 0.06, breadth * 0.7));
-            p.drawLine(at(t, 0), at(t + 0.05, -breadth * 0.4));
-        }
-    }
-
-    // The shaft and the nib.
-    p.setPen(QPen(QColor(0xf5, 0xf0, 0xe0), std::max<qreal>(0.8, breadth / 7), Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(at(0.1, 0), end);
-    QPainterPath tip;
-    tip.moveTo(nib);
-    tip.lineTo(at(0.12, breadth * 0.22));
-    tip.lineTo(at(0.12, -breadth * 0.22));
-    tip.closeSubpath();
-    p.setPen(Qt::NoPen);
-    p.setBrush(kGold.darker(130));
-    p.drawPath(tip);
-}
-
-// A pixmap of `size` logical pixels, sharp on the screen's scale.
-QPixmap canvas(QSize size) {
-    const qreal scale = qApp ? qApp->devicePixelRatio() : 1.0;
-    QPixmap pixmap(size * scale);
+QPixmap unpack(const RenderedPicture& picture, qreal scale) {
+    QPixmap pixmap;
+    if (picture.size == 0 || !pixmap.loadFromData(picture.data, static_cast<uint>(picture.size), "PNG")) return {};
     pixmap.setDevicePixelRatio(scale);
-    pixmap.fill(Qt::transparent);
     return pixmap;
 }
 
-void paintIcon(QPainter& p, const QRectF& r) {
-    p.setRenderHint(QPainter::Antialiasing);
-    const qreal s = std::min(r.width(), r.height());
-    const QRectF tile(r.center().x() - s / 2, r.center().y() - s / 2, s, s);
-    QLinearGradient sky(tile.topLeft(), tile.bottomLeft());
-    sky.setColorAt(0, kNavy.lighter(160));
-    sky.setColorAt(1, kNavy);
-    p.setPen(Qt::NoPen);
-    p.setBrush(sky);
-    p.drawRoundedRect(tile, s * 0.18, s * 0.18);
-    paintModule(p, QRectF(tile.left() + s * 0.2, tile.top() + s * 0.1, s * 0.42, s * 0.8), 3);
-    paintQuill(p, QPointF(tile.left() + s * 0.36, tile.top() + s * 0.82),
-               QPointF(tile.left() + s * 0.92, tile.top() + s * 0.08), s * 0.13);
+// The picture painted while building for the screen's scale, or painted now for other scales.
+QPixmap picture(const RenderedPicture (&rendered)[2], QSize size, void (*paint)(QPainter&)) {
+    const qreal scale = qApp ? qApp->devicePixelRatio() : 1.0;
+    if (scale == 1.0 || scale == 2.0) {
+        QPixmap pixmap = unpack(rendered[scale == 1.0 ? 0 : 1], scale);
+        if (!pixmap.isNull()) return pixmap;
+    }
+    QPixmap pixmap(size * scale);
+    pixmap.setDevicePixelRatio(scale);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    paint(painter);
+    return pixmap;
 }
 
-// Paints the icon at whatever size it is asked for, once per size. The window system is offered four
-// sizes up to 64 pixels (it scales them as it needs), since every shown window hands it each one.
+// The icon at whatever size it is asked for, once per size: unpacked for the sizes painted while
+// building, painted now for others. The window system is offered the built sizes, since every shown
+// window hands it each one.
 class IconEngine : public QIconEngine {
 public:
     QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
-        return {QSize(16, 16), QSize(32, 32), QSize(48, 48), QSize(64, 64)};
+        QList<QSize> sizes;
+        for (int side : kIconSizes)
+            sizes.append(QSize(side, side));
+        return sizes;
     }
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode, QIcon::State) override {
         painter->save();
@@ -135,68 +54,35 @@ public:
     }
     QIconEngine* clone() const override { return new IconEngine(*this); }
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
-        for (const QPixmap& kept : painted_)
+        for (const QPixmap& kept : kept_)
             if (kept.size() == size) return kept;
-        QPixmap pixmap(size);
-        pixmap.fill(Qt::transparent);
-        {
+        QPixmap pixmap;
+        const auto* built = std::find(std::begin(kIconSizes), std::end(kIconSizes), size.width());
+        if (size.width() == size.height() && built != std::end(kIconSizes))
+            pixmap = unpack(kRenderedIcon[built - std::begin(kIconSizes)], 1.0);
+        if (pixmap.isNull()) {
+            pixmap = QPixmap(size);
+            pixmap.fill(Qt::transparent);
             QPainter painter(&pixmap);
             paint(&painter, QRect(QPoint(0, 0), size), mode, state);
         }
-        if (painted_.size() < kKeptSizes) painted_.append(pixmap);
+        if (kept_.size() < kKeptSizes) kept_.append(pixmap);
         return pixmap;
     }
 
 private:
     static constexpr qsizetype kKeptSizes = 8;
-    QList<QPixmap> painted_;
+    QList<QPixmap> kept_;
 };
 
 } // namespace
 
 QPixmap splashPicture() {
-    QPixmap pixmap = canvas({300, 225});
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::TextAntialiasing);
-
-    QLinearGradient night(0, 0, 0, 172);
-    night.setColorAt(0, kNavy.lighter(140));
-    night.setColorAt(1, Qt::black);
-    p.fillRect(QRectF(0, 0, 300, 225), Qt::black);
-    p.fillRect(QRectF(0, 0, 300, 172), night);
-
-    paintModule(p, QRectF(28, 16, 46, 112), 3);
-    paintQuill(p, QPointF(52, 118), QPointF(112, 10), 14);
-
-    QFont title("Liberation Serif");
-    title.setStyleHint(QFont::Serif);
-    title.setPixelSize(36);
-    title.setBold(true);
-    p.setFont(title);
-    p.setPen(QColor(0xf5, 0xf0, 0xe0));
-    p.drawText(QRectF(112, 40, 184, 44), Qt::AlignLeft | Qt::AlignVCenter, "Memquill");
-
-    QFont subtitle("Liberation Sans");
-    subtitle.setStyleHint(QFont::SansSerif);
-    subtitle.setPixelSize(12);
-    p.setFont(subtitle);
-    p.setPen(QColor(0xc0, 0xc0, 0xc0));
-    p.drawText(QRectF(114, 86, 182, 18), Qt::AlignLeft | Qt::AlignVCenter, "Korvane Memory Calculator");
-
-    p.setPen(QPen(kGold, 1));
-    p.drawLine(QPointF(114, 110), QPointF(286, 110));
-    return pixmap;
+    return picture(kRenderedSplash, kSplashSize, paintSplashPicture);
 }
 
 QPixmap titlePicture() {
-    QPixmap pixmap = canvas({200, 150});
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    // The central column between the edition buttons: x 60 to 140.
-    paintModule(p, QRectF(70, 6, 48, 138), 4);
-    paintQuill(p, QPointF(84, 128), QPointF(138, 8), 13);
-    return pixmap;
+    return picture(kRenderedTitle, kTitleSize, paintTitlePicture);
 }
 
 QIcon windowIcon() {
