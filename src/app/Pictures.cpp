@@ -7,32 +7,28 @@
 #include <QIconEngine>
 #include <QPainter>
 
-#include <algorithm>
-#include <iterator>
-
 namespace mq::app {
 
 namespace {
 
-QPixmap unpack(const RenderedPicture& picture, qreal scale) {
-    QPixmap pixmap;
-    if (picture.size == 0 || !pixmap.loadFromData(picture.data, static_cast<uint>(picture.size), "PNG")) return {};
-    pixmap.setDevicePixelRatio(scale);
-    return pixmap;
+QPixmap unpack(const RenderedPicture& picture) {
+    const QImage image(picture.pixels, picture.width, picture.height, picture.width * 4,
+                       QImage::Format_ARGB32_Premultiplied);
+    return QPixmap::fromImage(image);
 }
 
-// The picture painted while building for the screen's scale, or painted now for other scales.
-QPixmap picture(const RenderedPicture (&rendered)[2], QSize size, void (*paint)(QPainter&)) {
+// The picture painted while building, at screen scale 1; painted now for other scales.
+QPixmap picture(const RenderedPicture& rendered, QSize size, void (*paint)(QPainter&)) {
     const qreal scale = qApp ? qApp->devicePixelRatio() : 1.0;
-    if (scale == 1.0 || scale == 2.0) {
-        QPixmap pixmap = unpack(rendered[scale == 1.0 ? 0 : 1], scale);
-        if (!pixmap.isNull()) return pixmap;
-    }
+    if (scale == 1.0 && rendered.width == size.width() && rendered.height == size.height())
+        return unpack(rendered);
     QPixmap pixmap(size * scale);
     pixmap.setDevicePixelRatio(scale);
     pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    paint(painter);
+    {
+        QPainter painter(&pixmap);
+        paint(painter);
+    }
     return pixmap;
 }
 
@@ -57,9 +53,8 @@ public:
         for (const QPixmap& kept : kept_)
             if (kept.size() == size) return kept;
         QPixmap pixmap;
-        const auto* built = std::find(std::begin(kIconSizes), std::end(kIconSizes), size.width());
-        if (size.width() == size.height() && built != std::end(kIconSizes))
-            pixmap = unpack(kRenderedIcon[built - std::begin(kIconSizes)], 1.0);
+        for (const RenderedPicture& built : kRenderedIcon)
+            if (built.width == size.width() && built.height == size.height()) pixmap = unpack(built);
         if (pixmap.isNull()) {
             pixmap = QPixmap(size);
             pixmap.fill(Qt::transparent);

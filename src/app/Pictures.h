@@ -6,7 +6,7 @@
 namespace mq::app {
 
 // The tool's pictures (PicturePainting.h), sharp at every size and screen scale: painted while
-// building for the usual scales and sizes, painted when asked for the others.
+// building for screen scale 1 and the icon sizes offered, painted when asked for the others.
 
 // The splash picture, 300 x 225: a memory module and a quill over the tool's name; the bottom
 // quarter is left black for the splash's labels and gauge.

@@ -1,9 +1,8 @@
-// Paints the tool's pictures and writes them, as PNG bytes, into a C++ source file that the program
-// is built with:  memquill-render-pictures OUTPUT.cpp
-// A picture that cannot be painted gets no bytes; the program then paints it itself.
+// Paints the tool's pictures at screen scale 1 and writes their pixels into a C++ source file that
+// the program is built with:  memquill-render-pictures OUTPUT.cpp
+// The pixels are kept as they are: unpacking a compressed picture would cost as much as painting it.
 #include "app/PicturePainting.h"
 
-#include <QBuffer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -12,29 +11,29 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
-QByteArray render(QSize size, qreal scale, const std::function<void(QPainter&)>& paint) {
-    QImage image(size * scale, QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(scale);
+QImage render(QSize size, const std::function<void(QPainter&)>& paint) {
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     {
         QPainter painter(&image);
         paint(painter);
     }
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "PNG")) return {};
-    return png;
+    return image;
 }
 
-void writeArray(std::ofstream& out, const std::string& name, const QByteArray& bytes) {
-    out << "const unsigned char " << name << "[] = {";
-    for (qsizetype i = 0; i < bytes.size(); ++i)
-        out << (i % 24 == 0 ? "\n    " : "") << static_cast<unsigned>(static_cast<unsigned char>(bytes[i])) << ',';
-    if (bytes.isEmpty()) out << "0";
+// The pixels in memory order; the program reads them back on the same machine type.
+void writeArray(std::ofstream& out, const std::string& name, const QImage& image) {
+    out << "alignas(4) const unsigned char " << name << "[] = {";
+    int column = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = image.constScanLine(y);
+        for (qsizetype i = 0; i < static_cast<qsizetype>(image.width()) * 4; ++i, ++column)
+            out << (column % 24 == 0 ? "\n    " : "") << static_cast<unsigned>(row[i]) << ',';
+    }
     out << "\n};\n";
 }
 
@@ -50,36 +49,38 @@ int main(int argc, char* argv[]) {
 
     struct Picture {
         std::string name;
-        QByteArray png;
+        QImage image;
     };
-    std::vector<Picture> splash, title, icon;
-    for (qreal scale : {1.0, 2.0}) {
-        const std::string suffix = scale == 1.0 ? "1" : "2";
-        splash.push_back({"splash" + suffix, render(mq::app::kSplashSize, scale, mq::app::paintSplashPicture)});
-        title.push_back({"title" + suffix, render(mq::app::kTitleSize, scale, mq::app::paintTitlePicture)});
-    }
-    for (int side : mq::app::kIconSizes)
-        icon.push_back({"icon" + std::to_string(side), render(QSize(side, side), 1.0, [side](QPainter& p) {
-                            mq::app::paintIcon(p, QRectF(0, 0, side, side));
-                        })});
+    const std::vector<Picture> pictures{
+        {"splash", render(mq::app::kSplashSize, mq::app::paintSplashPicture)},
+        {"title", render(mq::app::kTitleSize, mq::app::paintTitlePicture)},
+    };
+    const std::vector<Picture> icons = [] {
+        std::vector<Picture> list;
+        for (int side : mq::app::kIconSizes)
+            list.push_back({"icon" + std::to_string(side), render(QSize(side, side), [side](QPainter& p) {
+                                mq::app::paintIcon(p, QRectF(0, 0, side, side));
+                            })});
+        return list;
+    }();
 
     std::ofstream out(argv[1], std::ios::binary | std::ios::trunc);
     out << "// Written by memquill-render-pictures while building; not to be edited.\n"
            "#include \"app/RenderedPictures.h\"\n\nnamespace mq::app {\n\nnamespace {\n";
-    for (const auto* list : {&splash, &title, &icon})
+    for (const auto* list : {&pictures, &icons})
         for (const Picture& picture : *list)
-            writeArray(out, picture.name, picture.png);
+            writeArray(out, picture.name, picture.image);
     out << "} // namespace\n\n";
-    const auto table = [&out](const char* name, const std::vector<Picture>& list) {
-        out << "const RenderedPicture " << name << "[" << list.size() << "] = {";
-        for (const Picture& picture : list)
-            out << "{" << picture.name << ", " << picture.png.size() << "}, ";
-        out << "};\n";
+    const auto entry = [](const Picture& picture) {
+        return "{" + picture.name + ", " + std::to_string(picture.image.width()) + ", " +
+               std::to_string(picture.image.height()) + "}";
     };
-    table("kRenderedSplash", splash);
-    table("kRenderedTitle", title);
-    table("kRenderedIcon", icon);
-    out << "\n} // namespace mq::app\n";
+    out << "const RenderedPicture kRenderedSplash = " << entry(pictures[0]) << ";\n";
+    out << "const RenderedPicture kRenderedTitle = " << entry(pictures[1]) << ";\n";
+    out << "const RenderedPicture kRenderedIcon[" << icons.size() << "] = {";
+    for (const Picture& icon : icons)
+        out << entry(icon) << ", ";
+    out << "};\n\n} // namespace mq::app\n";
     out.close();
     if (!out) {
         std::fprintf(stderr, "memquill-render-pictures: cannot write %s\n", argv[1]);

@@ -27,15 +27,15 @@ QImage comparable(const QPixmap& pixmap) {
 // reaches the program with the next build.
 TEST(Pictures, TheBuiltPicturesAreWhatThePaintingStepsDraw) {
     using namespace mq::app;
-    ASSERT_GT(kRenderedSplash[0].size, 0u) << "the splash was painted while building";
-    ASSERT_GT(kRenderedTitle[0].size, 0u) << "the title picture was painted while building";
+    ASSERT_EQ(kRenderedSplash.width, kSplashSize.width()) << "the splash was painted while building";
+    ASSERT_EQ(kRenderedTitle.height, kTitleSize.height()) << "the title picture was painted while building";
     EXPECT_EQ(comparable(splashPicture()), paintedNow(kSplashSize, paintSplashPicture));
     EXPECT_EQ(comparable(titlePicture()), paintedNow(kTitleSize, paintTitlePicture));
     const QIcon icon = windowIcon();
     for (std::size_t i = 0; i < kIconSizes.size(); ++i) {
         const int side = kIconSizes[i];
         SCOPED_TRACE(side);
-        ASSERT_GT(kRenderedIcon[i].size, 0u);
+        ASSERT_EQ(kRenderedIcon[i].width, side);
         EXPECT_EQ(comparable(icon.pixmap(QSize(side, side))),
                   paintedNow(QSize(side, side), [side](QPainter& p) { paintIcon(p, QRectF(0, 0, side, side)); }));
     }
