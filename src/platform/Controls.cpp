@@ -2,6 +2,7 @@
 
 #include "core/Configuration.h"
 #include "core/Numbers.h"
+#include "platform/DeferredIcon.h"
 #include "platform/EventGuard.h"
 
 #include <QApplication>
@@ -10,7 +11,6 @@
 #include <QColor>
 #include <QFontMetricsF>
 #include <QIcon>
-#include <QIconEngine>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -289,9 +289,8 @@ QPushButton* makeNoFocusButton(QWidget* parent, const QString& name, const QStri
 
 namespace {
 
-// The style's icons are found by searching the icon theme and reading image files, which costs more
-// than building a whole window. A picture button's icon is therefore read when it is first drawn,
-// once for all buttons of that picture, and kept with the application's style.
+// The style's icons are found by searching the icon theme and reading image files; each picture
+// is read once, when a button first shows it, and kept with the application's style.
 QIcon stylePicture(Picture picture) {
     QStyle* style = QApplication::style();
     const char* const key = picture == Picture::Clear ? "memquillClearIcon" : "memquillHelpIcon";
@@ -303,30 +302,6 @@ QIcon stylePicture(Picture picture) {
     return icon;
 }
 
-class PictureIconEngine : public QIconEngine {
-public:
-    explicit PictureIconEngine(Picture picture) : picture_(picture) {}
-    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
-        stylePicture(picture_).paint(painter, rect, Qt::AlignCenter, mode, state);
-    }
-    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
-        return stylePicture(picture_).pixmap(size, mode, state);
-    }
-    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override {
-        return stylePicture(picture_).pixmap(size, scale, mode, state);
-    }
-    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
-        return stylePicture(picture_).actualSize(size, mode, state);
-    }
-    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
-        return stylePicture(picture_).availableSizes(mode, state);
-    }
-    QIconEngine* clone() const override { return new PictureIconEngine(picture_); }
-
-private:
-    Picture picture_;
-};
-
 } // namespace
 
 QToolButton* makePictureButton(QWidget* parent, const QString& name, Picture picture, int left, int top,
@@ -334,7 +309,7 @@ QToolButton* makePictureButton(QWidget* parent, const QString& name, Picture pic
     auto* button = new QToolButton(parent);
     button->setObjectName(name);
     button->setFocusPolicy(Qt::NoFocus);
-    button->setIcon(QIcon(new PictureIconEngine(picture)));
+    button->setIcon(deferredIcon([picture] { return stylePicture(picture); }));
     button->setAutoRaise(false);
     place(button, left, top, width, height);
     return button;

@@ -3,6 +3,7 @@
 #include "core/KVCalc.h"
 #include "core/KVcache.h"
 #include "platform/Clipboard.h"
+#include "platform/DeferredIcon.h"
 #include "platform/Layout.h"
 #include "platform/Printing.h"
 #include "report/ProductsSource.h"
@@ -71,7 +72,7 @@ QToolButton* makeDetailButton(QWidget* parent, const QString& name, StatsPicture
     auto* button = new QToolButton(parent);
     button->setObjectName(name);
     button->setFocusPolicy(Qt::NoFocus);
-    button->setIcon(mq::report::statsPicture(picture));
+    button->setIcon(mq::ui::deferredIcon([picture] { return mq::report::statsPicture(picture); }));
     button->setToolTip(hint);
     mq::ui::place(button, r);
     return button;
@@ -80,7 +81,7 @@ QToolButton* makeDetailButton(QWidget* parent, const QString& name, StatsPicture
 QPushButton* makePictureTextButton(QWidget* parent, const QString& name, const QString& text,
                                    StatsPicture picture, const Rect& r) {
     QPushButton* button = mq::ui::makeButton(parent, name, text, r);
-    button->setIcon(mq::report::statsPicture(picture));
+    button->setIcon(mq::ui::deferredIcon([picture] { return mq::report::statsPicture(picture); }));
     return button;
 }
 

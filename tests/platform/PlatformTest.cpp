@@ -2,6 +2,7 @@
 #include "core/Numbers.h"
 #include "platform/ControlEvents.h"
 #include "platform/Controls.h"
+#include "platform/DeferredIcon.h"
 #include "platform/EventGuard.h"
 #include "platform/FitText.h"
 #include "platform/Form.h"
@@ -237,6 +238,25 @@ TEST_F(Platform, AMemoFitsItsLinesWhenShownAndAtOnceWhileOnScreen) {
     EXPECT_EQ(fits, 2);
     EXPECT_EQ(QFontInfo(memo->font()).pixelSize(), QFontInfo(hidden.font()).pixelSize())
         << "shorter lines get the full size back";
+}
+
+TEST_F(Platform, ADeferredIconIsMadeOnceWhenFirstDrawn) {
+    int made = 0;
+    QPixmap red(16, 16);
+    red.fill(Qt::red);
+    const QIcon icon = mq::ui::deferredIcon([&made, red] {
+        ++made;
+        return QIcon(red);
+    });
+    auto* button = mq::ui::makeNoFocusButton(form.get(), "BtnIcon", "Icon", 10, 170, 80, 25);
+    button->setIcon(icon);
+    const QIcon copy = icon;
+    EXPECT_EQ(made, 0) << "building the button makes nothing";
+
+    EXPECT_EQ(copy.pixmap(QSize(16, 16)).toImage().pixelColor(8, 8), QColor(Qt::red));
+    button->repaint();
+    EXPECT_EQ(icon.pixmap(QSize(16, 16)).toImage(), red.toImage());
+    EXPECT_EQ(made, 1) << "every copy and every use shares the one icon made";
 }
 
 TEST_F(Platform, TextsGoToControlsByNameAndMemosAreClearedFirst) {
