@@ -194,9 +194,8 @@ void Memo::setLines(const QStringList& lines) {
 }
 
 void Memo::setFitLines(bool fit) {
-    fit_ = fit;
     if (fit) document()->setDocumentMargin(2);
-    refit();
+    setFitRule(fit ? [](Memo* memo) { memo->fitFont(); } : std::function<void(Memo*)>());
 }
 
 void Memo::setFitRule(std::function<void(Memo*)> rule) {
@@ -215,14 +214,13 @@ void Memo::showEvent(QShowEvent* event) {
 }
 
 void Memo::refit() {
-    if (!fit_ && !fitRule_) return;
+    if (!fitRule_) return;
     if (!isVisible()) {
         refitPending_ = true;
         return;
     }
     refitPending_ = false;
-    if (fit_) fitFont();
-    if (fitRule_) fitRule_(this);
+    fitRule_(this);
 }
 
 void Memo::fitFont() {

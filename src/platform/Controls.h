@@ -98,7 +98,8 @@ public:
     // Makes the font smaller, down to 8 pixels, until every line fits the box on one line: a
     // memo whose designed box was made for a narrower font.
     void setFitLines(bool fit);
-    // Another way to fit the font to the lines, run like the one above.
+    // Fits the font to the lines by `rule` (the one above, or another) whenever the lines or the box
+    // change; none without a rule.
     void setFitRule(std::function<void(Memo*)> rule);
 
 protected:
@@ -112,7 +113,6 @@ private:
     void fitFont();
 
     QStringList lines_;
-    bool fit_ = false;
     std::function<void(Memo*)> fitRule_;
     bool refitPending_ = false;
 };
