@@ -7,6 +7,8 @@
 #include <QIconEngine>
 #include <QPainter>
 
+#include <functional>
+
 namespace mq::app {
 
 namespace {
@@ -17,11 +19,12 @@ QPixmap unpack(const RenderedPicture& picture) {
     return QPixmap::fromImage(image);
 }
 
-// The picture painted while building, at screen scale 1; painted now for other scales.
-QPixmap picture(const RenderedPicture& rendered, QSize size, void (*paint)(QPainter&)) {
-    const qreal scale = qApp ? qApp->devicePixelRatio() : 1.0;
-    if (scale == 1.0 && rendered.width == size.width() && rendered.height == size.height())
-        return unpack(rendered);
+// A picture of `size` logical pixels at screen `scale`: the one painted while building when it is
+// that picture, otherwise painted now.
+QPixmap picture(const RenderedPicture* built, QSize size, qreal scale,
+                const std::function<void(QPainter&)>& paint) {
+    if (built && scale == 1.0 && built->width == size.width() && built->height == size.height())
+        return unpack(*built);
     QPixmap pixmap(size * scale);
     pixmap.setDevicePixelRatio(scale);
     pixmap.fill(Qt::transparent);
@@ -30,6 +33,10 @@ QPixmap picture(const RenderedPicture& rendered, QSize size, void (*paint)(QPain
         paint(painter);
     }
     return pixmap;
+}
+
+qreal screenScale() {
+    return qApp ? qApp->devicePixelRatio() : 1.0;
 }
 
 // The icon at whatever size it is asked for, once per size: unpacked for the sizes painted while
@@ -52,15 +59,12 @@ public:
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
         for (const QPixmap& kept : kept_)
             if (kept.size() == size) return kept;
-        QPixmap pixmap;
-        for (const RenderedPicture& built : kRenderedIcon)
-            if (built.width == size.width() && built.height == size.height()) pixmap = unpack(built);
-        if (pixmap.isNull()) {
-            pixmap = QPixmap(size);
-            pixmap.fill(Qt::transparent);
-            QPainter painter(&pixmap);
+        const RenderedPicture* built = nullptr;
+        for (const RenderedPicture& icon : kRenderedIcon)
+            if (icon.width == size.width() && icon.height == size.height()) built = &icon;
+        const QPixmap pixmap = picture(built, size, 1.0, [&](QPainter& painter) {
             paint(&painter, QRect(QPoint(0, 0), size), mode, state);
-        }
+        });
         if (kept_.size() < kKeptSizes) kept_.append(pixmap);
         return pixmap;
     }
@@ -73,11 +77,11 @@ private:
 } // namespace
 
 QPixmap splashPicture() {
-    return picture(kRenderedSplash, kSplashSize, paintSplashPicture);
+    return picture(&kRenderedSplash, kSplashSize, screenScale(), paintSplashPicture);
 }
 
 QPixmap titlePicture() {
-    return picture(kRenderedTitle, kTitleSize, paintTitlePicture);
+    return picture(&kRenderedTitle, kTitleSize, screenScale(), paintTitlePicture);
 }
 
 QIcon windowIcon() {
