@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs, only those that are missing.
+# With --list, prints the packages one a line and installs nothing.
 set -euo pipefail
 
 packages=(
@@ -8,13 +9,24 @@ packages=(
     qt6-base-dev libgl-dev
     libfluidsynth-dev timgm6mb-soundfont
     xvfb xauth fonts-dejavu-core fonts-liberation2
+    # the window title test reads what the X server was told with xwininfo and xprop
+    x11-utils
     # installation and the Debian package: icon rendering, desktop checks, manual pages, cpack, lintian
     librsvg2-bin desktop-file-utils appstream man-db dpkg-dev file lintian
     # the estimator's --batch reads JSON Lines with RapidJSON (header-only)
     rapidjson-dev
     # the fuzz targets (scripts/fuzz.sh): clang with libFuzzer and the sanitizer runtimes
     clang libclang-rt-14-dev
+    # the printing tests read the printed PDF with pdftotext and pdffonts
+    poppler-utils
+    # the benchmarks measure with /usr/bin/time
+    time
 )
+
+if [ "${1:-}" = --list ]; then
+    printf '%s\n' "${packages[@]}"
+    exit 0
+fi
 
 missing=()
 for p in "${packages[@]}"; do
