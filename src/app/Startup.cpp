@@ -15,6 +15,7 @@
 #include "core/KVmrx.h"
 #include "core/KVtds.h"
 #include "platform/EventGuard.h"
+#include "platform/MessageBox.h"
 #include "report/KVstats.h"
 
 #include <QApplication>
@@ -79,8 +80,11 @@ void startUp(Forms& forms, AppState& state, const SettingsDirectories& directori
     for (int value = 0; value <= 10; ++value)
         splash->setGauge(value);
 
-    // 3. The application's title and icon.
-    QApplication::setApplicationDisplayName(kApplicationTitle);
+    // 3. The application's title and icon. The title names the application where the desktop names
+    // it (the message boxes, the desktop entry); Qt's display name would be appended to every
+    // window's caption, which shows exactly as its texts give it.
+    ui::setBoxTitle(kApplicationTitle);
+    QGuiApplication::setDesktopFileName(QStringLiteral("memquill"));
     QApplication::setWindowIcon(windowIcon());
 
     // 4. Every window, once, in order. The main window releases the splash at the end of its creation.

@@ -21,16 +21,22 @@ ExitHook& exitHook() {
     static ExitHook hook;
     return hook;
 }
+QString& storedBoxTitle() {
+    static QString title;
+    return title;
+}
 } // namespace
 
 void setBoxResponder(BoxResponder responder) { boxResponder() = std::move(responder); }
 void setInputResponder(InputResponder responder) { inputResponder() = std::move(responder); }
 void setFatalExitHook(ExitHook hook) { exitHook() = std::move(hook); }
+void setBoxTitle(const QString& title) { storedBoxTitle() = title; }
+QString boxTitle() { return storedBoxTitle().isEmpty() ? QApplication::applicationName() : storedBoxTitle(); }
 
 Answer showBox(QWidget* parent, BoxKind kind, const QString& text) {
     if (boxResponder())
         return boxResponder()({kind, text});
-    const QString title = QApplication::applicationDisplayName();
+    const QString title = boxTitle();
     switch (kind) {
     case BoxKind::Error:
         QMessageBox::critical(parent, title, text);

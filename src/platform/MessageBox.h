@@ -21,7 +21,10 @@ struct BoxRequest {
 using BoxResponder = std::function<Answer(const BoxRequest&)>;
 void setBoxResponder(BoxResponder responder);
 
-// Error and information boxes have one OK button; a confirmation has Yes and No.
+// Error and information boxes have one OK button; a confirmation has Yes and No. Their title is the
+// application's title once start-up has set it (the program's name before).
+void setBoxTitle(const QString& title);
+QString boxTitle();
 Answer showBox(QWidget* parent, BoxKind kind, const QString& text);
 
 // The input box: a caption, a prompt and a default text. Returns false when cancelled.
