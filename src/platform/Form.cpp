@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QScreen>
 #include <QShowEvent>
 
 namespace mq::ui {
@@ -44,6 +45,18 @@ void Form::setClientSize(int width, int height) { setFixedSize(width, height); }
 void Form::loadTexts(const LoaderTable& table) {
     const SettingsReader reader(state.SettingsPath);
     applyTexts(this, mq::loadTexts(reader, table), state);
+}
+
+void Form::setVisible(bool visible) {
+    if (visible && !isVisible() && isWindow()) {
+        if (QScreen* display = screen()) {
+            const QRect area = display->availableGeometry();
+            QRect client(QPoint(), size());
+            client.moveCenter(area.center());
+            setGeometry(client);
+        }
+    }
+    QDialog::setVisible(visible);
 }
 
 void Form::showEvent(QShowEvent* event) {

@@ -35,6 +35,9 @@ protected:
     // Loads the window's texts from the settings file (a missing probe key is fatal).
     void loadTexts(const LoaderTable& table);
 
+    // Every show puts the window's client area in the middle of the screen; left to Qt, only the
+    // first show would be centred and later ones would land where the window manager last put it.
+    void setVisible(bool visible) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void reject() override; // Escape closes like the close box

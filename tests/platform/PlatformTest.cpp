@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QStyleOptionGroupBox>
 #include <QTest>
 
@@ -186,6 +187,17 @@ TEST_F(Platform, EveryShowRunsFormShowAndEveryCloseRunsFormCloseAndKeepsState) {
     EXPECT_EQ(form->second->text(), "42");
     QTest::keyClick(form.get(), Qt::Key_Escape);
     EXPECT_EQ(form->closes, 2) << "Escape closes like the close box";
+}
+
+TEST_F(Platform, EveryShowCentresTheWindowOnTheScreen) {
+    QRect centred(QPoint(), QSize(300, 200));
+    centred.moveCenter(form->screen()->availableGeometry().center());
+    EXPECT_EQ(form->geometry(), centred);
+    // Moved away (by the user or the window manager), then closed: the next show is centred again.
+    form->move(centred.topLeft() + QPoint(40, 25));
+    form->close();
+    form->showModeless();
+    EXPECT_EQ(form->geometry(), centred);
 }
 
 TEST_F(Platform, DesignGroupFramesPutTheTitleOnALineSixPixelsDown) {
