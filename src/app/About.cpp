@@ -24,11 +24,14 @@ QString TAboutBox::versionText() {
     return QStringLiteral("v%1.%2 (%3)").arg(VersionMajor, VersionMinor, VersionDate);
 }
 
-TAboutBox::TAboutBox(Forms& forms_, AppState& state_) : Form(forms_, state_) {
+// The box stays above the main window, as a window that belongs to it, and not above every window:
+// a calculator opened while the box is up covers it instead of sitting under a box that its
+// modality keeps from being closed or moved.
+TAboutBox::TAboutBox(Forms& forms_, AppState& state_) : Form(forms_, state_, forms_.MainForm) {
     setObjectName("AboutBox");
     setWindowTitle("About \"Memquill\"");
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     buildWidgets();
 }
 
