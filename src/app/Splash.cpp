@@ -2,7 +2,7 @@
 
 #include "app/Pictures.h"
 #include "platform/Controls.h"
-#include "platform/ElidedLabel.h"
+#include "platform/PathLabel.h"
 #include "platform/TextApplier.h"
 #include "settings/KeyTables.h"
 
@@ -96,8 +96,9 @@ void TSplashScreen::buildWidgets() {
     Label1->setPalette(onBlack);
     Label1->adjustSize();
 
-    // Paths on Linux are long: what does not fit up to the panel's edge is shortened in the middle.
-    auto* path = new ElidedLabel(panel, "LabelPath", 152, 206, 148, 14);
+    // Paths on Linux are long: a path that does not fit up to the panel's edge takes more lines,
+    // upwards from the designed one, and a smaller font when it would need more than three.
+    auto* path = new PathLabel(panel, "LabelPath", 152, 220, 148);
     path->setFont(arial(9));
     QPalette grey = path->palette();
     grey.setColor(QPalette::WindowText, kGrey);
@@ -107,7 +108,7 @@ void TSplashScreen::buildWidgets() {
 
 void TSplashScreen::FormCreate() {
     state.SettingsPath = mq::locateSettings(directories_);
-    LabelPath->setText(QString::fromStdString(state.SettingsPath.string()));
+    LabelPath->setPath(QString::fromStdString(state.SettingsPath.string()));
     const mq::SettingsReader reader(state.SettingsPath);
     applyTexts(this, mq::loadTexts(reader, mq::texts::Splash), state);
     Label1->adjustSize();

@@ -11,6 +11,10 @@
 class QLabel;
 class QProgressBar;
 
+namespace mq::ui {
+class PathLabel;
+}
+
 // The start-up window: the picture, the progress gauge, the "Loading" text and the settings path.
 // It is created first, finds the settings file, and is released once the main window is made.
 class TSplashScreen : public QWidget {
@@ -36,7 +40,7 @@ public:
     QLabel* Image1;
     QProgressBar* Gauge;
     QLabel* Label1;
-    QLabel* LabelPath;
+    mq::ui::PathLabel* LabelPath;
 
 private:
     void buildWidgets();

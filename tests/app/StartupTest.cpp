@@ -5,6 +5,7 @@
 #include "app/Splash.h"
 #include "platform/Controls.h"
 #include "platform/Form.h"
+#include "platform/PathLabel.h"
 #include "settings/KeyTables.h"
 
 #include <QAbstractButton>
@@ -19,6 +20,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstdio>
@@ -128,7 +130,9 @@ TEST_F(Startup, CreatesEveryWindowOnceInOrderEachLoadingItsTextsDuringItsCreatio
     EXPECT_EQ(order, designed);
     EXPECT_EQ(order, kDesignedOrder) << "every window takes its place";
     EXPECT_EQ(gauge, expectedGauge(false));
-    EXPECT_EQ(QApplication::applicationDisplayName(), "MQUIL Korvane Memory Calculator");
+    // The application's title goes to the message boxes, not after every window's caption.
+    EXPECT_EQ(mq::ui::boxTitle(), "MQUIL Korvane Memory Calculator");
+    EXPECT_EQ(QApplication::applicationDisplayName(), QApplication::applicationName());
     EXPECT_FALSE(QApplication::windowIcon().isNull());
 
     // The released splash goes as soon as an event loop runs; nothing else is on screen before it.
@@ -151,6 +155,37 @@ TEST_F(Startup, FindsTheSettingsInTheSystemFolderWhenTheUserFolderHasNone) {
     startUp(watch);
     EXPECT_EQ(shownPath.toStdString(), systemFile.string());
     EXPECT_EQ(state.SettingsPath, systemFile);
+}
+
+TEST_F(Startup, TheSplashShowsALongSettingsPathWholeInsideTheWindow) {
+    const std::string text = mq::test::readFile(dir.path() / "mquil.ini");
+    std::filesystem::remove(dir.path() / "mquil.ini");
+    const auto deep = dir.write("system/home/alexandra.example-user/.config/memquill-settings-for-the-second-floor/"
+                                "a-folder-name-that-is-longer-than-a-line-of-the-splash/mquil.ini",
+                                text);
+    ASSERT_GT(deep.string().size(), 150u);
+    QStringList lines;
+    QRect placed;
+    QFont font;
+    mq::app::StartupHooks watch;
+    watch.gauge = [&](int value) {
+        if (value != 0) return;
+        const mq::ui::PathLabel* label = forms.SplashScreen->LabelPath;
+        lines = label->lines();
+        placed = label->geometry();
+        font = label->shownFont();
+    };
+    startUp(watch);
+    EXPECT_EQ(lines.join(QString()).toStdString(), deep.string()) << "every character, nothing shortened";
+    const QFontMetrics metrics(font);
+    for (const QString& line : lines)
+        EXPECT_LE(metrics.horizontalAdvance(line), placed.width()) << line.toStdString();
+    EXPECT_LE(lines.size(), 3);
+    EXPECT_GE(font.pixelSize(), 7);
+    EXPECT_EQ(placed.left(), 152);
+    EXPECT_EQ(placed.bottom() + 1, 220) << "the last line stays where the designed line is";
+    EXPECT_LE(placed.right() + 1, 302) << "inside the panel's border";
+    EXPECT_GE(placed.top(), 0);
 }
 
 TEST_F(Startup, TheSplashGaugeIsPaintedAtMostOnceAFrame) {
@@ -260,7 +295,9 @@ TEST_F(Startup, TheAboutBoxComesUpAboveTheUsableMainWindow) {
     ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == forms.AboutBox; }))
         << "the about box comes up after the main window, above it";
     EXPECT_TRUE(forms.MainForm->isVisible());
-    EXPECT_TRUE(forms.AboutBox->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    // Above the main window, as its own window, but not above every window.
+    EXPECT_FALSE(forms.AboutBox->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_EQ(forms.AboutBox->windowHandle()->transientParent(), forms.MainForm->windowHandle());
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the main window stays usable";
     EXPECT_EQ(forms.AboutBox->Version->text(), "v1.02 (970606)");
 
