@@ -314,8 +314,10 @@ mq::CalcInputs TFormKV::readInputs() const {
     in.nfs = {CBoxNSNFS->isChecked(), CBoxSaNFS->isChecked(), ENFSFiles->value()};
     in.cdTotalFiles = ECDTotalFiles->value();
     in.cdCapacityMB = ECDdiskCapacity->value();
-    if (forms.FormFileCache) in.fileCachePerClient = forms.FormFileCache->EFilecache->value();
-    if (forms.FormAvgFile) in.avgFileSize = forms.FormAvgFile->EAvgFilesize->value();
+    // The two small dialogs hand over no total: a value still typed in them when they closed (an
+    // average file size of 0 would divide by zero) is read as leaving the field will bound it.
+    if (forms.FormFileCache) in.fileCachePerClient = forms.FormFileCache->EFilecache->boundedValue();
+    if (forms.FormAvgFile) in.avgFileSize = forms.FormAvgFile->EAvgFilesize->boundedValue();
     in.modulesText = EZlmTotalMem->text().toStdString();
     in.productsText = EProductTotalMem->text().toStdString();
     in.directoryText = ETdsTotalMem->text().toStdString();

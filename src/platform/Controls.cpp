@@ -61,6 +61,10 @@ std::int32_t SpinEdit::value() const {
     return spinRead(text().toStdString(), minimum_);
 }
 
+std::int32_t SpinEdit::boundedValue() const {
+    return clampToRange(value(), minimum_, maximum_);
+}
+
 void SpinEdit::setValue(std::int64_t value) {
     setText(QString::number(clampToRange(value, minimum_, maximum_)));
 }
@@ -79,9 +83,17 @@ void SpinEdit::stepBy(int steps) {
 
 void SpinEdit::focusOutEvent(QFocusEvent* event) {
     QLineEdit::focusOutEvent(event);
+    // Only the focus moving to another control of the window leaves the field. When the window is
+    // hidden or another window becomes active, the field keeps the value as typed, and the window
+    // does not change behind the user's back after it handed its total over.
+    if (!leavesField(event->reason())) return;
     runAction(this, exit_);
     const std::int32_t current = value();
     if (clampToRange(current, minimum_, maximum_) != current) setValue(current);
+}
+
+bool SpinEdit::leavesField(Qt::FocusReason reason) {
+    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
 }
 
 void SpinEdit::keyPressEvent(QKeyEvent* event) {

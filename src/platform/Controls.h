@@ -25,9 +25,10 @@ struct FieldSpec;
 namespace mq::ui {
 
 // A whole-number field held as text. Its value is the text read strictly, the minimum when the text
-// is not a whole number; the value is not clamped while typing. Leaving the field runs the exit
-// action with the value as typed, then puts a value outside the range back to the nearest bound
-// (a change). Setting the value from code clamps. The arrows (buttons and keys) step within the range.
+// is not a whole number; the value is not clamped while typing. Leaving the field for another control
+// of its window runs the exit action with the value as typed, then puts a value outside the range
+// back to the nearest bound (a change). Setting the value from code clamps. The arrows (buttons and
+// keys) step within the range.
 class SpinEdit : public QLineEdit {
 public:
     SpinEdit(QWidget* parent, const QString& name, std::int32_t minimum, std::int32_t maximum, std::int32_t step,
@@ -35,6 +36,9 @@ public:
     SpinEdit(QWidget* parent, const FieldSpec& range);
 
     std::int32_t value() const;
+    // The value put within the range, as leaving the field will write it: for readers that must
+    // not see a typed value the field has not bounded yet.
+    std::int32_t boundedValue() const;
     void setValue(std::int64_t value);
     std::int32_t minimum() const { return minimum_; }
     std::int32_t maximum() const { return maximum_; }
@@ -46,6 +50,10 @@ public:
     void onExit(std::function<void()> action);
 
     void stepBy(int steps);
+
+    // Whether the focus going away for this reason leaves the field: the focus moving to another
+    // control of the same window does; the window being hidden or deactivated, or a menu, does not.
+    static bool leavesField(Qt::FocusReason reason);
 
 protected:
     void focusOutEvent(QFocusEvent* event) override;

@@ -112,7 +112,7 @@ mq::ReportSnapshot reportSnapshot(const mq::ui::Forms& forms, const mq::ui::AppS
         s.EMrxTotalMem = kv->EMrxTotalMem->text().toStdString();
         s.EProductTotalMem = kv->EProductTotalMem->text().toStdString();
     }
-    if (forms.FormFileCache) s.EFilecache = forms.FormFileCache->EFilecache->value();
+    if (forms.FormFileCache) s.EFilecache = forms.FormFileCache->EFilecache->boundedValue();
     s.products = mq::report::productsSnapshot(forms);
     s.MoreDetails = state.MoreDetails;
     return s;

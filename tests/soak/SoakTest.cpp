@@ -172,7 +172,7 @@ protected:
     std::uint64_t done_ = 0;
     std::map<Kind, std::uint64_t> counts_;
     std::map<std::string, std::uint64_t> perWindow_;
-    std::uint64_t calculations_ = 0, conversionBoxes_ = 0, dialogsOpened_ = 0, changedAfterClose_ = 0;
+    std::uint64_t calculations_ = 0, conversionBoxes_ = 0, dialogsOpened_ = 0;
 
 private:
     // Runs actions until the budget is spent or the modal window of this level closes.
@@ -260,7 +260,9 @@ void Soak::watchWindows() {
     auto* watcher = new Watcher;
     watcher->setParent(forms.MainForm);
     watcher->onEvent = [this](QObject* watched, QEvent* event) {
-        if (event->type() == QEvent::FocusOut) left_.insert(watched);
+        if (event->type() == QEvent::FocusOut &&
+            mq::ui::SpinEdit::leavesField(static_cast<QFocusEvent*>(event)->reason()))
+            left_.insert(watched);
         if (event->type() == QEvent::FocusIn) left_.erase(watched);
         // Before the window's close handler runs: the total that the close hands over.
         if (event->type() == QEvent::Close)
@@ -354,8 +356,8 @@ mq::CalcInputs Soak::calculatorInputs() const {
     in.nfs = {kv->CBoxNSNFS->isChecked(), kv->CBoxSaNFS->isChecked(), kv->ENFSFiles->value()};
     in.cdTotalFiles = kv->ECDTotalFiles->value();
     in.cdCapacityMB = kv->ECDdiskCapacity->value();
-    in.fileCachePerClient = forms.FormFileCache->EFilecache->value();
-    in.avgFileSize = forms.FormAvgFile->EAvgFilesize->value();
+    in.fileCachePerClient = forms.FormFileCache->EFilecache->boundedValue();
+    in.avgFileSize = forms.FormAvgFile->EAvgFilesize->boundedValue();
     in.modulesText = kv->EZlmTotalMem->text().toStdString();
     in.productsText = kv->EProductTotalMem->text().toStdString();
     in.directoryText = kv->ETdsTotalMem->text().toStdString();
@@ -817,9 +819,10 @@ void Soak::checkHandOver(const Frame& frame) {
         if (h.subTotal->text() != closing)
             fail(nameOf(h.dialog) + " closed with \"" + closing.toStdString() + "\" but the calculator holds \"" +
                  h.subTotal->text().toStdString() + "\"");
-        // The focused field is left as the window goes, after the hand-over: its exit may still
-        // change the dialog's own total. Counted for the record.
-        if (h.total->text() != closing) ++changedAfterClose_;
+        // Closing is not leaving the focused field: the dialog shows what it handed over.
+        if (h.total->text() != closing)
+            fail(nameOf(h.dialog) + " handed over \"" + closing.toStdString() + "\" but shows \"" +
+                 h.total->text().toStdString() + "\" after closing");
     }
 }
 
@@ -834,8 +837,7 @@ void Soak::report(std::chrono::steady_clock::duration elapsed) const {
     for (const auto& [window, count] : perWindow_)
         std::cout << " " << window << " " << count;
     std::cout << "\n  calculations checked: " << calculations_ << ", conversion boxes: " << conversionBoxes_
-              << ", window shows: " << dialogsOpened_
-              << ", dialog totals changed by the field left on closing: " << changedAfterClose_ << std::endl;
+              << ", window shows: " << dialogsOpened_ << std::endl;
 }
 
 TEST_F(Soak, RandomUserActionsKeepEveryWindowConsistent) {

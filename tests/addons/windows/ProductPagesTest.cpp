@@ -67,6 +67,23 @@ TEST_F(ProductsTest, MacBusyAdspShows554OnlyAfterLeavingAndOkTakesNoFocus) {
     EXPECT_EQ(handedOver(), "554");
 }
 
+// Closing the window is not leaving the field: what "Ok" handed over is what the window shows when
+// it opens again, and the field's exit runs when the user leaves it inside the window.
+TEST_F(ProductsTest, MacValueTypedWhenOkIsPressedCountsOnlyWhenLeftAfterReopening) {
+    open(Mac);
+    click(prod->CBoxKVMacEnable);
+    typeInto(prod->EMacAdspBusy, "3");
+    QTest::mouseClick(prod->BtnProdExit, Qt::LeftButton);
+    EXPECT_EQ(handedOver(), "500");
+    EXPECT_EQ(total(), "500") << "closing changed the window behind the user's back";
+    open(Mac);
+    EXPECT_EQ(prod->EMacAdspBusy->text(), "3");
+    EXPECT_EQ(total(), "500");
+    EXPECT_TRUE(prod->EMacAdspBusy->hasFocus());
+    leave(prod->EMacAdspBusy);
+    EXPECT_EQ(total(), "554");
+}
+
 TEST_F(ProductsTest, MacValuesAboveTheRangeCountUntilTheFieldIsLeft) {
     open(Mac);
     click(prod->CBoxKVMacEnable);

@@ -157,6 +157,49 @@ TEST_F(Dialogs, ModulesTotalFollowsTheRowsAndTheOtherModules) {
     EXPECT_EQ(kv->EZlmTotalMem->text(), "220");
 }
 
+// "Ok" takes no focus: a value still typed is handed over as the total shows it. Closing the window
+// is not leaving the field, so the window shows the same total when it opens again; the exit and
+// the bound come when the user leaves the field inside the window.
+TEST_F(Dialogs, ModulesValueTypedWhenOkIsPressedIsBoundedOnlyWhenTheFieldIsLeft) {
+    showCalculator(3);
+    inDialog(kv->BtnZLMs, zlm.get(), [&] {
+        click(zlm->CBkitman);
+        type(zlm->EotherZLM, "200000");
+        EXPECT_EQ(zlm->ETotalmem->text(), "200500");
+        click(zlm->BtnZLMExit);
+    });
+    EXPECT_EQ(kv->EZlmTotalMem->text(), "200500");
+    EXPECT_EQ(zlm->ETotalmem->text(), "200500") << "closing changed the window behind the user's back";
+    inDialog(kv->BtnZLMs, zlm.get(), [&] {
+        EXPECT_EQ(zlm->EotherZLM->text(), "200000");
+        EXPECT_EQ(zlm->ETotalmem->text(), "200500");
+        EXPECT_TRUE(zlm->EotherZLM->hasFocus());
+        leave(zlm->EotherZLM);
+        EXPECT_EQ(zlm->EotherZLM->text(), "100000");
+        EXPECT_EQ(zlm->ETotalmem->text(), "100500");
+        click(zlm->BtnZLMExit);
+    });
+    EXPECT_EQ(kv->EZlmTotalMem->text(), "100500");
+}
+
+// The average file size dialog hands over no total: the calculation reads the field, bounded, so a
+// typed 0 never divides by zero.
+TEST_F(Dialogs, AverageFileSizeTypedBelowTheRangeIsReadBounded) {
+    showCalculator(3);
+    inDialog(kv->BtnFilesize, avgFile.get(), [&] {
+        type(avgFile->EAvgFilesize, "0");
+        click(avgFile->SpeedButton1);
+    });
+    EXPECT_EQ(avgFile->EAvgFilesize->text(), "0") << "closing is not leaving the field";
+    click(kv->BtnCalc);
+    EXPECT_EQ(static_cast<double>(kv->figures().AvgFileSize), 1.0);
+    CalcInputs in = shownInputs(3);
+    in.avgFileSize = 1;
+    Figures expected;
+    calcDisk(in, expected);
+    EXPECT_EQ(static_cast<double>(kv->figures().AvgFileNumber), static_cast<double>(expected.AvgFileNumber));
+}
+
 TEST_F(Dialogs, ModulesClearKeepsOptivolOnlyWithCdSupport) {
     showCalculator(3);
     click(kv->CBoxCDSupport);
