@@ -10,8 +10,9 @@ packages=(
     xvfb xauth fonts-dejavu-core fonts-liberation2
     # installation and the Debian package: icon rendering, desktop checks, manual pages, cpack, lintian
     librsvg2-bin desktop-file-utils appstream man-db dpkg-dev file lintian
-    # the estimator's --batch reads JSON Lines with RapidJSON (header-only)
-    rapidjson-dev
+    # the estimator's --batch reads JSON Lines with RapidJSON (header-only); bench_batch compares it
+    # with nlohmann/json (scripts/bench.sh)
+    rapidjson-dev nlohmann-json3-dev
     # the fuzz targets (scripts/fuzz.sh): clang with libFuzzer and the sanitizer runtimes
     clang libclang-rt-14-dev
 )
