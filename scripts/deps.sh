@@ -13,8 +13,9 @@ packages=(
     x11-utils
     # installation and the Debian package: icon rendering, desktop checks, manual pages, cpack, lintian
     librsvg2-bin desktop-file-utils appstream man-db dpkg-dev file lintian
-    # the estimator's --batch reads JSON Lines with RapidJSON (header-only)
-    rapidjson-dev
+    # the estimator's --batch reads JSON Lines with RapidJSON (header-only); bench_batch compares it
+    # with nlohmann/json (scripts/bench.sh)
+    rapidjson-dev nlohmann-json3-dev
     # the fuzz targets (scripts/fuzz.sh): clang with libFuzzer and the sanitizer runtimes
     clang libclang-rt-14-dev
     # the printing tests read the printed PDF with pdftotext and pdffonts

@@ -17,58 +17,30 @@ namespace {
 
 // RapidJSON's SAX events, handed to the collector. Numbers arrive as the text written in the line.
 struct Events : rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Events> {
-    explicit Events(LineCollector& c) : collector(c) {}
+    Events(LineCollector& c, const char* line) : collector(c), line(line) {}
     LineCollector& collector;
+    const char* line;
+    std::string error; // a fault of the JSON that the reader leaves to its handler
 
     static std::string_view view(const char* s, rapidjson::SizeType n) { return {s, n}; }
     bool Null() { return collector.null(); }
     bool Bool(bool b) { return collector.boolean(b); }
-    bool RawNumber(const char* s, rapidjson::SizeType n, bool) { return collector.number(view(s, n)); }
+    bool RawNumber(const char* s, rapidjson::SizeType n, bool) {
+        // The reader ends a number at a digit after a leading zero ("03" is "0", then "3"); read in
+        // place, the number is followed by the rest of the line.
+        if (s[n] >= '0' && s[n] <= '9') {
+            error =
+                "not JSON: a number with a leading zero (at character " + std::to_string(s - line + 1) + ")";
+            return false;
+        }
+        return collector.number(view(s, n));
+    }
     bool String(const char* s, rapidjson::SizeType n, bool) { return collector.string(view(s, n)); }
     bool Key(const char* s, rapidjson::SizeType n, bool) { return collector.key(view(s, n)); }
     bool StartObject() { return collector.startObject(); }
     bool EndObject(rapidjson::SizeType) { return collector.endObject(); }
     bool StartArray() { return collector.startArray(); }
     bool EndArray(rapidjson::SizeType) { return collector.endArray(); }
-};
-
-// Reads the input in large blocks and hands out its lines without their "\n" (and "\r").
-class LineReader {
-public:
-    explicit LineReader(std::istream& in) : in_(in), block_(1 << 20, '\0') {}
-
-    bool next(std::string& line) {
-        line.clear();
-        while (true) {
-            if (pos_ == end_) {
-                if (eof_) return !line.empty() ? strip(line) : false;
-                in_.read(block_.data(), static_cast<std::streamsize>(block_.size()));
-                end_ = static_cast<std::size_t>(in_.gcount());
-                pos_ = 0;
-                eof_ = !in_;
-                continue;
-            }
-            const char* start = block_.data() + pos_;
-            const auto* newline = static_cast<const char*>(std::memchr(start, '\n', end_ - pos_));
-            if (newline) {
-                line.append(start, newline);
-                pos_ += static_cast<std::size_t>(newline - start) + 1;
-                return strip(line);
-            }
-            line.append(start, end_ - pos_);
-            pos_ = end_;
-        }
-    }
-
-private:
-    static bool strip(std::string& line) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        return true;
-    }
-    std::istream& in_;
-    std::string block_;
-    std::size_t pos_ = 0, end_ = 0;
-    bool eof_ = false;
 };
 
 bool blank(std::string_view line) {
@@ -81,11 +53,12 @@ std::string parseBatchLine(std::string& line, Given& given) {
     if (blank(line)) return "empty line: a batch line holds one JSON object";
     if (line.find('\0') != std::string::npos) return "a batch line holds one JSON object, not a NUL byte";
     LineCollector collector(given);
-    Events events(collector);
+    Events events(collector, line.data());
     rapidjson::Reader reader;
     rapidjson::InsituStringStream stream(line.data());
     constexpr unsigned flags = rapidjson::kParseInsituFlag | rapidjson::kParseNumbersAsStringsFlag;
     const rapidjson::ParseResult result = reader.Parse<flags>(stream, events);
+    if (!events.error.empty()) return events.error;
     if (!collector.error().empty()) return collector.error();
     if (result.IsError())
         return std::string("not JSON: ") + rapidjson::GetParseError_En(result.Code()) + " (at character " +
@@ -94,27 +67,46 @@ std::string parseBatchLine(std::string& line, Given& given) {
     return {};
 }
 
-bool runBatch(std::istream& in, std::ostream& out, BatchFormat format) {
+BatchOutcome runBatch(ByteSource& in, std::ostream& out, BatchFormat format) {
     LineReader reader(in);
+    const bool eachLine = in.interactive();
     std::string line, text, error;
     Given given(Source::Batch);
     Estimate result;
     bool allOk = true;
+    const auto send = [&] {
+        out.write(text.data(), static_cast<std::streamsize>(text.size()));
+        if (eachLine) out.flush();
+        text.clear();
+        return static_cast<bool>(out);
+    };
     if (format == BatchFormat::Csv) {
         appendCsvHeader(text);
         text += '\n';
     }
-    for (std::size_t number = 1; reader.next(line); ++number) {
-        if (number == 1 && line.starts_with("\xEF\xBB\xBF")) line.erase(0, 3); // a byte order mark
-        given.clear();
-        error = parseBatchLine(line, given);
-        if (error.empty()) {
-            try {
-                estimate(buildServer(given), result);
-            } catch (const UsageError& e) {
-                error = e.what();
-            } catch (const ConversionError& e) {
-                error = e.what();
+    LineReader::Got got;
+    for (std::size_t number = 1;; ++number) {
+        try {
+            got = reader.next(line);
+        } catch (const FileReadError&) {
+            send(); // the lines before it are answered
+            throw;
+        }
+        if (got == LineReader::Got::End) break;
+        if (got == LineReader::Got::TooLong) {
+            error = kLineTooLong;
+        } else {
+            if (number == 1 && line.starts_with("\xEF\xBB\xBF")) line.erase(0, 3); // a byte order mark
+            given.clear();
+            error = parseBatchLine(line, given);
+            if (error.empty()) {
+                try {
+                    estimate(buildServer(given), result);
+                } catch (const UsageError& e) {
+                    error = e.what();
+                } catch (const ConversionError&) {
+                    error = subTotalFailure(result, given);
+                }
             }
         }
         if (!error.empty()) {
@@ -134,14 +126,15 @@ bool runBatch(std::istream& in, std::ostream& out, BatchFormat format) {
             appendJson(result, given, text);
         }
         text += '\n';
-        if (text.size() >= (1 << 20)) {
-            out.write(text.data(), static_cast<std::streamsize>(text.size()));
-            text.clear();
-        }
+        if ((eachLine || text.size() >= (1 << 20)) && !send()) return BatchOutcome::WriteFailed;
     }
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.flush();
-    return allOk;
+    if (!send() || !out.flush()) return BatchOutcome::WriteFailed;
+    return allOk ? BatchOutcome::AllOk : BatchOutcome::SomeFailed;
+}
+
+BatchOutcome runBatch(std::istream& in, std::ostream& out, BatchFormat format) {
+    StreamSource source(in, "the standard input");
+    return runBatch(source, out, format);
 }
 
 } // namespace mq::cli

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cli/Lines.h"
 #include "cli/Options.h"
 
 #include <iosfwd>
@@ -13,9 +14,18 @@ std::string parseBatchLine(std::string& line, Given& given);
 
 enum class BatchFormat { Json, Csv };
 
+enum class BatchOutcome {
+    AllOk,
+    SomeFailed,  // a line failed; its error took its place
+    WriteFailed, // the output failed: the batch stopped there
+};
+
 // Estimates every line of a JSON Lines input, in order: one JSON result per line, or
-// {"line": N, "error": "..."} in place of a line that fails; CSV writes a header row first and the
-// error in its column. Returns true when every line succeeded.
-bool runBatch(std::istream& in, std::ostream& out, BatchFormat format);
+// {"line": N, "error": "..."} in place of a line that fails (also one longer than kMaxLine); CSV
+// writes a header row first and the error in its column. From a pipe or a terminal each line is
+// answered as soon as it is read; from a file the results go out in large blocks. A read error
+// throws FileReadError after the results of the lines before it were written.
+BatchOutcome runBatch(ByteSource& in, std::ostream& out, BatchFormat format);
+BatchOutcome runBatch(std::istream& in, std::ostream& out, BatchFormat format);
 
 } // namespace mq::cli

@@ -10,7 +10,7 @@ bool LineCollector::fail(std::string message) {
 bool LineCollector::startObject() {
     if (depth_ != 0 || done_)
         return fail(depth_ == 0 ? "a batch line holds one JSON object"
-                                : "key '" + keyName_ + "' takes no object");
+                                : "key '" + excerpt(keyName_) + "' takes no object");
     depth_ = 1;
     return true;
 }
@@ -24,8 +24,8 @@ bool LineCollector::endObject() {
 bool LineCollector::key(std::string_view name) {
     keyName_.assign(name);
     option_ = findOption(name);
-    if (!option_) return fail("unknown key '" + keyName_ + "'");
-    if (!isServerOption(*option_)) return fail("key '" + keyName_ + "' is not a server input");
+    if (!option_) return fail("unknown key '" + excerpt(keyName_) + "'");
+    if (!isServerOption(*option_)) return fail("key '" + excerpt(keyName_) + "' is not a server input");
     return true;
 }
 
@@ -47,7 +47,7 @@ bool LineCollector::value(std::string_view text) {
 bool LineCollector::null() {
     if (depth_ != 1 || inArray_)
         return fail(depth_ != 1 ? "a batch line holds one JSON object"
-                                : "key '" + keyName_ + "' lists a null");
+                                : "key '" + excerpt(keyName_) + "' lists a null");
     return true;
 }
 
@@ -59,7 +59,7 @@ bool LineCollector::boolean(bool value) {
 
 bool LineCollector::number(std::string_view text) {
     if (depth_ == 1 && info(*option_).kind == Kind::Flag)
-        return fail(given_.name(*option_) + " is true or false, not " + std::string(text));
+        return fail(given_.name(*option_) + " is true or false, not " + excerpt(text));
     return value(text);
 }
 

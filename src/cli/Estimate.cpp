@@ -3,7 +3,9 @@
 #include "cli/FloatText.h"
 #include "core/Calculation.h"
 #include "core/DirectoryServices.h"
+#include "core/Edition.h"
 #include "core/MirroredServer.h"
+#include "core/Numbers.h"
 
 #include <charconv>
 #include <cmath>
@@ -40,6 +42,24 @@ void estimate(const ServerRequest& request, Estimate& out) {
     const CalcResult result = calculate(in, out.figures);
     out.totalFiles = result.totalFiles;
     out.texts = result.texts;
+}
+
+std::optional<Opt> unparsedSubTotal(const CalcInputs& in) {
+    if (!tryParseInt(in.modulesText)) return Opt::ModulesKb;
+    if (!tryParseInt(in.productsText)) return Opt::ProductsKb;
+    if (countsDirectory(in.osFlag) && !tryParseInt(in.directoryText)) return Opt::TdsKb;
+    if (countsMirrored(in.osFlag) && !tryParseInt(in.mirroredText)) return Opt::MrxKb;
+    return std::nullopt;
+}
+
+std::string subTotalFailure(const Estimate& e, const Given& given) {
+    const auto bad = unparsedSubTotal(e.calc);
+    if (!bad) return "a sub-total is not a whole number";
+    const std::string& text = *bad == Opt::ModulesKb    ? e.calc.modulesText
+                              : *bad == Opt::ProductsKb ? e.calc.productsText
+                              : *bad == Opt::TdsKb      ? e.calc.directoryText
+                                                        : e.calc.mirroredText;
+    return given.name(*bad) + ": " + conversionMessage(excerpt(text));
 }
 
 ReportSnapshot reportSnapshot(const Estimate& e, bool details) {

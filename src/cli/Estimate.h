@@ -32,6 +32,12 @@ struct Estimate {
 // number (only the raw texts can be one).
 void estimate(const ServerRequest& request, Estimate& out);
 
+// The first sub-total text the calculation could not parse, in the calculation's order.
+std::optional<Opt> unparsedSubTotal(const CalcInputs& in);
+// What estimate() threw for, naming the option: "option '--modules-kb': 'abc' is not a valid integer
+// value" (a long text quoted in part).
+std::string subTotalFailure(const Estimate& e, const Given& given);
+
 // The statistics window's view of the estimate.
 ReportSnapshot reportSnapshot(const Estimate& e, bool details);
 

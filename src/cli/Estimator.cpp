@@ -3,11 +3,13 @@
 #include "cli/Batch.h"
 #include "cli/Estimate.h"
 #include "cli/Explain.h"
+#include "cli/Output.h"
 #include "cli/SizingFile.h"
 #include "core/Edition.h"
 #include "core/Errors.h"
 #include "core/Numbers.h"
 #include "report/ReportBuilder.h"
+#include "settings/InputFile.h"
 #include "settings/Settings.h"
 
 #include <algorithm>
@@ -86,28 +88,32 @@ What to print
   --config FILE        a sizing file: section [server] with the options above as keys (without
                        "--"; flags as true or false). Options on the command line win.
   --batch FILE|-       JSON Lines, one object per server with the options above as keys; one
-                       result per line, in order; a line that fails gives {"line": N, "error": "..."}
+                       result per line, in order; a line that fails gives {"line": N, "error": "..."}.
+                       From a pipe or a terminal each line is answered as soon as it is read.
+                       A line of a batch or sizing file holds at most 1 MiB (1048576 bytes)
   --format FORMAT      json (default) or csv with a header row, for --batch
   --compare A B        two sizing files: every result value side by side with B - A
   --version            the tool's version
   --help               this text
 
 Exit status: 0 on success; 1 when a sub-total text or "Stats_Spacing" is not a whole number, or
-when a --batch line failed; 2 on a usage error (also a bad sizing file, naming its line and key);
-3 when the settings file or its language is missing (--report).
+when a --batch line failed; 2 on a usage error (also a bad sizing file, naming its line and key)
+or an input that cannot be read; 3 when the settings file or its language is missing or the
+settings file cannot be read (--report); 4 when the results cannot be written (a full disk, a
+closed output). A reader that goes away (| head -1) ends the tool quietly.
 )";
 
 namespace {
 
 constexpr std::string_view kProgram = "memquill-estimate";
 
-// The settings file given by --settings, or the one the tool finds. Throws FatalSettingsError.
+// The settings file given by --settings, or the one the tool finds. Throws FatalSettingsError. A
+// file that is there but cannot be read is reported by its reader, with the reason.
 std::filesystem::path settingsPath(const Given& given, const Environment& getenv) {
     if (!given.has(Opt::Settings)) return locateSettings(settingsDirectories(getenv));
     const std::filesystem::path path(given.value(Opt::Settings));
     std::error_code ec;
-    // A file that cannot be read would otherwise look like a file without a language.
-    if (!std::filesystem::is_regular_file(path, ec) || !std::ifstream(path).is_open())
+    if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec)))
         throw FatalSettingsError("Missing settings file '" + given.value(Opt::Settings) + "'!");
     return path;
 }
@@ -143,21 +149,20 @@ void checkCombinations(const Given& g) {
         throw UsageError(g.name(Opt::Explain) + " cannot be given with " + g.name(Opt::Report), Opt::Explain);
 }
 
-// The option whose sub-total text the calculation could not parse, in the calculation's order.
-std::optional<Opt> badSubTotal(const CalcInputs& in) {
-    if (!tryParseInt(in.modulesText)) return Opt::ModulesKb;
-    if (!tryParseInt(in.productsText)) return Opt::ProductsKb;
-    if (countsDirectory(in.osFlag) && !tryParseInt(in.directoryText)) return Opt::TdsKb;
-    if (countsMirrored(in.osFlag) && !tryParseInt(in.mirroredText)) return Opt::MrxKb;
-    return std::nullopt;
-}
-
 class Tool {
 public:
-    Tool(std::istream& in, std::ostream& out, std::ostream& err, const Environment& getenv)
+    // Without `in` the standard input is read with the system's calls.
+    Tool(std::istream* in, std::ostream& out, std::ostream& err, const Environment& getenv)
         : in_(in), out_(out), err_(err), getenv_(getenv) {}
 
     int run(const std::vector<std::string_view>& args) {
+        const int status = dispatch(args);
+        if (status == WriteFailed || out_.flush()) return status;
+        return writeFailed();
+    }
+
+private:
+    int dispatch(const std::vector<std::string_view>& args) {
         Given commandLine(Source::CommandLine);
         std::array<std::string, 2> compareFiles;
         try {
@@ -179,10 +184,22 @@ public:
         return single(commandLine);
     }
 
-private:
     int usage(const std::string& message) {
         err_ << kProgram << ": " << message << "\nTry '" << kProgram << " --help'.\n";
         return UsageFailed;
+    }
+
+    int readFailed(const FileReadError& e) {
+        err_ << kProgram << ": " << e.what() << '\n';
+        return UsageFailed;
+    }
+
+    int writeFailed() {
+        const auto* output = dynamic_cast<const FdOutput*>(out_.rdbuf());
+        err_ << kProgram << ": "
+             << writeFailure(output && !output->error().empty() ? output->error() : "the output failed")
+             << '\n';
+        return WriteFailed;
     }
 
     struct Server {
@@ -201,11 +218,12 @@ private:
         }
         try {
             estimate(s.request, s.estimate);
-        } catch (const ConversionError& e) {
+        } catch (const ConversionError&) {
             std::string where;
-            if (const auto bad = badSubTotal(s.estimate.calc); bad && !file.empty() && s.given.line(*bad) > 0)
+            if (const auto bad = unparsedSubTotal(s.estimate.calc);
+                bad && !file.empty() && s.given.line(*bad) > 0)
                 where = file + ":" + std::to_string(s.given.line(*bad)) + ": ";
-            err_ << where << e.what() << '\n';
+            err_ << where << subTotalFailure(s.estimate, s.given) << '\n';
             return ConversionFailed;
         }
         return std::nullopt;
@@ -220,6 +238,8 @@ private:
                 readSizingFile(file, s.given);
             } catch (const UsageError& e) {
                 return usage(e.what());
+            } catch (const FileReadError& e) {
+                return readFailed(e);
             }
             s.given.overrideWith(commandLine);
         } else {
@@ -258,12 +278,31 @@ private:
                                        ? BatchFormat::Csv
                                        : BatchFormat::Json;
         const std::string& file = commandLine.value(Opt::Batch);
-        if (file == "-") return runBatch(in_, out_, format) ? Ok : ConversionFailed;
-        std::ifstream input(file, std::ios::binary);
-        std::error_code ec;
-        if (!input || std::filesystem::is_directory(file, ec))
-            return usage("cannot read the batch file '" + file + "'");
-        return runBatch(input, out_, format) ? Ok : ConversionFailed;
+        try {
+            BatchOutcome outcome;
+            if (file != "-") {
+                InputFile input(file, InputFile::Kind::Stream, "the batch file '" + file + "'");
+                FileSource source(input);
+                outcome = runBatch(source, out_, format);
+            } else if (in_) {
+                outcome = runBatch(*in_, out_, format);
+            } else {
+                InputFile input("the standard input");
+                FileSource source(input);
+                outcome = runBatch(source, out_, format);
+            }
+            switch (outcome) {
+            case BatchOutcome::AllOk:
+                return Ok;
+            case BatchOutcome::SomeFailed:
+                return ConversionFailed;
+            case BatchOutcome::WriteFailed:
+                return writeFailed();
+            }
+        } catch (const FileReadError& e) {
+            return readFailed(e);
+        }
+        return Ok;
     }
 
     int compare(const std::array<std::string, 2>& files) {
@@ -273,6 +312,8 @@ private:
                 readSizingFile(*file, server->given);
             } catch (const UsageError& e) {
                 return usage(e.what());
+            } catch (const FileReadError& e) {
+                return readFailed(e);
             }
             if (auto failed = prepare(*server, *file)) return *failed;
         }
@@ -280,7 +321,7 @@ private:
         return Ok;
     }
 
-    std::istream& in_;
+    std::istream* in_;
     std::ostream& out_;
     std::ostream& err_;
     const Environment& getenv_;
@@ -290,12 +331,16 @@ private:
 
 int run(const std::vector<std::string_view>& args, std::istream& in, std::ostream& out, std::ostream& err,
         const Environment& getenv) {
-    return Tool(in, out, err, getenv).run(args);
+    return Tool(&in, out, err, getenv).run(args);
 }
 
 int run(const std::vector<std::string_view>& args, std::ostream& out, std::ostream& err,
         const Environment& getenv) {
-    return run(args, std::cin, out, err, getenv);
+    return Tool(nullptr, out, err, getenv).run(args);
+}
+
+std::string writeFailure(const std::string& reason) {
+    return "cannot write the results: " + reason;
 }
 
 } // namespace mq::cli

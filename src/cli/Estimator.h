@@ -10,8 +10,8 @@
 
 namespace mq::cli {
 
-// 1 also when a --batch line failed.
-enum ExitCode { Ok = 0, ConversionFailed = 1, UsageFailed = 2, SettingsFailed = 3 };
+// 1 also when a --batch line failed; 2 also when an input cannot be read.
+enum ExitCode { Ok = 0, ConversionFailed = 1, UsageFailed = 2, SettingsFailed = 3, WriteFailed = 4 };
 
 using Environment = std::function<const char*(const char*)>;
 
@@ -19,9 +19,12 @@ using Environment = std::function<const char*(const char*)>;
 // the standard input of "--batch -"; `getenv` finds the settings folders for --report.
 int run(const std::vector<std::string_view>& args, std::istream& in, std::ostream& out, std::ostream& err,
         const Environment& getenv = std::getenv);
-// The same with the process's standard input.
+// The same with the process's standard input, read with the system's calls.
 int run(const std::vector<std::string_view>& args, std::ostream& out, std::ostream& err,
         const Environment& getenv = std::getenv);
+
+// The message of a failed write of the results: "cannot write the results: REASON".
+std::string writeFailure(const std::string& reason);
 
 extern const char* const kUsage;
 

@@ -126,7 +126,7 @@ constexpr NameTable kByName = [] {
 }();
 
 std::string inQuotes(std::string_view s) {
-    return "'" + std::string(s) + "'";
+    return "'" + excerpt(s) + "'";
 }
 
 // Names in lists and choices compare without case, blanks, "-", "/", ".", "_" and quotes, so that
@@ -264,6 +264,15 @@ std::optional<bool> flagValue(std::string_view text) {
 
 } // namespace
 
+std::string excerpt(std::string_view text) {
+    constexpr std::size_t kWhole = 64, kStart = 48;
+    if (text.size() <= kWhole) return std::string(text);
+    std::size_t cut = kStart;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) // a continuation byte
+        --cut;
+    return std::string(text.substr(0, cut)) + "... (" + std::to_string(text.size()) + " bytes)";
+}
+
 std::optional<Opt> findOption(std::string_view name) {
     for (std::size_t slot = nameHash(name) & (kNameSlots - 1);; slot = (slot + 1) & (kNameSlots - 1)) {
         const int i = kByName[slot];
@@ -310,7 +319,7 @@ void Given::set(Opt id, std::string_view value, int line) {
         if (!n) fail("needs a whole number, not " + inQuotes(value));
         if (*n < o.minimum || *n > o.maximum)
             fail("must lie between " + std::to_string(o.minimum) + " and " + std::to_string(o.maximum) +
-                 ", not " + std::string(value));
+                 ", not " + excerpt(value));
         number = *n;
         // Plain digits are already the normal form, as batch lines mostly give them.
         if (!value.empty() && value.size() <= 10 && value.front() > '0' &&
@@ -569,7 +578,7 @@ ServerRequest buildServer(const Given& given) {
     in.rawDiskMB = given.number(Opt::RawMb, 0);
     in.blockIndex = blockIndexOf(given.number(Opt::BlockKb, 4));
     if (in.blockIndex < 0)
-        b.fail(Opt::BlockKb, "must be 4, 8, 16, 32 or 64, not " + given.value(Opt::BlockKb));
+        b.fail(Opt::BlockKb, "must be 4, 8, 16, 32 or 64, not " + excerpt(given.value(Opt::BlockKb)));
     in.duplexMirror = given.has(Opt::Mirror);
     in.compression = given.has(Opt::Compression);
     in.suballocation = given.has(Opt::Suballocation);

@@ -133,6 +133,10 @@ public:
     std::optional<Opt> option;
 };
 
+// A value as messages quote it: whole when short, else its start (never part of a UTF-8 character)
+// and its length, so that a message stays short whatever the input.
+std::string excerpt(std::string_view text);
+
 // Where a set of options came from: how they are named in messages.
 enum class Source : std::uint8_t {
     CommandLine, // option '--clients'

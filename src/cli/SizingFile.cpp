@@ -1,10 +1,9 @@
 #include "cli/SizingFile.h"
 
+#include "cli/Lines.h"
 #include "settings/IniFile.h"
 
 #include <array>
-#include <fstream>
-#include <sstream>
 
 namespace mq::cli {
 
@@ -60,15 +59,14 @@ void readSizingText(std::string_view text, std::string_view fileName, Given& giv
         const std::string_view key =
             eq == std::string_view::npos ? std::string_view{} : trim(content.substr(0, eq));
         if (key.empty())
-            throw UsageError(at(fileName, number) + "'" + std::string(content) +
-                             "' is not a key = value line");
+            throw UsageError(at(fileName, number) + "'" + excerpt(content) + "' is not a key = value line");
         std::string lower(key);
         for (char& c : lower)
             c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
         const auto id = findOption(lower);
-        if (!id) throw UsageError(at(fileName, number) + "unknown key '" + std::string(key) + "'");
+        if (!id) throw UsageError(at(fileName, number) + "unknown key '" + excerpt(key) + "'");
         if (!isServerOption(*id))
-            throw UsageError(at(fileName, number) + "key '" + std::string(key) +
+            throw UsageError(at(fileName, number) + "key '" + excerpt(key) +
                              "' is not a server input: give it on the command line");
         int& first = firstLine[static_cast<std::size_t>(*id)];
         if (first != 0)
@@ -87,13 +85,17 @@ void readSizingText(std::string_view text, std::string_view fileName, Given& giv
 }
 
 void readSizingFile(const std::filesystem::path& path, Given& given) {
-    std::ifstream in(path, std::ios::binary);
-    std::error_code ec;
-    if (!in || std::filesystem::is_directory(path, ec))
-        throw UsageError("cannot read the sizing file '" + path.string() + "'");
-    std::ostringstream text;
-    text << in.rdbuf();
-    readSizingText(text.str(), path.string(), given);
+    InputFile file(path, InputFile::Kind::Stream, "the sizing file '" + path.string() + "'");
+    FileSource source(file);
+    LineReader reader(source);
+    std::string text, line;
+    int number = 0;
+    for (LineReader::Got got; (got = reader.next(line)) != LineReader::Got::End;) {
+        ++number;
+        if (got == LineReader::Got::TooLong) throw UsageError(at(path.string(), number) + kLineTooLong);
+        (text += line) += '\n';
+    }
+    readSizingText(text, path.string(), given);
 }
 
 std::string locate(const UsageError& e, const Given& given, std::string_view fileName) {

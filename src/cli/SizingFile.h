@@ -19,9 +19,9 @@ namespace mq::cli {
 //   modules = kitman, queman
 //
 // Other sections are ignored. Reads the keys into `given` with their line numbers. Throws
-// UsageError: a file that cannot be read, no [server] section or a second one, a line that is not
+// UsageError: no [server] section or a second one, a line longer than kMaxLine, a line that is not
 // key=value, an unknown key, a tool option, a key given twice or a bad value; the message starts
-// with "FILE:LINE: " (or "FILE: ").
+// with "FILE:LINE: " (or "FILE: "). Throws FileReadError when the file cannot be read.
 void readSizingFile(const std::filesystem::path& path, Given& given);
 void readSizingText(std::string_view text, std::string_view fileName, Given& given);
 

@@ -29,8 +29,14 @@ std::string cleanValue(std::string_view raw) {
     std::string_view v = trim(raw);
     if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
         v = v.substr(1, v.size() - 2);
-    if (v.size() > IniFile::kMaxValue)
-        v = v.substr(0, IniFile::kMaxValue);
+    if (v.size() > IniFile::kMaxValue) {
+        // Cut before a character that does not fit whole: never between the bytes of one UTF-8
+        // character (a continuation byte is 10xxxxxx).
+        std::size_t cut = IniFile::kMaxValue;
+        while (cut > 0 && (static_cast<unsigned char>(v[cut]) & 0xC0) == 0x80)
+            --cut;
+        v = v.substr(0, cut);
+    }
     return std::string(v);
 }
 } // namespace

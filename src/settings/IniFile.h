@@ -18,7 +18,8 @@ public:
 
 // An INI file with the Windows rules: section and key names match without regard to case, the first
 // of repeated sections or keys wins, blanks around a value are dropped, one pair of surrounding
-// single or double quotes is removed, and a value is cut to 1023 characters.
+// single or double quotes is removed, and a value is cut to 1023 bytes (before a UTF-8 character that
+// would not fit whole).
 //
 // Look-ups take constant time whatever the size of the file (an index of the first section of each
 // name and of the keys of those sections), and a line costs its text and a few words: a settings

@@ -1,15 +1,19 @@
 #include "settings/Settings.h"
 
 #include "core/Errors.h"
+#include "settings/InputFile.h"
 
 #include <sys/stat.h>
 #include <time.h>
 
+#include <algorithm>
 #include <mutex>
 
 namespace mq {
 
 namespace fs = std::filesystem;
+
+const char* const kInstalledSystemDir = MEMQUILL_INSTALLED_SYSTEM_DIR;
 
 SettingsDirectories settingsDirectories(const std::function<const char*(const char*)>& getenv) {
     const auto nonEmpty = [&](const char* name) -> std::optional<std::string> {
@@ -24,10 +28,22 @@ SettingsDirectories settingsDirectories(const std::function<const char*(const ch
         dirs.windowsDir = fs::path(*xdg) / "memquill";
     else if (auto home = nonEmpty("HOME"))
         dirs.windowsDir = fs::path(*home) / ".config" / "memquill";
-    if (auto dir = nonEmpty("MEMQUILL_SYSTEM_DIR"))
+    if (auto dir = nonEmpty("MEMQUILL_SYSTEM_DIR")) {
         dirs.systemDir = *dir;
-    else
-        dirs.systemDir = fs::path("/etc/xdg/memquill");
+        return dirs;
+    }
+    // Only absolute folders count, as the XDG base directory rules say.
+    std::string_view list = "/etc/xdg";
+    const auto xdg = nonEmpty("XDG_CONFIG_DIRS");
+    if (xdg) list = *xdg;
+    while (!list.empty()) {
+        const std::string_view folder = list.substr(0, list.find(':'));
+        if (folder.starts_with('/')) dirs.systemSearch.push_back(fs::path(folder) / "memquill");
+        list.remove_prefix(std::min(list.size(), folder.size() + 1));
+    }
+    const fs::path installed(kInstalledSystemDir);
+    if (std::find(dirs.systemSearch.begin(), dirs.systemSearch.end(), installed) == dirs.systemSearch.end())
+        dirs.systemSearch.push_back(installed);
     return dirs;
 }
 
@@ -41,11 +57,29 @@ std::optional<fs::path> findFileNoCase(const fs::path& dir, std::string_view nam
     return std::nullopt;
 }
 
+namespace {
+
+// The entry of `dir` named `name` without regard to case, whatever its kind.
+std::optional<fs::path> findEntryNoCase(const fs::path& dir, std::string_view name) {
+    std::error_code ec;
+    const fs::path exact = dir / name;
+    if (fs::exists(fs::symlink_status(exact, ec))) return exact;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+        if (equalsNoCase(it->path().filename().string(), name)) return it->path();
+    return std::nullopt;
+}
+
+} // namespace
+
 fs::path locateSettings(const SettingsDirectories& dirs) {
-    for (const auto& dir : {dirs.windowsDir, dirs.systemDir}) {
-        if (!dir) continue;
-        if (auto found = findFileNoCase(*dir, kSettingsFileName)) return *found;
-    }
+    std::vector<fs::path> folders;
+    if (dirs.windowsDir) folders.push_back(*dirs.windowsDir);
+    if (dirs.systemDir)
+        folders.push_back(*dirs.systemDir);
+    else
+        folders.insert(folders.end(), dirs.systemSearch.begin(), dirs.systemSearch.end());
+    for (const fs::path& dir : folders)
+        if (auto found = findEntryNoCase(dir, kSettingsFileName)) return *found;
     throw FatalSettingsError(std::string(kMissingSettingsMessage));
 }
 
@@ -105,7 +139,15 @@ SettingsReader::SettingsReader(const fs::path& settingsPath) {
     }
     timespec readStart{};
     ::clock_gettime(CLOCK_REALTIME, &readStart);
-    ini_ = std::make_shared<const IniFile>(settingsPath);
+    std::optional<std::string> text;
+    try {
+        text = readWholeFile(settingsPath, "the settings file " + settingsPath.string());
+    } catch (const FileReadError& e) {
+        std::string message = e.what();
+        message[0] = 'C';
+        throw FatalSettingsError(message);
+    }
+    ini_ = std::make_shared<const IniFile>(text ? IniFile::fromText(*text) : IniFile());
     // File times move in coarse steps, so a write soon after another can leave every time as it
     // was. A version is kept only when it was written well before this read began: a later write
     // then gets a later time. And only when the file did not change while it was read.

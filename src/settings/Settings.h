@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace mq {
 
@@ -34,20 +35,29 @@ inline constexpr SettingKey Pages{"PRODUCTS", "Pages", "ERROR"};
 inline constexpr SettingKey StatsSpacing{"", "Stats_Spacing", "40"};
 } // namespace keys
 
-// The two folders that stand for the Windows and System directories.
+// The folders that stand for the Windows and System directories: the user's folder, then the
+// machine-wide ones.
 struct SettingsDirectories {
     std::optional<std::filesystem::path> windowsDir;
+    // The one machine-wide folder when it is given; otherwise the folders of `systemSearch` in order.
     std::optional<std::filesystem::path> systemDir;
+    std::vector<std::filesystem::path> systemSearch;
 };
 
+// The machine-wide folder the installation puts the settings file in (sysconfdir/xdg/memquill).
+extern const char* const kInstalledSystemDir;
+
 // $MEMQUILL_WINDOWS_DIR, else $XDG_CONFIG_HOME/memquill, else ~/.config/memquill; and
-// $MEMQUILL_SYSTEM_DIR, else /etc/xdg/memquill. `getenv` is injectable for tests.
+// $MEMQUILL_SYSTEM_DIR, else memquill/ in every folder of $XDG_CONFIG_DIRS (default /etc/xdg) and
+// then the installation's folder. `getenv` is injectable for tests.
 SettingsDirectories settingsDirectories(const std::function<const char*(const char*)>& getenv);
 
 // The file in `dir` whose name matches `name` without regard to case, if any.
 std::optional<std::filesystem::path> findFileNoCase(const std::filesystem::path& dir, std::string_view name);
 
-// The settings file: the user folder first, then the machine-wide one. Throws FatalSettingsError.
+// The settings file: the user folder first, then the machine-wide ones. Whatever bears the name is
+// the file, also a folder or a FIFO, so that reading it says what is wrong. Throws
+// FatalSettingsError when no folder has it.
 std::filesystem::path locateSettings(const SettingsDirectories& dirs);
 
 // The first three characters of a "Language" value.
@@ -59,6 +69,9 @@ std::string languageCode(std::string_view language);
 // one parse.
 class SettingsReader {
 public:
+    // A file that is not there reads as empty. Throws FatalSettingsError naming the file and the
+    // reason when it cannot be read (a folder, a FIFO, no permission, a read error): its keys are
+    // then unknown, not missing.
     explicit SettingsReader(const std::filesystem::path& settingsPath);
     explicit SettingsReader(IniFile ini) : ini_(std::make_shared<const IniFile>(std::move(ini))) {}
 

@@ -1,5 +1,6 @@
 // --batch: JSON Lines in, one result per line out in the same order, bad lines in place.
 #include "CliTest.h"
+#include "cli/Lines.h"
 
 #include "support/TempDir.h"
 
@@ -47,7 +48,7 @@ TEST(Batch, KeepsTheOrderAndGoesOnAfterBadLines) {
     EXPECT_EQ(out[0] + "\n", runTool(kServers[0].args).out);
     EXPECT_EQ(out[1], R"({"line":2,"error":"key 'edition' must lie between 1 and 6, not 7"})");
     EXPECT_EQ(out[2] + "\n", runTool(kServers[1].args).out);
-    EXPECT_EQ(out[3], R"({"line":4,"error":"'x' is not a valid integer value"})");
+    EXPECT_EQ(out[3], R"({"line":4,"error":"key 'modules-kb': 'x' is not a valid integer value"})");
     EXPECT_EQ(out[4], R"({"line":5,"error":"empty line: a batch line holds one JSON object"})");
     EXPECT_EQ(out[5] + "\n", runTool(kServers[2].args).out);
 }
@@ -114,7 +115,71 @@ INSTANTIATE_TEST_SUITE_P(
                 "key 'cd-mb' is not offered for edition 2: it has no CD support"},
         BadLine{"missing edition", "{\"clients\":5}", "key 'edition' is required"},
         BadLine{"escaped text in the message", "{\"edition\":1,\"router-medium\":\"a\\\"b\"}",
-                "key 'router-medium' must be ethernet, tokenring or fddi, not 'a\\\"b'"}));
+                "key 'router-medium' must be ethernet, tokenring or fddi, not 'a\\\"b'"},
+        BadLine{"leading zero", "{\"edition\":03}",
+                "not JSON: a number with a leading zero (at character 12)"},
+        BadLine{"leading zero after a minus", "{\"edition\":1,\"clients\":-05}",
+                "not JSON: a number with a leading zero (at character 24)"},
+        BadLine{"unparsable sub-total names its key", "{\"edition\":1,\"products-kb\":\"1e3\"}",
+                "key 'products-kb': '1e3' is not a valid integer value"}));
+
+// A message quotes the start of a long value and its length, in place of the value.
+TEST(Batch, MessagesQuoteOnlyTheStartOfALongValue) {
+    const std::string longText(100000, 'x');
+    // Cut within a three-byte character, which is left out whole.
+    std::string euros(47, 'a');
+    for (int i = 0; i < 10; ++i)
+        euros += "\xE2\x82\xAC";
+    const struct {
+        const char* rule;
+        std::string line;
+        std::string error;
+    } rows[] = {
+        {"sub-total text", "{\"edition\":1,\"modules-kb\":\"" + longText + "\"}",
+         "key 'modules-kb': '" + std::string(48, 'x') + "... (100000 bytes)' is not a valid integer value"},
+        {"unknown key", "{\"" + longText + "\":1}",
+         "unknown key '" + std::string(48, 'x') + "... (100000 bytes)'"},
+        {"choice", "{\"edition\":1,\"router-medium\":\"" + longText + "\"}",
+         "key 'router-medium' must be ethernet, tokenring or fddi, not '" + std::string(48, 'x') +
+             "... (100000 bytes)'"},
+        {"number", "{\"edition\":\"" + std::string(100000, '7') + "\"}",
+         "key 'edition' needs a whole number, not '" + std::string(48, '7') + "... (100000 bytes)'"},
+        {"no character split in the quote", "{\"edition\":1,\"router-medium\":\"" + euros + "\"}",
+         "key 'router-medium' must be ethernet, tokenring or fddi, not '" + std::string(47, 'a') + "... (" +
+             std::to_string(euros.size()) + " bytes)'"},
+    };
+    for (const auto& row : rows) {
+        const mq::test::Outcome o = runTool({"--batch", "-"}, row.line + "\n");
+        EXPECT_EQ(mq::test::jsonText(o.out, "error"), row.error) << row.rule;
+    }
+}
+
+// A line longer than the limit is answered as too long in its place; the lines around it are still
+// estimated, in order, and a line of exactly the limit is read.
+TEST(Batch, ALineLongerThanTheLimitIsTooLongInItsPlace) {
+    const std::string good = "{\"edition\":1}";
+    const auto padded = [&](std::size_t size) { return good + std::string(size - good.size(), ' '); };
+    const std::string input = good + "\n" + padded(mq::cli::kMaxLine + 1) + "\n" + padded(mq::cli::kMaxLine) +
+                              "\r\n" + padded(3 * mq::cli::kMaxLine) + "\n" + good;
+    for (const char* format : {"json", "csv"}) {
+        const mq::test::Outcome o = runTool({"--batch", "-", "--format", format}, input);
+        EXPECT_EQ(o.status, mq::cli::ConversionFailed);
+        std::vector<std::string> out = lines(o.out);
+        if (std::string_view(format) == "csv") out.erase(out.begin());
+        ASSERT_EQ(out.size(), 5u) << format;
+        const std::string single = runTool({"--edition", "1"}).out;
+        const std::string tooLong = "the line is longer than 1 MiB (1048576 bytes)";
+        for (std::size_t i : {0u, 2u, 4u})
+            EXPECT_NE(out[i].find(std::string_view(format) == "csv" ? ",,1," : "\"OSFlag\":1"),
+                      std::string::npos)
+                << format << " line " << i + 1 << ": " << out[i].substr(0, 200);
+        for (std::size_t i : {1u, 3u}) {
+            EXPECT_NE(out[i].find(tooLong), std::string::npos) << format << " line " << i + 1;
+            EXPECT_LT(out[i].size(), 200u);
+        }
+        if (std::string_view(format) == "json") EXPECT_EQ(out[0] + "\n", single);
+    }
+}
 
 TEST(Batch, WritesCsvWithAHeaderRow) {
     const std::string input = kServers[0].line + "\n{\"edition\":0}\n" + kServers[1].line + "\n";

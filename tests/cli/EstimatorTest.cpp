@@ -5,6 +5,7 @@
 
 #include <map>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace {
 
@@ -74,11 +75,33 @@ INSTANTIATE_TEST_SUITE_P(
                     UsageCase{"flag with a value", {"--edition", "1", "--mirror=yes"}},
                     UsageCase{"given twice", {"--edition", "1", "--edition", "2"}}));
 
+// An output that takes nothing, as a full disk.
+struct FullOutput : std::streambuf {
+    int_type overflow(int_type) override { return traits_type::eof(); }
+    std::streamsize xsputn(const char*, std::streamsize) override { return 0; }
+};
+
+TEST(Estimator, AFailedWriteIsAnErrorWithItsOwnStatus) {
+    mq::test::TempDir dir;
+    const std::string batch = dir.write("b.jsonl", "{\"edition\":1}\n{\"edition\":2}\n").string();
+    const std::vector<std::vector<std::string_view>> rows{
+        {"--edition", "1"}, {"--edition", "1", "--explain"}, {"--batch", batch}, {"--help"}, {"--version"}};
+    for (const auto& args : rows) {
+        FullOutput full;
+        std::ostream out(&full);
+        std::istringstream in;
+        std::ostringstream err;
+        const int status = mq::cli::run(args, in, out, err, [](const char*) -> const char* { return nullptr; });
+        EXPECT_EQ(status, mq::cli::WriteFailed) << args[0];
+        EXPECT_EQ(err.str(), "memquill-estimate: cannot write the results: the output failed\n") << args[0];
+    }
+}
+
 TEST(Estimator, BadSubTotalIsAConversionErrorInCalculationOrder) {
     Outcome o = run({"--edition", "3", "--tds-kb", "x", "--modules-kb", "1.5"});
     EXPECT_EQ(o.status, 1);
     EXPECT_EQ(o.out, "");
-    EXPECT_EQ(o.err, "'1.5' is not a valid integer value\n");
+    EXPECT_EQ(o.err, "option '--modules-kb': '1.5' is not a valid integer value\n");
     o = run({"--edition", "1", "--tds-kb", "x", "--mrx-kb", "y"});
     EXPECT_EQ(o.status, 0) << "sub-totals the edition does not count are not parsed";
 }
@@ -211,6 +234,10 @@ TEST(EstimatorReport, SettingsFailuresExitWith3) {
     mq::test::TempDir dir, empty;
     const std::string noLanguage = dir.write("nolang.ini", "[MQUIL]\nLanguage=ENG\n[ENG]\nF10=Report\n").string();
     const std::string missing = (dir.path() / "absent.ini").string();
+    const std::string folder = (dir.path() / "folder.ini").string();
+    const std::string fifo = (dir.path() / "fifo.ini").string();
+    std::filesystem::create_directory(folder);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
     const Env nowhere{{"MEMQUILL_WINDOWS_DIR", empty.path().string()}, {"MEMQUILL_SYSTEM_DIR", empty.path().string()}};
     const struct {
         const char* rule;
@@ -223,6 +250,10 @@ TEST(EstimatorReport, SettingsFailuresExitWith3) {
          "Missing MQUIL.INI file in windows directory!\n"},
         {"no probe key", {"--edition", "1", "--report", "detailed", "--settings", noLanguage},
          "KVstats: Missing language in MQUIL.INI file!\n"},
+        {"settings file is a folder", {"--edition", "1", "--report", "normal", "--settings", folder},
+         "Cannot read the settings file " + folder + ": Is a directory\n"},
+        {"settings file is a FIFO", {"--edition", "1", "--report", "normal", "--settings", fifo},
+         "Cannot read the settings file " + fifo + ": it is not a regular file\n"},
     };
     for (const auto& c : cases) {
         const Outcome o = runWith(c.args, nowhere);

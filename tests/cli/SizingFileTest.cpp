@@ -1,6 +1,7 @@
 // --config: a sizing file in the tool's INI dialect, the command line over it, and its errors
 // naming the file, the line and the key.
 #include "CliTest.h"
+#include "cli/Lines.h"
 
 #include "support/TempDir.h"
 
@@ -94,12 +95,40 @@ INSTANTIATE_TEST_SUITE_P(
             "dlsw, not 'ipx'"},
         FileError{"no edition anywhere", "[server]\nclients=5\n", ": key 'edition' is required"}));
 
+// A sizing file's line holds at most 1 MiB: a longer one is reported at its place without being
+// held, and a message quotes only the start of a long text.
+TEST_F(SizingFile, LongLinesAndLongTextsKeepMessagesShort) {
+    const std::string big(3 << 20, 'k');
+    const struct {
+        const char* rule;
+        std::string text;
+        std::string message;
+    } rows[] = {
+        {"a line over the limit", "[server]\nedition=1\n; " + big + "\nclients=2\n",
+         ":3: the line is longer than 1 MiB (1048576 bytes)"},
+        {"a long unknown key", "[server]\nedition=1\n" + big.substr(0, 100000) + "=1\n",
+         ":3: unknown key '" + big.substr(0, 48) + "... (100000 bytes)'"},
+        {"a long line without =", "[server]\nedition=1\n" + big.substr(0, 5000) + "\n",
+         ":3: '" + big.substr(0, 48) + "... (5000 bytes)' is not a key = value line"},
+    };
+    for (const auto& row : rows) {
+        const std::string file = write(row.text);
+        const mq::test::Outcome o = runTool({"--config", file});
+        EXPECT_EQ(o.status, mq::cli::UsageFailed) << row.rule;
+        EXPECT_EQ(o.err, "memquill-estimate: " + file + row.message + "\nTry 'memquill-estimate --help'.\n")
+            << row.rule;
+    }
+    const std::string exact =
+        write("[server]\nedition=1\n;" + std::string(mq::cli::kMaxLine - 1, 'c') + "\n");
+    EXPECT_EQ(runTool({"--config", exact}).status, mq::cli::Ok) << "a line of exactly the limit is read";
+}
+
 TEST_F(SizingFile, ABadSubTotalTextIsAConversionErrorAtItsLine) {
     const std::string file = write("[server]\nedition=3\nmodules-kb=1.5\n");
     const mq::test::Outcome o = runTool({"--config", file});
     EXPECT_EQ(o.status, mq::cli::ConversionFailed);
     EXPECT_EQ(o.out, "");
-    EXPECT_EQ(o.err, file + ":3: '1.5' is not a valid integer value\n");
+    EXPECT_EQ(o.err, file + ":3: key 'modules-kb': '1.5' is not a valid integer value\n");
 }
 
 TEST_F(SizingFile, AFileThatCannotBeReadIsAUsageError) {
@@ -107,7 +136,10 @@ TEST_F(SizingFile, AFileThatCannotBeReadIsAUsageError) {
     for (const std::string& path : {missing, dir.path().string()}) {
         const mq::test::Outcome o = runTool({"--config", path});
         EXPECT_EQ(o.status, mq::cli::UsageFailed);
-        EXPECT_NE(o.err.find("cannot read the sizing file '" + path + "'"), std::string::npos) << o.err;
+        EXPECT_NE(o.err.find("cannot read the sizing file '" + path + "': "), std::string::npos) << o.err;
+        EXPECT_NE(o.err.find(path == missing ? "No such file or directory" : "Is a directory"),
+                  std::string::npos)
+            << "the reason: " << o.err;
     }
 }
 

@@ -31,7 +31,8 @@ TEST_P(IniRead, KeepsTheRules) {
 INSTANTIATE_TEST_SUITE_P(
     Rules, IniRead,
     testing::Values(ReadCase{"plain value", "[MQUIL]\nLanguage=ENG\n", "MQUIL", "Language", "ENG"},
-                    ReadCase{"section name without case", "[mquil]\nLanguage=ENG\n", "MQUIL", "Language", "ENG"},
+                    ReadCase{"section name without case", "[mquil]\nLanguage=ENG\n", "MQUIL", "Language",
+                             "ENG"},
                     ReadCase{"key name without case", "[MQUIL]\nlanguage=ENG\n", "MQUIL", "LANGUAGE", "ENG"},
                     ReadCase{"blanks around the value dropped", "[S]\nK =   a b  \n", "S", "K", "a b"},
                     ReadCase{"double quotes removed", "[S]\nK=\"  padded \"\n", "S", "K", "  padded "},
@@ -52,6 +53,27 @@ TEST(IniFile, CutsValuesTo1023Characters) {
     const std::string longValue(2000, 'x');
     const auto ini = mq::IniFile::fromText("[S]\nK=" + longValue + "\n");
     EXPECT_EQ(ini.read("S", "K", ""), std::string(1023, 'x'));
+}
+
+// A long German or other UTF-8 label is cut before the character that does not fit whole.
+TEST(IniFile, CutsNoCharacterApart) {
+    const struct {
+        const char* rule;
+        std::size_t before; // ASCII bytes in front of the character
+        const char* character;
+        std::size_t kept; // bytes the value keeps
+    } rows[] = {
+        {"two bytes across the limit", 1022, "\xC3\xA4", 1022},
+        {"two bytes up to the limit", 1021, "\xC3\xA4", 1023},
+        {"three bytes across the limit", 1021, "\xE2\x82\xAC", 1021},
+        {"four bytes, one inside", 1022, "\xF0\x9F\x98\x80", 1022},
+        {"four bytes up to the limit", 1019, "\xF0\x9F\x98\x80", 1023},
+    };
+    for (const auto& row : rows) {
+        const std::string value = std::string(row.before, 'x') + row.character + std::string(100, 'y');
+        const auto ini = mq::IniFile::fromText("[S]\nK=" + value + "\n");
+        EXPECT_EQ(ini.read("S", "K", ""), value.substr(0, row.kept)) << row.rule;
+    }
 }
 
 TEST(IniFile, WriteKeepsOtherSectionsAndKeysInOrder) {
@@ -94,7 +116,8 @@ TEST(IniFile, SaveReplacesTheFileAndReadsBack) {
     const mq::IniFile back(file);
     EXPECT_EQ(back.read("Keep", "a", ""), "1");
     EXPECT_EQ(back.read("page", "name", ""), "Agents");
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1) << "no temporary file left";
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1)
+        << "no temporary file left";
 }
 
 TEST(IniFile, FailedSaveNamesTheFileAndLeavesTheOldOne) {

@@ -1,11 +1,13 @@
-#include "core/Errors.h"
 #include "settings/Settings.h"
+#include "core/Errors.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <map>
+#include <sys/stat.h>
 
 namespace {
 
@@ -24,11 +26,81 @@ TEST(SettingsLocation, DirectoriesFollowTheEnvironment) {
     EXPECT_EQ(*d.systemDir, "/s");
     d = dirsFrom({{"XDG_CONFIG_HOME", "/x"}, {"HOME", "/h"}});
     EXPECT_EQ(*d.windowsDir, "/x/memquill");
-    EXPECT_EQ(*d.systemDir, "/etc/xdg/memquill");
+    EXPECT_EQ(d.systemSearch.at(0), "/etc/xdg/memquill");
     d = dirsFrom({{"HOME", "/h"}});
     EXPECT_EQ(*d.windowsDir, "/h/.config/memquill");
     d = dirsFrom({});
     EXPECT_FALSE(d.windowsDir.has_value());
+}
+
+// The machine-wide file is looked for the XDG way: memquill/ in every folder of $XDG_CONFIG_DIRS
+// (/etc/xdg when it is empty), then the folder the installation put it in.
+TEST(SettingsLocation, MachineWideFoldersFollowXdg) {
+    const std::filesystem::path installed(mq::kInstalledSystemDir);
+    const struct {
+        const char* rule;
+        Env env;
+        std::vector<std::filesystem::path> search;
+    } rows[] = {
+        {"default", {}, {"/etc/xdg/memquill", installed}},
+        {"empty", {{"XDG_CONFIG_DIRS", ""}}, {"/etc/xdg/memquill", installed}},
+        {"every folder in order",
+         {{"XDG_CONFIG_DIRS", "/a:/b/c"}},
+         {"/a/memquill", "/b/c/memquill", installed}},
+        {"relative and empty entries skipped", {{"XDG_CONFIG_DIRS", "rel::/a:"}}, {"/a/memquill", installed}},
+        {"the installed folder once", {{"XDG_CONFIG_DIRS", installed.parent_path().string()}}, {installed}},
+    };
+    for (const auto& row : rows) {
+        const mq::SettingsDirectories d = dirsFrom(row.env);
+        EXPECT_FALSE(d.systemDir.has_value()) << row.rule;
+        EXPECT_EQ(d.systemSearch, row.search) << row.rule;
+    }
+    EXPECT_TRUE(std::string_view(mq::kInstalledSystemDir).ends_with("/xdg/memquill"))
+        << mq::kInstalledSystemDir;
+    const mq::SettingsDirectories given =
+        dirsFrom({{"MEMQUILL_SYSTEM_DIR", "/s"}, {"XDG_CONFIG_DIRS", "/a"}});
+    EXPECT_EQ(*given.systemDir, "/s");
+    EXPECT_TRUE(given.systemSearch.empty()) << "a given folder is the only one";
+}
+
+TEST(SettingsLocation, TheFirstMachineWideFolderThatHasTheFileWins) {
+    mq::test::TempDir user, first, second;
+    const auto secondFile = second.write("mquil.ini", "[MQUIL]\n");
+    mq::SettingsDirectories dirs{
+        user.path(), std::nullopt, {first.path() / "none", first.path(), second.path()}};
+    EXPECT_EQ(mq::locateSettings(dirs), secondFile);
+    const auto firstFile = first.write("Mquil.Ini", "[MQUIL]\n");
+    EXPECT_EQ(mq::locateSettings(dirs), firstFile);
+}
+
+// Whatever bears the name is the settings file: one that cannot be read is an error that names it
+// and says why, never a file without keys and never a wait for a FIFO's writer.
+TEST(SettingsReader, AFileThatCannotBeReadIsFatalWithTheReason) {
+    mq::test::TempDir user, machine;
+    machine.write("mquil.ini", "[MQUIL]\nLanguage=001\n");
+    const struct {
+        const char* rule;
+        std::function<void(const std::filesystem::path&)> make;
+        std::string reason;
+    } rows[] = {
+        {"folder", [](const auto& p) { std::filesystem::create_directory(p); }, "Is a directory"},
+        {"FIFO", [](const auto& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }, "it is not a regular file"},
+    };
+    for (const auto& row : rows) {
+        const auto path = user.path() / "mquil.ini";
+        std::filesystem::remove_all(path);
+        row.make(path);
+        const mq::SettingsDirectories dirs{user.path(), machine.path()};
+        ASSERT_EQ(mq::locateSettings(dirs), path) << row.rule << ": the user's entry comes first";
+        try {
+            const mq::SettingsReader reader(path);
+            ADD_FAILURE() << row.rule << ": read as a file with the language "
+                          << reader.read(mq::keys::Language);
+        } catch (const mq::FatalSettingsError& e) {
+            EXPECT_EQ(e.what(), "Cannot read the settings file " + path.string() + ": " + row.reason)
+                << row.rule;
+        }
+    }
 }
 
 TEST(SettingsLocation, UserFolderFirstThenMachineWide) {
@@ -37,7 +109,8 @@ TEST(SettingsLocation, UserFolderFirstThenMachineWide) {
     EXPECT_EQ(mq::locateSettings({user.path(), machine.path()}), machineFile) << "only in the system folder";
     const auto userFile = user.write("MQUIL.INI", "[MQUIL]\n");
     EXPECT_EQ(mq::locateSettings({user.path(), machine.path()}), userFile) << "name matched without case";
-    EXPECT_EQ(mq::locateSettings({std::nullopt, machine.path()}), machineFile) << "a folder that is not given";
+    EXPECT_EQ(mq::locateSettings({std::nullopt, machine.path()}), machineFile)
+        << "a folder that is not given";
 }
 
 TEST(SettingsLocation, MissingEverywhereIsFatal) {
@@ -78,7 +151,8 @@ TEST(SettingsReader, SeesEveryChangeOfTheFile) {
     EXPECT_EQ(mq::SettingsReader(file).read(mq::keys::Music), "BBB");
 
     // An old file is kept between readers; writing it again makes it new.
-    std::filesystem::last_write_time(file, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+    std::filesystem::last_write_time(file,
+                                     std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
     const mq::SettingsReader kept(file);
     EXPECT_EQ(kept.read(mq::keys::Music), "BBB");
     EXPECT_EQ(&mq::SettingsReader(file).ini(), &kept.ini()) << "an unchanged old file is parsed once";

@@ -1,0 +1,406 @@
+// The estimator program under faults of its environment: reads and writes that fail part way (made
+// by the fault-injection library through LD_PRELOAD), pipes and a reader that goes away. Every fault
+// ends with a message and a non-zero status; what was written is what a faultless run writes, up
+// to the fault, and never reported as complete.
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+using Env = std::map<std::string, std::string>;
+
+// The library goes after a sanitizer runtime that this process (and so the program) was built with:
+// that runtime must come first.
+std::string preloadList() {
+    std::ifstream maps("/proc/self/maps");
+    std::string line, runtime;
+    while (std::getline(maps, line) && runtime.empty())
+        if (const auto at = line.find('/');
+            at != std::string::npos && line.find("libasan.so") != std::string::npos)
+            runtime = line.substr(at);
+    return runtime.empty() ? MEMQUILL_FAULTINJECT : runtime + ":" + MEMQUILL_FAULTINJECT;
+}
+
+struct Outcome {
+    int status = -1; // the exit status, or 128 + the signal
+    std::string out, err;
+};
+
+constexpr const char* kClosed = "<closed>";
+
+// Runs the estimator with `args`, standard input from `input` (a file; "" for /dev/null; kClosed for
+// none), output and
+// errors to files of `dir`, and `env` added to the environment.
+Outcome runProgram(const mq::test::TempDir& dir, const std::vector<std::string>& args,
+                   const std::string& input, const Env& env) {
+    const std::string outFile = (dir.path() / "stdout").string(), errFile = (dir.path() / "stderr").string();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (input == kClosed)
+        posix_spawn_file_actions_addclose(&actions, 0);
+    else
+        posix_spawn_file_actions_addopen(&actions, 0, input.empty() ? "/dev/null" : input.c_str(), O_RDONLY,
+                                         0);
+    posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    std::vector<std::string> strings{MEMQUILL_ESTIMATE};
+    strings.insert(strings.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& s : strings)
+        argv.push_back(s.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> envStrings;
+    for (char** e = environ; *e; ++e)
+        if (!std::string_view(*e).starts_with("LD_PRELOAD=") &&
+            !std::string_view(*e).starts_with("MEMQUILL_"))
+            envStrings.emplace_back(*e);
+    if (!env.empty()) envStrings.push_back("LD_PRELOAD=" + preloadList());
+    for (const auto& [name, value] : env)
+        envStrings.push_back(name + "=" + value);
+    std::vector<char*> envp;
+    for (std::string& s : envStrings)
+        envp.push_back(s.data());
+    envp.push_back(nullptr);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, MEMQUILL_ESTIMATE, &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    Outcome run;
+    if (spawned != 0) {
+        ADD_FAILURE() << "cannot start " << MEMQUILL_ESTIMATE << ": " << std::strerror(spawned);
+        return run;
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    run.out = mq::test::readFile(outFile);
+    run.err = mq::test::readFile(errFile);
+    return run;
+}
+
+// A batch of `count` servers, all good.
+std::string servers(int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text += R"({"edition":3,"raw-mb":)" + std::to_string(2048 + i) +
+                R"(,"clients":250,"total-files":50000,"modules":"kitman,queman"})" + "\n";
+    return text;
+}
+
+const std::string kSizing = "[server]\nedition = 3\nraw-mb = 2048\nclients = 250\nmirror = true\n";
+
+// What a fault does to the output.
+enum class Expect {
+    Cut,      // a failure: the output is the faultless one up to a place, or nothing
+    Complete, // no failure (short reads or writes): the whole faultless output
+};
+
+struct Fault {
+    const char* name;
+    std::vector<std::string> args; // "{batch}", "{config}", "{settings}" stand for the files
+    bool batchOnStdin;
+    Env env;         // the fault; MEMQUILL_FAULT_PATH "{...}" stands for the file too
+    int status;      // the expected exit status
+    const char* err; // what the message says (after the file's name where it has one)
+    Expect expect;
+};
+
+const std::string kBatchBytes = servers(2000);
+
+const Fault kFaults[] = {
+    // The results cannot be written.
+    {"SingleToFullDisk",
+     {"--config", "{config}"},
+     false,
+     {{"MEMQUILL_FAULT_OP", "write"}, {"MEMQUILL_FAULT_FD", "1"}, {"MEMQUILL_FAULT_ERRNO", "ENOSPC"}},
+     4,
+     "cannot write the results: No space left on device",
+     Expect::Cut},
+    {"ReportToFullDisk",
+     {"--config", "{config}", "--report", "detailed", "--settings", "{settings}"},
+     false,
+     {{"MEMQUILL_FAULT_OP", "write"},
+      {"MEMQUILL_FAULT_FD", "1"},
+      {"MEMQUILL_FAULT_ERRNO", "ENOSPC"},
+      {"MEMQUILL_FAULT_AT_BYTE", "100"}},
+     4,
+     "cannot write the results: No space left on device",
+     Expect::Cut},
+    {"ExplainWithWriteError",
+     {"--config", "{config}", "--explain"},
+     false,
+     {{"MEMQUILL_FAULT_OP", "write"}, {"MEMQUILL_FAULT_FD", "1"}, {"MEMQUILL_FAULT_ERRNO", "EIO"}},
+     4,
+     "cannot write the results: Input/output error",
+     Expect::Cut},
+    {"BatchFillsTheDiskPartWay",
+     {"--batch", "{batch}"},
+     false,
+     {{"MEMQUILL_FAULT_OP", "write"},
+      {"MEMQUILL_FAULT_FD", "1"},
+      {"MEMQUILL_FAULT_ERRNO", "ENOSPC"},
+      {"MEMQUILL_FAULT_AT_BYTE", "1500000"}},
+     4,
+     "cannot write the results: No space left on device",
+     Expect::Cut},
+    {"CloseReportsALateWriteError",
+     {"--batch", "{batch}"},
+     false,
+     {{"MEMQUILL_FAULT_OP", "close"}, {"MEMQUILL_FAULT_FD", "1"}, {"MEMQUILL_FAULT_ERRNO", "EIO"}},
+     4,
+     "cannot write the results: Input/output error",
+     Expect::Complete},
+    {"ShortWritesLoseNothing",
+     {"--batch", "{batch}", "--format", "csv"},
+     false,
+     {{"MEMQUILL_FAULT_OP", "write"},
+      {"MEMQUILL_FAULT_FD", "1"},
+      {"MEMQUILL_FAULT_ERRNO", "short"},
+      {"MEMQUILL_FAULT_SHORT", "4093"}},
+     0,
+     "",
+     Expect::Complete},
+    // The inputs cannot be read.
+    {"BatchFileReadErrorPartWay",
+     {"--batch", "{batch}"},
+     false,
+     {{"MEMQUILL_FAULT_OP", "read"},
+      {"MEMQUILL_FAULT_PATH", "{batch}"},
+      {"MEMQUILL_FAULT_AT_BYTE", "100000"}},
+     2,
+     ": Input/output error",
+     Expect::Cut},
+    {"BatchFileCannotBeOpened",
+     {"--batch", "{batch}"},
+     false,
+     {{"MEMQUILL_FAULT_OP", "open"}, {"MEMQUILL_FAULT_PATH", "{batch}"}, {"MEMQUILL_FAULT_ERRNO", "EACCES"}},
+     2,
+     ": Permission denied",
+     Expect::Cut},
+    {"StandardInputReadError",
+     {"--batch", "-"},
+     true,
+     {{"MEMQUILL_FAULT_OP", "read"}, {"MEMQUILL_FAULT_FD", "0"}, {"MEMQUILL_FAULT_AT_BYTE", "30000"}},
+     2,
+     "cannot read the standard input: Input/output error",
+     Expect::Cut},
+    {"ShortReadsOfTheStandardInput",
+     {"--batch", "-"},
+     true,
+     {{"MEMQUILL_FAULT_OP", "read"},
+      {"MEMQUILL_FAULT_FD", "0"},
+      {"MEMQUILL_FAULT_ERRNO", "short"},
+      {"MEMQUILL_FAULT_SHORT", "77"}},
+     0,
+     "",
+     Expect::Complete},
+    {"SizingFileReadError",
+     {"--config", "{config}"},
+     false,
+     {{"MEMQUILL_FAULT_OP", "read"}, {"MEMQUILL_FAULT_PATH", "{config}"}, {"MEMQUILL_FAULT_AT_BYTE", "30"}},
+     2,
+     ": Input/output error",
+     Expect::Cut},
+    {"SizingFileShortReads",
+     {"--config", "{config}"},
+     false,
+     {{"MEMQUILL_FAULT_OP", "read"}, {"MEMQUILL_FAULT_PATH", "{config}"}, {"MEMQUILL_FAULT_ERRNO", "short"}},
+     0,
+     "",
+     Expect::Complete},
+    {"SettingsReadError",
+     {"--config", "{config}", "--report", "normal", "--settings", "{settings}"},
+     false,
+     {{"MEMQUILL_FAULT_OP", "read"},
+      {"MEMQUILL_FAULT_PATH", "{settings}"},
+      {"MEMQUILL_FAULT_AT_BYTE", "4000"}},
+     3,
+     ": Input/output error",
+     Expect::Cut},
+    {"SettingsCannotBeOpened",
+     {"--config", "{config}", "--report", "normal", "--settings", "{settings}"},
+     false,
+     {{"MEMQUILL_FAULT_OP", "open"},
+      {"MEMQUILL_FAULT_PATH", "{settings}"},
+      {"MEMQUILL_FAULT_ERRNO", "EACCES"}},
+     3,
+     ": Permission denied",
+     Expect::Cut},
+};
+
+class Faults : public testing::TestWithParam<Fault> {};
+
+TEST_P(Faults, EndWithAnErrorAndNothingPassedOffAsComplete) {
+    const Fault& f = GetParam();
+    mq::test::TempDir dir;
+    const std::map<std::string, std::string> files{
+        {"{batch}", dir.write("servers.jsonl", kBatchBytes).string()},
+        {"{config}", dir.write("server.ini", kSizing).string()},
+        {"{settings}", dir.write("mquil.ini", mq::test::readFile(MEMQUILL_DATA_DIR "/mquil.ini")).string()}};
+    const auto place = [&](const std::string& s) { return files.count(s) ? files.at(s) : s; };
+    std::vector<std::string> args;
+    for (const std::string& a : f.args)
+        args.push_back(place(a));
+    const std::string input = f.batchOnStdin ? files.at("{batch}") : "";
+    Env env;
+    for (const auto& [name, value] : f.env)
+        env[name] = place(value);
+    const std::string report = (dir.path() / "faults").string();
+    env["MEMQUILL_FAULT_REPORT"] = report;
+
+    const Outcome good = runProgram(dir, args, input, {});
+    ASSERT_EQ(good.status, 0) << good.err;
+    const Outcome faulty = runProgram(dir, args, input, env);
+    EXPECT_FALSE(mq::test::readFile(report).empty()) << "the fault was never made";
+    EXPECT_EQ(faulty.status, f.status) << faulty.err;
+    if (f.status != 0) {
+        EXPECT_NE(faulty.err.find(f.err), std::string::npos) << faulty.err;
+        // The message names the file at fault.
+        if (f.env.count("MEMQUILL_FAULT_PATH")) {
+            EXPECT_NE(faulty.err.find(place(f.env.at("MEMQUILL_FAULT_PATH"))), std::string::npos)
+                << faulty.err;
+        }
+    } else {
+        EXPECT_EQ(faulty.err, "");
+    }
+    if (f.expect == Expect::Complete) {
+        EXPECT_EQ(faulty.out, good.out);
+    } else {
+        EXPECT_EQ(good.out.compare(0, faulty.out.size(), faulty.out), 0) << "not what a faultless run writes";
+        EXPECT_LT(faulty.out.size(), good.out.size());
+    }
+    // A batch whose input fails part way answers every whole line before the fault, each whole.
+    if (std::string_view(f.name) == "BatchFileReadErrorPartWay" ||
+        std::string_view(f.name) == "StandardInputReadError") {
+        const auto at = static_cast<std::size_t>(std::stoul(f.env.at("MEMQUILL_FAULT_AT_BYTE")));
+        const auto wholeLines =
+            std::count(kBatchBytes.begin(), kBatchBytes.begin() + static_cast<long>(at), '\n');
+        EXPECT_EQ(std::count(faulty.out.begin(), faulty.out.end(), '\n'), wholeLines);
+        EXPECT_TRUE(faulty.out.empty() || faulty.out.back() == '\n');
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Estimator, Faults, testing::ValuesIn(kFaults),
+                         [](const testing::TestParamInfo<Fault>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// A standard input that is a folder or closed is an error, not an empty batch.
+TEST(StandardInput, AFolderOrNoneIsAnError) {
+    mq::test::TempDir dir;
+    const struct {
+        const char* rule;
+        std::string input;
+        const char* message;
+    } rows[] = {
+        {"folder", dir.path().string(),
+         "memquill-estimate: cannot read the standard input: Is a directory\n"},
+        {"closed", kClosed, "memquill-estimate: cannot read the standard input: Bad file descriptor\n"},
+    };
+    for (const auto& row : rows) {
+        const Outcome run = runProgram(dir, {"--batch", "-"}, row.input, {});
+        EXPECT_EQ(run.status, 2) << row.rule;
+        EXPECT_EQ(run.out, "") << row.rule;
+        EXPECT_EQ(run.err, row.message) << row.rule;
+    }
+}
+
+// A program that sends a server down a pipe and waits for its answer gets it at once.
+TEST(Pipes, ABatchFromAPipeAnswersEachLineAsItComes) {
+    int toTool[2], fromTool[2];
+    ASSERT_EQ(pipe(toTool), 0);
+    ASSERT_EQ(pipe(fromTool), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, toTool[0], 0);
+    posix_spawn_file_actions_adddup2(&actions, fromTool[1], 1);
+    for (int fd : {toTool[0], toTool[1], fromTool[0], fromTool[1]})
+        posix_spawn_file_actions_addclose(&actions, fd);
+    char program[] = MEMQUILL_ESTIMATE, batch[] = "--batch", dash[] = "-";
+    char* argv[] = {program, batch, dash, nullptr};
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, program, &actions, nullptr, argv, environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    close(toTool[0]);
+    close(fromTool[1]);
+    const std::string lines = servers(3);
+    std::size_t start = 0;
+    for (int i = 0; i < 3; ++i) {
+        const std::size_t end = lines.find('\n', start) + 1;
+        ASSERT_EQ(write(toTool[1], lines.data() + start, end - start), static_cast<ssize_t>(end - start));
+        start = end;
+        std::string answer;
+        while (answer.find('\n') == std::string::npos) {
+            pollfd ready{fromTool[0], POLLIN, 0};
+            ASSERT_EQ(poll(&ready, 1, 20000), 1)
+                << "no answer to line " << i + 1 << " while the pipe stays open";
+            char buffer[4096];
+            const ssize_t got = read(fromTool[0], buffer, sizeof buffer);
+            ASSERT_GT(got, 0);
+            answer.append(buffer, static_cast<std::size_t>(got));
+        }
+        EXPECT_NE(answer.find("\"ETotalMemKB\""), std::string::npos) << answer;
+        EXPECT_EQ(answer.find('\n'), answer.size() - 1) << "one whole answer for one line";
+    }
+    close(toTool[1]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    close(fromTool[0]);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+// A reader that goes away (| head -1) ends the tool quietly, as it ends other Unix tools.
+TEST(Pipes, AReaderThatGoesAwayEndsTheToolQuietly) {
+    mq::test::TempDir dir;
+    const std::string batch = dir.write("servers.jsonl", servers(20000)).string();
+    const std::string errFile = (dir.path() / "stderr").string();
+    int fromTool[2];
+    ASSERT_EQ(pipe(fromTool), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fromTool[1], 1);
+    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addclose(&actions, fromTool[0]);
+    posix_spawn_file_actions_addclose(&actions, fromTool[1]);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGPIPE);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+    char program[] = MEMQUILL_ESTIMATE, option[] = "--batch";
+    std::string file = batch;
+    char* argv[] = {program, option, file.data(), nullptr};
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, program, &actions, &attributes, argv, environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    close(fromTool[1]);
+    char first[64];
+    EXPECT_GT(read(fromTool[0], first, sizeof first), 0);
+    close(fromTool[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGPIPE) << "status " << status;
+    EXPECT_EQ(mq::test::readFile(errFile), "");
+}
+
+} // namespace
