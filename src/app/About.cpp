@@ -1,5 +1,6 @@
 #include "app/About.h"
 
+#include "app/MQUIL.h"
 #include "app/Pictures.h"
 #include "platform/Controls.h"
 
