@@ -1,0 +1,195 @@
+// In every shipped language, every text of every window fits its control and keeps clear of its
+// neighbours: nothing cut off, nothing running into the next text or field.
+#include "app/AppTest.h"
+
+#include "addons/KVprod.h"
+#include "addons/KVzlm.h"
+#include "app/About.h"
+#include "app/HLPmac.h"
+#include "app/HLPns.h"
+#include "app/HLPpq.h"
+#include "app/MQUIL.h"
+#include "core/KVCalc.h"
+#include "core/KVcache.h"
+#include "core/KVfile.h"
+#include "core/KVmrx.h"
+#include "core/KVtds.h"
+#include "platform/Controls.h"
+#include "report/KVstats.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyleOptionButton>
+#include <QTabWidget>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+using mq::test::AppTest;
+
+// Texts closer than this to each other, or to a control beside them, read as touching.
+constexpr int kGap = 2;
+
+struct Language {
+    const char* name;
+    const char* setting;
+};
+void PrintTo(const Language& l, std::ostream* os) {
+    *os << l.name;
+}
+
+QString shown(QString text) {
+    return text.replace(QStringLiteral("&&"), QStringLiteral("\x01")).remove('&').replace('\x01', '&');
+}
+
+std::string where(const QWidget* w) {
+    return w->window()->objectName().toStdString() + "/" + w->objectName().toStdString() + " \"" +
+           w->property("shownText").toString().toStdString() + "\"";
+}
+
+// The rectangle, in the parent's coordinates, that a control's text takes; empty for a control whose
+// text is not checked. Adds a failure when the text does not fit the control.
+QRect textRect(QWidget* w, std::vector<std::string>& faults) {
+    const QFontMetrics metrics(w->font());
+    if (auto* label = qobject_cast<QLabel*>(w)) {
+        if (label->text().isEmpty() || label->wordWrap() || label->textFormat() == Qt::RichText) return {};
+        const QString text = shown(label->text());
+        label->setProperty("shownText", text);
+        const QRect area = label->contentsRect().translated(label->pos());
+        const int width = metrics.horizontalAdvance(text);
+        if (width > area.width())
+            faults.push_back(where(label) + " is " + std::to_string(width) + " px wide in a label of " +
+                             std::to_string(area.width()));
+        QRect text_(area.left(), area.top(), std::min(width, area.width()), area.height());
+        if (label->alignment() & Qt::AlignRight) text_.moveRight(area.right());
+        if (label->alignment() & Qt::AlignHCenter)
+            text_.moveLeft(area.left() + (area.width() - text_.width()) / 2);
+        return text_;
+    }
+    if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)) {
+        auto* button = static_cast<QAbstractButton*>(w);
+        if (button->text().isEmpty()) return {};
+        const QString text = shown(button->text());
+        button->setProperty("shownText", text);
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.text = button->text();
+        const bool check = qobject_cast<QCheckBox*>(w);
+        const QRect contents = button->style()->subElementRect(
+            check ? QStyle::SE_CheckBoxContents : QStyle::SE_RadioButtonContents, &option, button);
+        const int width = metrics.horizontalAdvance(text);
+        if (width > contents.width())
+            faults.push_back(where(button) + " is " + std::to_string(width) + " px wide in " +
+                             std::to_string(contents.width()) + " px beside its box");
+        return QRect(contents.left(), 0, std::min(width, contents.width()), button->height())
+            .translated(button->pos());
+    }
+    if (auto* button = qobject_cast<QPushButton*>(w)) {
+        if (button->text().isEmpty()) return {};
+        const QString text = shown(button->text());
+        button->setProperty("shownText", text);
+        const int width = metrics.horizontalAdvance(text);
+        if (width + 2 * kGap > button->width())
+            faults.push_back(where(button) + " is " + std::to_string(width) + " px wide on a button of " +
+                             std::to_string(button->width()));
+        return {};
+    }
+    if (auto* group = qobject_cast<QGroupBox*>(w)) {
+        const QString text = shown(group->title());
+        group->setProperty("shownText", text);
+        if (!text.isEmpty() && metrics.horizontalAdvance(text) + 4 * kGap > group->width())
+            faults.push_back(where(group) + " is " + std::to_string(metrics.horizontalAdvance(text)) +
+                             " px wide over a frame of " + std::to_string(group->width()));
+        return {};
+    }
+    return {};
+}
+
+// Controls that a text beside them must keep clear of.
+bool isField(const QWidget* w) {
+    return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QPushButton*>(w) ||
+           w->inherits("QToolButton") || qobject_cast<const QCheckBox*>(w) ||
+           qobject_cast<const QRadioButton*>(w);
+}
+
+void checkChildren(QWidget* parent, std::vector<std::string>& faults) {
+    struct Placed {
+        QWidget* widget;
+        QRect text;
+    };
+    std::vector<Placed> texts;
+    std::vector<QWidget*> fields;
+    for (QObject* child : parent->children()) {
+        auto* w = qobject_cast<QWidget*>(child);
+        if (!w || w->isWindow() || w->isHidden()) continue;
+        const QRect text = textRect(w, faults);
+        if (!text.isEmpty()) texts.push_back({w, text});
+        if (isField(w)) fields.push_back(w);
+        checkChildren(w, faults);
+    }
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const QRect near = texts[i].text.adjusted(-kGap, 0, kGap, 0);
+        for (std::size_t j = i + 1; j < texts.size(); ++j)
+            if (near.intersects(texts[j].text))
+                faults.push_back(where(texts[i].widget) + " touches " + where(texts[j].widget));
+        for (QWidget* field : fields)
+            if (field != texts[i].widget && near.intersects(field->geometry()))
+                faults.push_back(where(texts[i].widget) + " touches " + field->objectName().toStdString());
+    }
+}
+
+class Layout : public AppTest, public testing::WithParamInterface<Language> {};
+
+TEST_P(Layout, EveryTextFitsItsControlAndKeepsClearOfItsNeighbours) {
+    useSettings(mq::test::settingsWith("Language=ENGLISH", GetParam().setting));
+    startUp();
+    ASSERT_TRUE(forms.FormKV);
+    std::vector<std::string> faults;
+    const std::vector<QWidget*> windows{forms.MainForm,   forms.AboutBox,    forms.FormFileCache,
+                                        forms.FormZLM,    forms.FormMRX,     forms.FormTDS,
+                                        forms.FormStats,  forms.FormAvgFile, forms.FormProd,
+                                        forms.FormHelpNS, forms.FormHLPmac,  forms.FormHLPpq};
+    // On screen, as the user sees them: controls such as the radio groups place their items when shown.
+    for (QWidget* window : windows) {
+        window->show();
+        checkChildren(window, faults);
+        window->hide();
+    }
+    // Every page of the products window, not only the one on display.
+    forms.FormProd->show();
+    for (int page = 0; page < forms.FormProd->TabBook->count(); ++page) {
+        forms.FormProd->TabBook->setCurrentIndex(page);
+        checkChildren(forms.FormProd->TabBook->widget(page), faults);
+    }
+    forms.FormProd->hide();
+    // The calculator shows other controls for each edition, and the CD group with CD support.
+    for (int edition = 1; edition <= 6; ++edition) {
+        forms.FormKV->OSFlag = edition;
+        forms.FormKV->showModeless();
+        if (forms.FormKV->CBoxCDSupport->isVisibleTo(forms.FormKV))
+            forms.FormKV->CBoxCDSupport->setChecked(true);
+        checkChildren(forms.FormKV, faults);
+        forms.FormKV->close();
+    }
+    std::sort(faults.begin(), faults.end());
+    faults.erase(std::unique(faults.begin(), faults.end()), faults.end());
+    for (const std::string& fault : faults)
+        ADD_FAILURE() << fault;
+}
+
+INSTANTIATE_TEST_SUITE_P(ShippedLanguages, Layout,
+                         testing::Values(Language{"English", "Language=ENGLISH"},
+                                         Language{"German", "Language=GERMAN"}),
+                         [](const testing::TestParamInfo<Language>& info) {
+                             return std::string(info.param.name);
+                         });
+
+} // namespace
