@@ -1,4 +1,5 @@
 #include "CalculatorWindows.h"
+#include "core/Calculation.h"
 
 #include <QCheckBox>
 #include <QPushButton>
@@ -193,10 +194,10 @@ TEST_F(Dialogs, AverageFileSizeTypedBelowTheRangeIsReadBounded) {
     EXPECT_EQ(avgFile->EAvgFilesize->text(), "0") << "closing is not leaving the field";
     click(kv->BtnCalc);
     EXPECT_EQ(static_cast<double>(kv->figures().AvgFileSize), 1.0);
-    CalcInputs in = shownInputs(3);
+    mq::CalcInputs in = shownInputs(3);
     in.avgFileSize = 1;
-    Figures expected;
-    calcDisk(in, expected);
+    mq::Figures expected;
+    mq::calcDisk(in, expected);
     EXPECT_EQ(static_cast<double>(kv->figures().AvgFileNumber), static_cast<double>(expected.AvgFileNumber));
 }
 
