@@ -43,16 +43,23 @@ TEST_P(PageBuilderFatal, EndsTheToolWhileTheWindowIsCreated) {
 
 INSTANTIATE_TEST_SUITE_P(
     Definition, PageBuilderFatal,
-    testing::Values(FatalCase{"YesWithoutPages",
-                              {.extension = "YES", .products = "[PRODUCTS]\nP1=Modems\n"},
-                              "KVprod: Missing Product_Extension in MQUIL.INI file!"},
-                    FatalCase{"PagesNotANumber",
-                              {.extension = "YES", .products = "[PRODUCTS]\nPages=abc\n"},
-                              "KVprod: Invalid \"Pages=\" in MQUIL.INI file! Read documentation."},
-                    FatalCase{"PageKeyMissing",
-                              {.extension = "YES",
-                               .products = "[PRODUCTS]\nPages=2\nP1=Modems\n[Modems]\nTitle=Modems\n"},
-                              "KVprod: Missing P-Section in MQUIL.INI file! Read documentation."}),
+    testing::Values(
+        FatalCase{"YesWithoutPages",
+                  {.extension = "YES", .products = "[PRODUCTS]\nP1=Modems\n"},
+                  "KVprod: Missing Product_Extension in MQUIL.INI file!"},
+        FatalCase{"PagesNotANumber",
+                  {.extension = "YES", .products = "[PRODUCTS]\nPages=abc\n"},
+                  "KVprod: Invalid \"Pages=\" in MQUIL.INI file! Read documentation."},
+        FatalCase{
+            "PageKeyMissing",
+            {.extension = "YES", .products = "[PRODUCTS]\nPages=2\nP1=Modems\n[Modems]\nTitle=Modems\n"},
+            "KVprod: Missing P-Section in MQUIL.INI file! Read documentation."},
+        FatalCase{"PositionOutsideTheCoordinateRange",
+                  {.extension = "YES",
+                   .products = "[PRODUCTS]\nPages=1\nP1=Modems\n[Modems]\nTitle=Modems\n"
+                               "MaxEDComponent=1\nED1_Left=100000\n"},
+                  "KVprod: Invalid \"ED1_Left=\" in section [Modems] of MQUIL.INI file: '100000' is not "
+                  "a whole number from -32768 to 32767! Read documentation."}),
     [](const testing::TestParamInfo<FatalCase>& info) { return std::string(info.param.rule); });
 
 // Two pages; the second has two entry fields and no keys for them.
