@@ -106,6 +106,28 @@ TEST_F(ProductWindowTest, TwoPagesWithTheirComponentsAtTheirPlaces) {
     }
 }
 
+// An entry field narrower than its text shows the start of it, so a missing text's "ERR_" marker
+// stays in sight.
+TEST_F(ProductWindowTest, EntryFieldsNarrowerThanTheirTextShowItsStart) {
+    create({.extension = "YES",
+            .products = "[PRODUCTS]\nPages=1\nP1=Modems\n[Modems]\nTitle=Modems\nMaxEDComponent=2\n"
+                        "ED1_Text=Modem pool of the second floor, four lines\nED1_Width=60\n"});
+    open(4);
+    for (const char* name : {"ED_1_1", "ED_1_2"}) {
+        auto* field = named<QLineEdit>(name);
+        ASSERT_NE(field, nullptr);
+        ASSERT_GT(field->fontMetrics().horizontalAdvance(field->text()), field->width())
+            << name << ": the text is wider than the field";
+        EXPECT_EQ(field->cursorPosition(), 0) << name;
+        // The start is in sight: the cursor, at the first character, stands at the field's left edge.
+        field->repaint();
+        const QRect cursor = field->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        EXPECT_GE(cursor.center().x(), 0) << name;
+        EXPECT_LT(cursor.center().x(), field->width() / 4) << name;
+    }
+    EXPECT_EQ(named<QLineEdit>("ED_1_2")->text(), "ERR_ED_1_2_Text");
+}
+
 TEST_F(ProductWindowTest, CheckBoxAndFrameOfOnePageKeepTheirOwnNames) {
     create({.extension = "YES",
             .products = "[PRODUCTS]\nPages=1\nP1=Disks\n[Disks]\nTitle=Disks\nMaxCBComponent=1\n"
