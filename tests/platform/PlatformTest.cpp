@@ -166,6 +166,14 @@ TEST_F(Platform, FieldsShowTheStartOfATextSetFromCode) {
              return edit;
          },
          0},
+        {"an edit's text set again from code",
+         [&] {
+             auto* edit = new mq::ui::Edit(form.get(), "EAgain", text);
+             edit->setCursorPosition(5);
+             edit->setText(text);
+             return edit;
+         },
+         0},
         {"a spin field's value set from code",
          [&] {
              auto* spin = new mq::ui::SpinEdit(form.get(), "ESpin", 0, 2000000000, 1, "0");
