@@ -30,13 +30,14 @@ void runAction(QWidget* source, const std::function<void()>& action) {
 
 // A field narrower than its text shows the start of a text set from code, as the user reads it (and
 // a missing text's "ERR_" marker stays in sight); the cursor a text leaves behind would show its end.
-// A text set again unchanged moves only the cursor. What the user types (which marks the field
-// modified until the code sets its text again) keeps the cursor where the user puts it, and so does a
-// text set while the user is in the field.
+// A text set again unchanged moves only the cursor. What the user selects and types (which marks the
+// field modified until the code sets its text again) keeps the cursor where the user puts it, and so
+// does a text set while the user is in the field.
 void showStartOfTextSetFromCode(QLineEdit* field) {
     field->setCursorPosition(0);
     const auto toStart = [field] {
-        if (!field->hasFocus() && !field->isModified() && field->cursorPosition() != 0)
+        if (!field->hasFocus() && !field->isModified() && !field->hasSelectedText() &&
+            field->cursorPosition() != 0)
             field->setCursorPosition(0);
     };
     QObject::connect(field, &QLineEdit::textChanged, field, toStart);
