@@ -27,6 +27,22 @@ constexpr int kArrowWidth = 15;
 void runAction(QWidget* source, const std::function<void()>& action) {
     if (action) runGuarded(source->window(), action);
 }
+
+// A field narrower than its text shows the start of a text set from code, as the user reads it (and
+// a missing text's "ERR_" marker stays in sight); the cursor a text leaves behind would show its end.
+// A text set again unchanged moves only the cursor. What the user selects and types (which marks the
+// field modified until the code sets its text again) keeps the cursor where the user puts it, and so
+// does a text set while the user is in the field.
+void showStartOfTextSetFromCode(QLineEdit* field) {
+    field->setCursorPosition(0);
+    const auto toStart = [field] {
+        if (!field->hasFocus() && !field->isModified() && !field->hasSelectedText() &&
+            field->cursorPosition() != 0)
+            field->setCursorPosition(0);
+    };
+    QObject::connect(field, &QLineEdit::textChanged, field, toStart);
+    QObject::connect(field, &QLineEdit::cursorPositionChanged, field, toStart);
+}
 } // namespace
 
 SpinEdit::SpinEdit(QWidget* parent, const QString& name, std::int32_t minimum, std::int32_t maximum,
@@ -49,6 +65,7 @@ SpinEdit::SpinEdit(QWidget* parent, const QString& name, std::int32_t minimum, s
     connect(up_, &QToolButton::clicked, this, [this] { stepBy(1); });
     connect(down_, &QToolButton::clicked, this, [this] { stepBy(-1); });
     setTextMargins(0, 0, kArrowWidth, 0);
+    showStartOfTextSetFromCode(this);
     connect(this, &QLineEdit::textChanged, this, [this] { runAction(this, change_); });
 }
 
@@ -117,6 +134,7 @@ void SpinEdit::resizeEvent(QResizeEvent* event) {
 
 Edit::Edit(QWidget* parent, const QString& name, const QString& text) : QLineEdit(text, parent) {
     setObjectName(name);
+    showStartOfTextSetFromCode(this);
 }
 
 void Edit::onChange(std::function<void()> action) {

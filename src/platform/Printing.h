@@ -13,9 +13,13 @@ class QWidget;
 
 namespace mq::ui {
 
-// The print dialog, with printing to a file offered. Returns false when the user cancels. Without a
-// responder the real Qt dialog is shown; a test sets one that sets the printer up (a PDF file, a
-// page size) and returns true, or returns false to cancel.
+// Every side of a printed page keeps at least this margin, in millimetres: the printer's own page
+// layout is used, with any narrower margin widened to it.
+inline constexpr qreal kPrintMarginMillimetres = 15;
+
+// The print dialog, with printing to a file offered; the printer starts with the ordinary margins.
+// Returns false when the user cancels. Without a responder the real Qt dialog is shown; a test sets
+// one that sets the printer up (a PDF file, a page size) and returns true, or returns false to cancel.
 using PrintResponder = std::function<bool(QPrinter& printer)>;
 void setPrintResponder(PrintResponder responder);
 bool runPrintDialog(QWidget* parent, QPrinter& printer);
@@ -31,7 +35,7 @@ public:
 // Each step throws PrintError when it fails; what was written before stays printed.
 class LinePrinter {
 public:
-    // Opens the job.
+    // Opens the job, on the printer's page with margins of at least kPrintMarginMillimetres.
     explicit LinePrinter(QPrinter& printer);
     // Ends a job left open by an error, keeping what was printed.
     ~LinePrinter();
@@ -41,6 +45,9 @@ public:
     // The font of the lines that follow: face, size, style and colour. A font sized in screen pixels,
     // as the windows are designed, prints at the same size in whole points (96 pixels to the inch).
     void setFont(const QFont& font, const QColor& color);
+    // Makes the font smaller, when needed, until the widest of `lines` fits between the margins, so
+    // that no character is lost off the edge; a fixed-pitch font keeps its columns aligned.
+    void fitWidth(const QStringList& lines);
     void writeLine(const QString& line);
     // Ends the document.
     void close();

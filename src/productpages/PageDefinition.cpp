@@ -4,6 +4,7 @@
 #include "core/Numbers.h"
 
 #include <cstdint>
+#include <limits>
 #include <utility>
 
 namespace mq {
@@ -16,9 +17,13 @@ constexpr std::string_view kInvalidPagesMessage =
 constexpr std::string_view kMissingPageMessage =
     "KVprod: Missing P-Section in MQUIL.INI file! Read documentation.";
 
-[[noreturn]] void invalidValue(std::string_view section, std::string_view key) {
+// Names the key, the value as read and the whole numbers the key takes, so that the user sees why.
+[[noreturn]] void invalidValue(std::string_view section, std::string_view key, std::string_view value,
+                               std::int64_t minimum, std::int64_t maximum) {
     throw FatalSettingsError("KVprod: Invalid \"" + std::string(key) + "=\" in section [" +
-                             std::string(section) + "] of MQUIL.INI file! Read documentation.");
+                             std::string(section) + "] of MQUIL.INI file: '" + std::string(value) +
+                             "' is not a whole number from " + std::to_string(minimum) + " to " +
+                             std::to_string(maximum) + "! Read documentation.");
 }
 
 // Reads the keys of one page section; every number must be a whole number within its bounds.
@@ -32,8 +37,10 @@ public:
     }
 
     int number(const std::string& key, std::string_view fallback, int minimum, int maximum) const {
-        const auto value = tryParseInt(text(key, fallback));
-        if (!value || *value < minimum || *value > maximum) invalidValue(section_, key);
+        const std::string read = text(key, fallback);
+        const auto value = tryParseInt(read);
+        if (!value || *value < minimum || *value > maximum)
+            invalidValue(section_, key, read, minimum, maximum);
         return *value;
     }
 
@@ -43,8 +50,12 @@ public:
 
     // 0 or less builds none, like "Pages"; a count beyond the overall limit is refused at once.
     int count(const std::string& key) const {
-        const auto value = tryParseInt(text(key, "0"));
-        if (!value) invalidValue(section_, key);
+        const std::string read = text(key, "0");
+        const auto value = tryParseInt(read);
+        // Any whole number reads: 0 or less builds none, and too many is a message of its own.
+        if (!value)
+            invalidValue(section_, key, read, std::numeric_limits<std::int32_t>::min(),
+                         std::numeric_limits<std::int32_t>::max());
         if (*value > kMaxPageComponents) tooManyComponents();
         return *value > 0 ? *value : 0;
     }

@@ -229,6 +229,7 @@ void TFormStats::BtnStatsPrintClick() {
         mq::ui::LinePrinter job(printer);
         // 3.
         job.setFont(Memo->font(), Memo->palette().color(QPalette::Text));
+        job.fitWidth(Memo->lines());
         // 4.
         for (const QString& line : Memo->lines())
             job.writeLine(line);

@@ -19,6 +19,8 @@
 #include <QStyleOptionGroupBox>
 #include <QTest>
 
+#include <functional>
+
 namespace {
 
 using mq::ui::BoxKind;
@@ -147,6 +149,72 @@ TEST_F(Platform, ChangeActionsRunOnlyOnRealChanges) {
     EXPECT_EQ(form->radio->itemIndex(), 1);
 }
 
+// A field narrower than its text: a text set from code shows its start, typing keeps the cursor where
+// the user puts it.
+TEST_F(Platform, FieldsShowTheStartOfATextSetFromCode) {
+    const QString text = "ERR_ED_2_1_Text of a field far too narrow";
+    struct Row {
+        const char* rule;
+        std::function<QLineEdit*()> act;
+        int cursor;
+    };
+    const Row rows[] = {
+        {"an edit built with its text", [&] { return new mq::ui::Edit(form.get(), "EBuilt", text); }, 0},
+        {"an edit's text set from code",
+         [&] {
+             auto* edit = new mq::ui::Edit(form.get(), "ESet");
+             edit->setText(text);
+             return edit;
+         },
+         0},
+        {"an edit's text set again from code",
+         [&] {
+             auto* edit = new mq::ui::Edit(form.get(), "EAgain", text);
+             edit->setCursorPosition(5);
+             edit->setText(text);
+             return edit;
+         },
+         0},
+        {"a spin field's value set from code",
+         [&] {
+             auto* spin = new mq::ui::SpinEdit(form.get(), "ESpin", 0, 2000000000, 1, "0");
+             spin->setValue(1234567890);
+             return spin;
+         },
+         0},
+        {"a spin field clamped when left",
+         [&] {
+             auto* spin = new mq::ui::SpinEdit(form.get(), "EClamp", 0, 1000000000, 1, "0");
+             mq::ui::place(spin, 10, 150, 40, 21);
+             spin->show();
+             focus(spin);
+             QTest::keyClicks(spin, "1999999999");
+             focus(form->first);
+             return spin;
+         },
+         0},
+        {"text typed into the field",
+         [&] {
+             auto* edit = new mq::ui::Edit(form.get(), "ETyped");
+             mq::ui::place(edit, 10, 150, 40, 21);
+             edit->show();
+             focus(edit);
+             QTest::keyClicks(edit, text);
+             return edit;
+         },
+         static_cast<int>(text.size())},
+    };
+    for (const Row& row : rows) {
+        QLineEdit* field = row.act();
+        mq::ui::place(field, 10, 150, 40, 21);
+        field->show();
+        QApplication::processEvents();
+        ASSERT_GT(field->fontMetrics().horizontalAdvance(field->text()), field->width()) << row.rule;
+        EXPECT_EQ(field->cursorPosition(), row.cursor) << row.rule;
+        delete field;
+    }
+}
+
 TEST_F(Platform, OkButtonTakesNoFocus) {
     focus(form->second);
     QTest::mouseClick(form->ok, Qt::LeftButton);
@@ -168,8 +236,8 @@ TEST_F(Platform, GuardTurnsAConversionErrorIntoAnErrorBox) {
 TEST_F(Platform, GuardEndsTheToolOnAFatalSettingsError) {
     expectBox(BoxKind::Error, "KVstats: Missing language in MQUIL.INI file!");
     try {
-        mq::ui::runGuarded(form.get(),
-                           [] { throw mq::FatalSettingsError("KVstats: Missing language in MQUIL.INI file!"); });
+        mq::ui::runGuarded(
+            form.get(), [] { throw mq::FatalSettingsError("KVstats: Missing language in MQUIL.INI file!"); });
         FAIL() << "the tool did not end";
     } catch (const mq::test::ToolEnded& e) {
         EXPECT_NE(e.status, 0);
@@ -207,7 +275,9 @@ TEST_F(Platform, DesignGroupFramesPutTheTitleOnALineSixPixelsDown) {
         option.initFrom(group);
         option.text = group->title();
         option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
-        return group->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxContents, group).top();
+        return group->style()
+            ->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxContents, group)
+            .top();
     };
     EXPECT_NE(contentsTop(), 7) << "a window that does not ask for them keeps the style's frames";
 

@@ -242,7 +242,7 @@ TEST(ShapeName, WritesNamesThatReadBackAsTheSameShape) {
 struct InvalidCase {
     const char* rule;
     const char* pageKeys;
-    const char* message; // "" when the value is accepted
+    std::string message; // "" when the value is accepted
 };
 
 class PageDefinitionNumbers : public testing::TestWithParam<InvalidCase> {};
@@ -251,31 +251,37 @@ TEST_P(PageDefinitionNumbers, CountsPositionsAndSizesMustBeWholeNumbersInRange) 
     EXPECT_EQ(fatalMessage(yesWithPage(GetParam().pageKeys)), GetParam().message) << GetParam().rule;
 }
 
+// The message names the key, quotes the value as read and gives the whole numbers the key takes.
+std::string invalid(const std::string& key, const std::string& value, const std::string& range) {
+    return "KVprod: Invalid \"" + key + "=\" in section [Modems] of MQUIL.INI file: '" + value +
+           "' is not a whole number from " + range + "! Read documentation.";
+}
+
+const std::string kCoordinates = "-32768 to 32767";
+const std::string kCounts = "-2147483648 to 2147483647";
+
 INSTANTIATE_TEST_SUITE_P(
     Rules, PageDefinitionNumbers,
     testing::Values(
-        InvalidCase{
-            "count not a number", "MaxEDComponent=abc\n",
-            "KVprod: Invalid \"MaxEDComponent=\" in section [Modems] of MQUIL.INI file! Read documentation."},
-        InvalidCase{
-            "count empty", "MaxLBComponent=\n",
-            "KVprod: Invalid \"MaxLBComponent=\" in section [Modems] of MQUIL.INI file! Read documentation."},
+        InvalidCase{"count not a number", "MaxEDComponent=abc\n", invalid("MaxEDComponent", "abc", kCounts)},
+        InvalidCase{"count empty", "MaxLBComponent=\n", invalid("MaxLBComponent", "", kCounts)},
+        InvalidCase{"count beyond 32 bits", "MaxBVComponent=4294967296\n",
+                    invalid("MaxBVComponent", "4294967296", kCounts)},
         InvalidCase{"negative count builds none", "MaxCBComponent=-3\n", ""},
-        InvalidCase{
-            "position with decimals", "MaxEDComponent=1\nED1_Left=1.5\n",
-            "KVprod: Invalid \"ED1_Left=\" in section [Modems] of MQUIL.INI file! Read documentation."},
-        InvalidCase{
-            "position with a unit", "MaxLBComponent=1\nLB_1_Top=10px\n",
-            "KVprod: Invalid \"LB_1_Top=\" in section [Modems] of MQUIL.INI file! Read documentation."},
-        InvalidCase{
-            "frame height not a number", "MaxBVComponent=1\nBV1_Heigth=tall\n",
-            "KVprod: Invalid \"BV1_Heigth=\" in section [Modems] of MQUIL.INI file! Read documentation."},
-        InvalidCase{
-            "size beyond the coordinate range", "MaxCBComponent=1\nCB1_Width=32768\n",
-            "KVprod: Invalid \"CB1_Width=\" in section [Modems] of MQUIL.INI file! Read documentation."},
-        InvalidCase{
-            "position beyond the coordinate range", "MaxEDComponent=1\nED1_Left=-2147483648\n",
-            "KVprod: Invalid \"ED1_Left=\" in section [Modems] of MQUIL.INI file! Read documentation."},
+        InvalidCase{"position with decimals", "MaxEDComponent=1\nED1_Left=1.5\n",
+                    invalid("ED1_Left", "1.5", kCoordinates)},
+        InvalidCase{"position with a unit", "MaxLBComponent=1\nLB_1_Top=10px\n",
+                    invalid("LB_1_Top", "10px", kCoordinates)},
+        InvalidCase{"frame height not a number", "MaxBVComponent=1\nBV1_Heigth=tall\n",
+                    invalid("BV1_Heigth", "tall", kCoordinates)},
+        InvalidCase{"size beyond the coordinate range", "MaxCBComponent=1\nCB1_Width=32768\n",
+                    invalid("CB1_Width", "32768", kCoordinates)},
+        InvalidCase{"position beyond the coordinate range", "MaxEDComponent=1\nED1_Left=100000\n",
+                    invalid("ED1_Left", "100000", kCoordinates)},
+        InvalidCase{"position below the coordinate range", "MaxEDComponent=1\nED1_Left=-2147483648\n",
+                    invalid("ED1_Left", "-2147483648", kCoordinates)},
+        InvalidCase{"position beyond 32 bits", "MaxLBComponent=1\nLB_1_Left=99999999999\n",
+                    invalid("LB_1_Left", "99999999999", kCoordinates)},
         InvalidCase{"bounds of the coordinate range accepted",
                     "MaxBVComponent=1\nBV1_Left=-32768\nBV1_Top=32767\nBV1_Width=0\nBV1_Heigth=32767\n", ""},
         InvalidCase{"text is never parsed", "MaxEDComponent=1\nED1_Text=abc\n", ""}),

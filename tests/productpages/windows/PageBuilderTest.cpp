@@ -43,16 +43,23 @@ TEST_P(PageBuilderFatal, EndsTheToolWhileTheWindowIsCreated) {
 
 INSTANTIATE_TEST_SUITE_P(
     Definition, PageBuilderFatal,
-    testing::Values(FatalCase{"YesWithoutPages",
-                              {.extension = "YES", .products = "[PRODUCTS]\nP1=Modems\n"},
-                              "KVprod: Missing Product_Extension in MQUIL.INI file!"},
-                    FatalCase{"PagesNotANumber",
-                              {.extension = "YES", .products = "[PRODUCTS]\nPages=abc\n"},
-                              "KVprod: Invalid \"Pages=\" in MQUIL.INI file! Read documentation."},
-                    FatalCase{"PageKeyMissing",
-                              {.extension = "YES",
-                               .products = "[PRODUCTS]\nPages=2\nP1=Modems\n[Modems]\nTitle=Modems\n"},
-                              "KVprod: Missing P-Section in MQUIL.INI file! Read documentation."}),
+    testing::Values(
+        FatalCase{"YesWithoutPages",
+                  {.extension = "YES", .products = "[PRODUCTS]\nP1=Modems\n"},
+                  "KVprod: Missing Product_Extension in MQUIL.INI file!"},
+        FatalCase{"PagesNotANumber",
+                  {.extension = "YES", .products = "[PRODUCTS]\nPages=abc\n"},
+                  "KVprod: Invalid \"Pages=\" in MQUIL.INI file! Read documentation."},
+        FatalCase{
+            "PageKeyMissing",
+            {.extension = "YES", .products = "[PRODUCTS]\nPages=2\nP1=Modems\n[Modems]\nTitle=Modems\n"},
+            "KVprod: Missing P-Section in MQUIL.INI file! Read documentation."},
+        FatalCase{"PositionOutsideTheCoordinateRange",
+                  {.extension = "YES",
+                   .products = "[PRODUCTS]\nPages=1\nP1=Modems\n[Modems]\nTitle=Modems\n"
+                               "MaxEDComponent=1\nED1_Left=100000\n"},
+                  "KVprod: Invalid \"ED1_Left=\" in section [Modems] of MQUIL.INI file: '100000' is not "
+                  "a whole number from -32768 to 32767! Read documentation."}),
     [](const testing::TestParamInfo<FatalCase>& info) { return std::string(info.param.rule); });
 
 // Two pages; the second has two entry fields and no keys for them.
@@ -97,6 +104,28 @@ TEST_F(ProductWindowTest, TwoPagesWithTheirComponentsAtTheirPlaces) {
         EXPECT_TRUE(w->isVisible()) << w->objectName().toStdString();
         EXPECT_TRUE(w->parentWidget()->rect().contains(w->geometry())) << w->objectName().toStdString();
     }
+}
+
+// An entry field narrower than its text shows the start of it, so a missing text's "ERR_" marker
+// stays in sight.
+TEST_F(ProductWindowTest, EntryFieldsNarrowerThanTheirTextShowItsStart) {
+    create({.extension = "YES",
+            .products = "[PRODUCTS]\nPages=1\nP1=Modems\n[Modems]\nTitle=Modems\nMaxEDComponent=2\n"
+                        "ED1_Text=Modem pool of the second floor, four lines\nED1_Width=60\n"});
+    open(4);
+    for (const char* name : {"ED_1_1", "ED_1_2"}) {
+        auto* field = named<QLineEdit>(name);
+        ASSERT_NE(field, nullptr);
+        ASSERT_GT(field->fontMetrics().horizontalAdvance(field->text()), field->width())
+            << name << ": the text is wider than the field";
+        EXPECT_EQ(field->cursorPosition(), 0) << name;
+        // The start is in sight: the cursor, at the first character, stands at the field's left edge.
+        field->repaint();
+        const QRect cursor = field->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        EXPECT_GE(cursor.center().x(), 0) << name;
+        EXPECT_LT(cursor.center().x(), field->width() / 4) << name;
+    }
+    EXPECT_EQ(named<QLineEdit>("ED_1_2")->text(), "ERR_ED_1_2_Text");
 }
 
 TEST_F(ProductWindowTest, CheckBoxAndFrameOfOnePageKeepTheirOwnNames) {

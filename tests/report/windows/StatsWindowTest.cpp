@@ -17,6 +17,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
@@ -420,6 +421,115 @@ INSTANTIATE_TEST_SUITE_P(StatsWindow, Printing,
                                          PrintCase{"DetailedPlainOverSeveralPages", true, false, true},
                                          PrintCase{"NormalBoldOverSeveralPages", false, true, true}),
                          [](const testing::TestParamInfo<PrintCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// A word of a printed page and its box, in points from the page's top left corner.
+struct PrintedWord {
+    QString text;
+    QRectF box;
+};
+
+struct PrintedPage {
+    QSizeF size;
+    std::vector<PrintedWord> words;
+};
+
+// The pages of a PDF as the text extractor reads them: every word with its box, in the order printed.
+std::vector<PrintedPage> printedPages(const std::filesystem::path& pdf) {
+    const QString xhtml = QString::fromStdString(runCommand("pdftotext -raw -bbox '" + pdf.string() + "' -"));
+    static const QRegularExpression item(R"x(<page width="([-\d.]+)" height="([-\d.]+)">|)x"
+                                         R"x(<word xMin="([-\d.]+)" yMin="([-\d.]+)" xMax="([-\d.]+)" )x"
+                                         R"x(yMax="([-\d.]+)">([^<]*)</word>)x");
+    std::vector<PrintedPage> pages;
+    for (const QRegularExpressionMatch& m : item.globalMatch(xhtml)) {
+        if (!m.captured(1).isEmpty()) {
+            pages.push_back({QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble()), {}});
+            continue;
+        }
+        if (pages.empty()) {
+            ADD_FAILURE() << "a word before the first page";
+            break;
+        }
+        QString text = m.captured(7);
+        text.replace("&lt;", "<").replace("&gt;", ">").replace("&quot;", "\"").replace("&apos;", "'");
+        text.replace("&amp;", "&");
+        pages.back().words.push_back(
+            {text, QRectF(QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()),
+                          QPointF(m.captured(5).toDouble(), m.captured(6).toDouble()))});
+    }
+    return pages;
+}
+
+// The shipped settings with every language's label column at `spacing`.
+std::string settingsWithStatsSpacing(int spacing) {
+    QString text = QString::fromStdString(mq::test::shippedSettings());
+    const QRegularExpression key("^Stats_Spacing=.*$", QRegularExpression::MultilineOption);
+    EXPECT_TRUE(text.contains(key)) << "the shipped settings set the label column";
+    text.replace(key, QStringLiteral("Stats_Spacing=%1").arg(spacing));
+    return text.toStdString();
+}
+
+struct MarginCase {
+    const char* name;
+    int spacing; // the label column: from 200 on, the lines are wider than the page
+    bool detailed;
+};
+
+void PrintTo(const MarginCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class PrintingMargins : public StatsWindow, public testing::WithParamInterface<MarginCase> {};
+
+TEST_P(PrintingMargins, EveryCharacterOfEveryLineStandsInsideOrdinaryMargins) {
+    const MarginCase& c = GetParam();
+    useSettings(settingsWithStatsSpacing(c.spacing));
+    calculate(kAlto);
+    const auto pdf = dir.path() / "report.pdf";
+    QStringList shown;
+    whileStatsShown([&] {
+        if (c.detailed) QTest::mouseClick(stats->BtnMoreD, Qt::LeftButton);
+        shown = stats->Memo->lines();
+        printTo(pdf);
+    });
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+
+    const std::vector<PrintedPage> pages = printedPages(pdf);
+    ASSERT_FALSE(pages.empty());
+    const qreal margin = mq::ui::kPrintMarginMillimetres * 72 / 25.4;
+    constexpr qreal kSlack = 0.5; // the extractor's boxes follow the font's outline, not the pen
+    QStringList printed;
+    qreal printedWidth = 0;
+    qsizetype printedCharacters = 0;
+    for (const PrintedPage& page : pages) {
+        const QRectF inside = QRectF(QPointF(0, 0), page.size).adjusted(margin, margin, -margin, -margin);
+        for (const PrintedWord& word : page.words) {
+            printed.append(word.text);
+            printedWidth += word.box.width();
+            printedCharacters += word.text.size();
+            EXPECT_TRUE(inside.adjusted(-kSlack, -kSlack, kSlack, kSlack).contains(word.box))
+                << word.text.toStdString() << " at " << word.box.left() << "," << word.box.top() << " to "
+                << word.box.right() << "," << word.box.bottom() << " outside " << inside.left() << ","
+                << inside.top() << " to " << inside.right() << "," << inside.bottom();
+        }
+    }
+    EXPECT_EQ(printed, shown.join(' ').split(' ', Qt::SkipEmptyParts)) << "every character, in order";
+
+    // A report that fits between the margins keeps the size of the view's type.
+    if (c.spacing < 200) {
+        const qreal viewAdvance =
+            QFontMetricsF(stats->Memo->font()).horizontalAdvance('0') * 72 / stats->Memo->logicalDpiX();
+        ASSERT_GT(printedCharacters, 0);
+        EXPECT_NEAR(printedWidth / printedCharacters, viewAdvance, viewAdvance * 0.05);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(StatsWindow, PrintingMargins,
+                         testing::Values(MarginCase{"ShippedColumnFitsAtTheViewsSize", 40, true},
+                                         MarginCase{"LinesWiderThanThePage", 200, false},
+                                         MarginCase{"WidestLabelColumn", 1024, true}),
+                         [](const testing::TestParamInfo<MarginCase>& info) {
                              return std::string(info.param.name);
                          });
 
