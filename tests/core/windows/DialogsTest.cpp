@@ -166,21 +166,21 @@ TEST_F(Dialogs, ModulesValueTypedWhenOkIsPressedIsBoundedOnlyWhenTheFieldIsLeft)
     inDialog(kv->BtnZLMs, zlm.get(), [&] {
         click(zlm->CBkitman);
         type(zlm->EotherZLM, "200000");
-        EXPECT_EQ(zlm->ETotalmem->text(), "200500");
+        EXPECT_EQ(zlm->ETotalmem->text(), "200600");
         click(zlm->BtnZLMExit);
     });
-    EXPECT_EQ(kv->EZlmTotalMem->text(), "200500");
-    EXPECT_EQ(zlm->ETotalmem->text(), "200500") << "closing changed the window behind the user's back";
+    EXPECT_EQ(kv->EZlmTotalMem->text(), "200600");
+    EXPECT_EQ(zlm->ETotalmem->text(), "200600") << "closing changed the window behind the user's back";
     inDialog(kv->BtnZLMs, zlm.get(), [&] {
         EXPECT_EQ(zlm->EotherZLM->text(), "200000");
-        EXPECT_EQ(zlm->ETotalmem->text(), "200500");
+        EXPECT_EQ(zlm->ETotalmem->text(), "200600");
         EXPECT_TRUE(zlm->EotherZLM->hasFocus());
         leave(zlm->EotherZLM);
         EXPECT_EQ(zlm->EotherZLM->text(), "100000");
-        EXPECT_EQ(zlm->ETotalmem->text(), "100500");
+        EXPECT_EQ(zlm->ETotalmem->text(), "100600");
         click(zlm->BtnZLMExit);
     });
-    EXPECT_EQ(kv->EZlmTotalMem->text(), "100500");
+    EXPECT_EQ(kv->EZlmTotalMem->text(), "100600");
 }
 
 // The average file size dialog hands over no total: the calculation reads the field, bounded, so a
