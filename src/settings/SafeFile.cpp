@@ -231,10 +231,10 @@ void writeReplacing(const Names& names, std::string_view content, const Locked& 
         }
     }
     if (locked.exists) {
-        // Owner and group first: a change of owner clears the set-id bits of the mode.
+        // Owner and group first: a change of owner clears the set-id bits of the mode. Where the
+        // owner cannot be kept, the group may still be; where neither can, the save goes on.
         if (::fchown(out.get(), locked.st.st_uid, locked.st.st_gid) != 0)
-            (void)::fchown(out.get(), static_cast<uid_t>(-1),
-                           locked.st.st_gid); // where not permitted: the group, if it can
+            (void)::fchown(out.get(), static_cast<uid_t>(-1), locked.st.st_gid);
         if (::fchmod(out.get(), locked.st.st_mode & 07777) != 0 && errno != EPERM && errno != ENOTSUP)
             names.failErrno(errno, "cannot keep the file's mode");
     }
