@@ -1023,7 +1023,8 @@ void Soak::report(std::chrono::steady_clock::duration elapsed) const {
         std::cout << " " << window << " " << count;
     std::cout << "\n  calculations checked: " << calculations_ << ", conversion boxes: " << conversionBoxes_
               << ", window shows: " << dialogsOpened_ << "\n  layout saves read back: " << layoutSaves_
-              << ", pages added: " << pagesAdded_ << ", layout editor switched: " << editorSwitches_ << std::endl;
+              << ", pages added: " << pagesAdded_ << ", layout editor switched: " << editorSwitches_
+              << std::endl;
 }
 
 TEST_F(Soak, RandomUserActionsKeepEveryWindowConsistent) {
