@@ -1,10 +1,10 @@
 #include "productpages/LayoutFile.h"
 
 #include "settings/IniFile.h"
+#include "settings/SafeFile.h"
 
 #include <array>
-#include <cstdio>
-#include <system_error>
+#include <optional>
 
 namespace mq {
 
@@ -30,25 +30,6 @@ std::string sectionName(std::string_view name) {
     return section;
 }
 
-// The existing file, so that its other keys stay. One that exists but cannot be read stops the save:
-// writing an empty document over it would lose those keys.
-IniFile loadExisting(const std::filesystem::path& file) {
-    std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) return {};
-    std::string text;
-    std::FILE* in = std::fopen(file.c_str(), "rb");
-    bool read = in != nullptr;
-    if (in) {
-        char buffer[4096];
-        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, in)) > 0;)
-            text.append(buffer, n);
-        read = !std::ferror(in);
-        std::fclose(in);
-    }
-    if (!read) throw IniWriteError("Cannot write " + file.string() + ": the existing file cannot be read");
-    return IniFile::fromText(text);
-}
-
 class SectionWriter {
 public:
     SectionWriter(IniFile& ini, std::string_view section) : ini_(ini), section_(sectionName(section)) {}
@@ -62,19 +43,8 @@ private:
     std::string section_;
 };
 
-} // namespace
-
-std::filesystem::path layoutFilePath(std::string_view productPath) {
-    return std::filesystem::path(std::string(productPath) + std::string(kLayoutFileName));
-}
-
-std::filesystem::path layoutFilePath(const SettingsReader& settings) {
-    return layoutFilePath(settings.read(keys::ProductPath));
-}
-
-void saveLayout(const std::filesystem::path& file, const LayoutSnapshot& layout) {
-    IniFile ini = loadExisting(file);
-
+// The keys of the page on display and of the tab book, into the file's document.
+void writeLayout(IniFile& ini, const LayoutSnapshot& layout) {
     SectionWriter tabBook(ini, "TabBook");
     tabBook("Pages", static_cast<int>(layout.extensionCaptions.size()));
     for (std::size_t i = 0; i < layout.extensionCaptions.size(); ++i)
@@ -103,8 +73,26 @@ void saveLayout(const std::filesystem::path& file, const LayoutSnapshot& layout)
         if (const int count = saved[static_cast<std::size_t>(kind)]; count != 0)
             page("Max" + std::string(kindPrefix(kind)) + "Component", count);
     }
+}
 
-    ini.save(file);
+} // namespace
+
+std::filesystem::path layoutFilePath(std::string_view productPath) {
+    return std::filesystem::path(std::string(productPath) + std::string(kLayoutFileName));
+}
+
+std::filesystem::path layoutFilePath(const SettingsReader& settings) {
+    return layoutFilePath(settings.read(keys::ProductPath));
+}
+
+void saveLayout(const std::filesystem::path& file, const LayoutSnapshot& layout) {
+    // The existing file is read under the save's lock, so that its other keys stay, also those
+    // another tool saved a moment ago. One that exists but cannot be read stops the save.
+    updateFile(file, [&layout](const std::optional<std::string>& existing) {
+        IniFile ini = existing ? IniFile::fromText(*existing) : IniFile();
+        writeLayout(ini, layout);
+        return ini.text();
+    });
 }
 
 } // namespace mq

@@ -36,8 +36,10 @@ struct LayoutSnapshot {
 // in section "Tab-" + caption (line breaks and "]" as blanks, no blanks at its end: what a section
 // name can hold) the components standing on the page on display, numbered per kind, and
 // "MaxLBComponent", "MaxEDComponent", "MaxCBComponent", "MaxBVComponent" for each kind saved. Other
-// keys of an existing file stay. The file is replaced atomically; a failed save throws IniWriteError
-// naming the file and leaves the previous file as it was.
+// keys of an existing file stay, also when another tool saves the same file at the same moment. The
+// file is written as updateFile (settings/SafeFile.h) writes: atomically, through a symbolic link,
+// keeping mode and owner; a failed save throws IniWriteError naming the file and the reason, and
+// leaves the previous file as it was.
 void saveLayout(const std::filesystem::path& file, const LayoutSnapshot& layout);
 
 } // namespace mq

@@ -2,16 +2,10 @@
 
 #include <algorithm>
 #include <bit>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 
 namespace mq {
-
-void (*iniSaveHook)(const std::filesystem::path& temporary) = nullptr;
 
 namespace {
 std::string_view trim(std::string_view s) {
@@ -23,7 +17,9 @@ std::string_view trim(std::string_view s) {
     return s;
 }
 
-char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char lower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 std::string cleanValue(std::string_view raw) {
     std::string_view v = trim(raw);
@@ -42,11 +38,9 @@ std::string cleanValue(std::string_view raw) {
 } // namespace
 
 bool equalsNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
+    if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
-        if (lower(a[i]) != lower(b[i]))
-            return false;
+        if (lower(a[i]) != lower(b[i])) return false;
     return true;
 }
 
@@ -63,8 +57,7 @@ std::size_t nameHash(std::string_view name, std::size_t section) {
 
 IniFile::IniFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return;
+    if (!in) return;
     std::ostringstream buffer;
     buffer << in.rdbuf();
     parse(std::move(buffer).str());
@@ -77,8 +70,7 @@ IniFile IniFile::fromText(std::string_view text) {
 }
 
 void IniFile::parse(std::string text) {
-    if (text.size() > kMaxText)
-        text.resize(kMaxText);
+    if (text.size() > kMaxText) text.resize(kMaxText);
     text_ = std::move(text);
     lines_.clear();
     const std::string_view all(text_);
@@ -86,11 +78,9 @@ void IniFile::parse(std::string text) {
     std::size_t start = 0;
     while (start < all.size()) {
         std::size_t end = all.find('\n', start);
-        if (end == std::string_view::npos)
-            end = all.size();
+        if (end == std::string_view::npos) end = all.size();
         std::string_view raw = all.substr(start, end - start);
-        if (!raw.empty() && raw.back() == '\r')
-            raw.remove_suffix(1);
+        if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
         Line line;
         line.start = start;
         line.length = static_cast<std::uint32_t>(raw.size());
@@ -136,8 +126,7 @@ void IniFile::rebuildIndex() {
     for (std::size_t i = 0; i < lines_.size(); ++i) {
         if (lines_[i].kind == Section) {
             current = sectionIndex(name(lines_[i])) == std::string::npos ? i : kEmpty;
-            if (current != kEmpty)
-                addSection(i);
+            if (current != kEmpty) addSection(i);
         } else if (lines_[i].kind == Entry && current != kEmpty &&
                    entryIndex(current, name(lines_[i])) == std::string::npos) {
             addEntry(i, current);
@@ -157,8 +146,7 @@ void IniFile::addSection(std::size_t line) {
 }
 
 void IniFile::addEntry(std::size_t line, std::size_t sectionLine) {
-    if (2 * (entryCount_ + 1) > entries_.size())
-        return rebuildIndex();
+    if (2 * (entryCount_ + 1) > entries_.size()) return rebuildIndex();
     const std::size_t section = lines_[sectionLine].number;
     const std::size_t mask = entries_.size() - 1;
     std::size_t slot = nameHash(name(lines_[line]), section) & mask;
@@ -169,19 +157,16 @@ void IniFile::addEntry(std::size_t line, std::size_t sectionLine) {
 }
 
 std::size_t IniFile::sectionIndex(std::string_view section) const {
-    if (sections_.empty())
-        return std::string::npos;
+    if (sections_.empty()) return std::string::npos;
     const std::size_t mask = sections_.size() - 1;
     for (std::size_t slot = nameHash(section, 0) & mask; sections_[slot].line != kEmpty;
          slot = (slot + 1) & mask)
-        if (equalsNoCase(name(lines_[sections_[slot].line]), section))
-            return sections_[slot].line;
+        if (equalsNoCase(name(lines_[sections_[slot].line]), section)) return sections_[slot].line;
     return std::string::npos;
 }
 
 std::size_t IniFile::entryIndex(std::size_t sectionLine, std::string_view key) const {
-    if (entries_.empty())
-        return std::string::npos;
+    if (entries_.empty()) return std::string::npos;
     const std::size_t mask = entries_.size() - 1;
     const std::size_t section = lines_[sectionLine].number;
     for (std::size_t slot = nameHash(key, section) & mask; entries_[slot].line != kEmpty;
@@ -193,21 +178,20 @@ std::size_t IniFile::entryIndex(std::size_t sectionLine, std::string_view key) c
 
 std::optional<std::string> IniFile::find(std::string_view section, std::string_view key) const {
     const std::size_t s = sectionIndex(section);
-    if (s == std::string::npos)
-        return std::nullopt;
+    if (s == std::string::npos) return std::nullopt;
     const std::size_t e = entryIndex(s, key);
-    if (e == std::string::npos)
-        return std::nullopt;
+    if (e == std::string::npos) return std::nullopt;
     return cleanValue(value(lines_[e]));
 }
 
 std::string IniFile::read(std::string_view section, std::string_view key, std::string_view fallback) const {
-    if (auto value = find(section, key))
-        return *value;
+    if (auto value = find(section, key)) return *value;
     return std::string(fallback);
 }
 
-bool IniFile::hasSection(std::string_view section) const { return sectionIndex(section) != std::string::npos; }
+bool IniFile::hasSection(std::string_view section) const {
+    return sectionIndex(section) != std::string::npos;
+}
 
 IniFile::Line IniFile::appendLine(std::string_view rawText, Kind kind, std::size_t nameStart,
                                   std::size_t nameLength, std::size_t valueStart) {
@@ -243,8 +227,7 @@ void IniFile::write(std::string_view section, std::string_view key, std::string_
     // After the last entry of the section, before any blank lines that separate it from the next.
     std::size_t insertAt = s + 1;
     for (std::size_t i = s + 1; i < lines_.size() && lines_[i].kind != Section; ++i)
-        if (lines_[i].kind == Entry)
-            insertAt = i + 1;
+        if (lines_[i].kind == Entry) insertAt = i + 1;
     const Line entry =
         appendLine(std::string(key) + "=" + std::string(value), Entry, 0, key.size(), key.size() + 1);
     // The lines from insertAt on move down by one (none when the section ends the file); the section
@@ -252,20 +235,19 @@ void IniFile::write(std::string_view section, std::string_view key, std::string_
     if (insertAt < lines_.size())
         for (std::vector<Slot>* table : {&sections_, &entries_})
             for (Slot& slot : *table)
-                if (slot.line != kEmpty && slot.line >= insertAt)
-                    ++slot.line;
+                if (slot.line != kEmpty && slot.line >= insertAt) ++slot.line;
     lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insertAt), entry);
     addEntry(insertAt, s);
 }
 
 void IniFile::eraseSection(std::string_view section) {
     const std::size_t s = sectionIndex(section);
-    if (s == std::string::npos)
-        return;
+    if (s == std::string::npos) return;
     std::size_t end = s + 1;
     while (end < lines_.size() && lines_[end].kind != Section)
         ++end;
-    lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(s), lines_.begin() + static_cast<std::ptrdiff_t>(end));
+    lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(s),
+                 lines_.begin() + static_cast<std::ptrdiff_t>(end));
     rebuildIndex();
 }
 
@@ -283,32 +265,7 @@ std::string IniFile::text() const {
 }
 
 void IniFile::save(const std::filesystem::path& path) const {
-    const std::string content = text();
-    std::filesystem::path temporary = path;
-    temporary += ".tmp-" + std::to_string(::getpid());
-    const auto fail = [&](const std::string& why) {
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
-        throw IniWriteError("Cannot write " + path.string() + ": " + why);
-    };
-    std::FILE* out = std::fopen(temporary.c_str(), "wb");
-    if (!out)
-        throw IniWriteError("Cannot write " + path.string() + ": " + std::strerror(errno));
-    const bool written = std::fwrite(content.data(), 1, content.size(), out) == content.size() &&
-                         std::fflush(out) == 0 && ::fsync(fileno(out)) == 0;
-    const int writeErrno = errno;
-    if (std::fclose(out) != 0 || !written)
-        fail(std::strerror(written ? errno : writeErrno));
-    try {
-        if (iniSaveHook)
-            iniSaveHook(temporary);
-    } catch (const std::exception& e) {
-        fail(e.what());
-    }
-    std::error_code ec;
-    std::filesystem::rename(temporary, path, ec);
-    if (ec)
-        fail(ec.message());
+    replaceFile(path, text());
 }
 
 } // namespace mq

@@ -1,20 +1,18 @@
 #pragma once
 
+#include "settings/SafeFile.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace mq {
 
-// A failed write of an INI file; the message names the file.
-class IniWriteError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
+// A failed write of an INI file; the message names the file and the reason.
+using IniWriteError = FileWriteError;
 
 // An INI file with the Windows rules: section and key names match without regard to case, the first
 // of repeated sections or keys wins, blanks around a value are dropped, one pair of surrounding
@@ -46,7 +44,8 @@ public:
     void eraseSection(std::string_view section);
 
     std::string text() const;
-    // Replaces the file atomically: a temporary file beside it, flushed, then renamed over it.
+    // Replaces the file as replaceFile does: atomically, through a link, keeping mode and owner,
+    // under the lock that other savers wait for.
     void save(const std::filesystem::path& path) const;
 
 private:
@@ -71,8 +70,8 @@ private:
 
     std::string text_; // the raw lines; a rewritten line's new text is appended
     std::vector<Line> lines_;
-    std::vector<Slot> sections_;  // the first section of each name
-    std::vector<Slot> entries_;   // the first entry of each key in those sections
+    std::vector<Slot> sections_;   // the first section of each name
+    std::vector<Slot> entries_;    // the first entry of each key in those sections
     std::size_t sectionCount_ = 0; // slots in use
     std::size_t entryCount_ = 0;
 
@@ -97,8 +96,7 @@ private:
 
 bool equalsNoCase(std::string_view a, std::string_view b);
 
-// Test seam: when set, save() calls it after writing the temporary file and before the rename;
-// throwing from it simulates a write that fails part way.
-extern void (*iniSaveHook)(const std::filesystem::path& temporary);
+// Test seam of every save: the one of SafeFile.h.
+inline void (*&iniSaveHook)(const std::filesystem::path& written) = fileSaveHook;
 
 } // namespace mq

@@ -5,9 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <fstream>
+#include <functional>
+#include <map>
 #include <ostream>
-
 #include <sstream>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -279,5 +283,285 @@ TEST_F(LayoutFileTest, ExistingFileThatCannotBeReadIsNotOverwritten) {
                                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     EXPECT_EQ(mq::test::readFile(file), old);
 }
+
+namespace fs = std::filesystem;
+
+struct stat statOf(const fs::path& path) {
+    struct stat st {};
+    EXPECT_EQ(::lstat(path.c_str(), &st), 0) << path;
+    return st;
+}
+
+// A symbolic link is followed to the file it leads to, which the save writes; the link stays as it
+// was. A save used to put a regular file in the link's place and leave the target as it was.
+struct LinkCase {
+    const char* rule;
+    // Makes PRODUCTS.INI lead to a file and returns that file.
+    std::function<fs::path(const fs::path& folder)> link;
+    bool targetExists;
+};
+
+class LinkedLayoutFile : public testing::TestWithParam<LinkCase> {
+protected:
+    mq::test::TempDir dir;
+};
+
+TEST_P(LinkedLayoutFile, IsWrittenThroughToTheTarget) {
+    fs::create_directories(dir.path() / "shared");
+    const fs::path file = dir.path() / "PRODUCTS.INI";
+    const fs::path target = GetParam().link(dir.path());
+    if (GetParam().targetExists) dir.write(fs::relative(target, dir.path()).string(), "[Notes]\nOwner=IT\n");
+    const fs::path linkText = fs::read_symlink(file);
+
+    mq::saveLayout(file, oneLabel());
+
+    ASSERT_TRUE(fs::is_symlink(file)) << "the link stays a link";
+    EXPECT_EQ(fs::read_symlink(file), linkText);
+    const mq::IniFile back(target);
+    EXPECT_EQ(back.read("Tab-Modems", "LB_1_Name", ""), "LB_4_1");
+    EXPECT_EQ(back.read("Notes", "Owner", ""), GetParam().targetExists ? "IT" : "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, LinkedLayoutFile,
+    testing::Values(LinkCase{"absolute link",
+                             [](const fs::path& d) {
+                                 fs::create_symlink(d / "shared" / "layout.ini", d / "PRODUCTS.INI");
+                                 return d / "shared" / "layout.ini";
+                             },
+                             true},
+                    LinkCase{"relative link",
+                             [](const fs::path& d) {
+                                 fs::create_symlink("shared/layout.ini", d / "PRODUCTS.INI");
+                                 return d / "shared" / "layout.ini";
+                             },
+                             true},
+                    LinkCase{"chain of links, the second relative to its own folder",
+                             [](const fs::path& d) {
+                                 fs::create_symlink("layout.ini", d / "shared" / "link.ini");
+                                 fs::create_symlink(d / "shared" / "link.ini", d / "PRODUCTS.INI");
+                                 return d / "shared" / "layout.ini";
+                             },
+                             true},
+                    LinkCase{"link to a file not made yet",
+                             [](const fs::path& d) {
+                                 fs::create_symlink("shared/new.ini", d / "PRODUCTS.INI");
+                                 return d / "shared" / "new.ini";
+                             },
+                             false}),
+    ruleName<LinkCase>);
+
+// The file keeps its mode, owner and group: a save used to give it the mode of a new file and the
+// saver as owner.
+struct ModeCase {
+    const char* rule;
+    fs::perms mode;
+};
+
+class LayoutFileMode : public testing::TestWithParam<ModeCase> {
+protected:
+    mq::test::TempDir dir;
+};
+
+TEST_P(LayoutFileMode, AndOwnerAndGroupStay) {
+    const fs::path file = dir.write("PRODUCTS.INI", "[Notes]\nOwner=IT\n");
+    fs::permissions(file, GetParam().mode);
+    // Only the superuser may give a file away; others keep their own owner and group.
+    const bool root = ::geteuid() == 0;
+    const uid_t owner = root ? 4242 : ::geteuid();
+    const gid_t group = root ? 4343 : ::getegid();
+    ASSERT_EQ(::chown(file.c_str(), owner, group), 0);
+
+    mq::saveLayout(file, oneLabel());
+
+    const struct stat st = statOf(file);
+    EXPECT_EQ(st.st_mode & 07777, static_cast<mode_t>(GetParam().mode));
+    EXPECT_EQ(st.st_uid, owner);
+    EXPECT_EQ(st.st_gid, group);
+    EXPECT_EQ(mq::IniFile(file).read("Tab-Modems", "LB_1_Name", ""), "LB_4_1");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, LayoutFileMode,
+    testing::Values(ModeCase{"private", fs::perms::owner_read | fs::perms::owner_write},
+                    ModeCase{"group may read",
+                             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read},
+                    ModeCase{"everyone may write", fs::perms::owner_read | fs::perms::owner_write |
+                                                       fs::perms::group_read | fs::perms::group_write |
+                                                       fs::perms::others_read | fs::perms::others_write}),
+    ruleName<ModeCase>);
+
+// A file with a second name stays one file: both names show the save. A save used to split them.
+TEST_F(LayoutFileTest, HardLinkedFileKeepsItsLinks) {
+    dir.write("PRODUCTS.INI", "[Notes]\nOwner=IT\n");
+    const fs::path alias = dir.path() / "alias.ini";
+    fs::create_hard_link(file, alias);
+
+    mq::saveLayout(file, oneLabel());
+
+    EXPECT_EQ(statOf(file).st_ino, statOf(alias).st_ino);
+    EXPECT_EQ(statOf(file).st_nlink, 2u);
+    const mq::IniFile back(alias);
+    EXPECT_EQ(back.read("Tab-Modems", "LB_1_Name", ""), "LB_4_1");
+    EXPECT_EQ(back.read("Notes", "Owner", ""), "IT");
+}
+
+// Written in place, a hard-linked file gets its previous content back when the write fails part way.
+TEST_F(LayoutFileTest, HardLinkedFileFailingPartWayIsPutBackByteForByte) {
+    const std::string old = "; kept\r\n[TabBook]\r\nPages=9\r\nP1=A much longer caption than the new one\r\n"
+                            "[Tab-Old]\r\nLB_1_Name=LB_4_9\r\n";
+    dir.write("PRODUCTS.INI", old);
+    fs::create_hard_link(file, dir.path() / "alias.ini");
+    mq::iniSaveHook = [](const fs::path&) { throw std::runtime_error("disk full"); };
+    EXPECT_THROW(mq::saveLayout(file, oneLabel()), mq::IniWriteError);
+    mq::iniSaveHook = nullptr;
+    EXPECT_EQ(mq::test::readFile(file), old);
+    EXPECT_EQ(statOf(file).st_nlink, 2u);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), {}), 2) << "no temporary file left";
+}
+
+// A link planted where a temporary file may be made is never followed: its target stays as it was
+// and the file gets the layout. The temporary name used to be the file's name and the process id.
+TEST_F(LayoutFileTest, PlantedLinkAtATemporaryNameIsNeverFollowed) {
+    const fs::path victim = dir.write("victim", "precious");
+    for (const std::string& name :
+         {"PRODUCTS.INI.tmp-" + std::to_string(::getpid()), std::string("PRODUCTS.INI.tmp"),
+          std::string("PRODUCTS.INI.new"), std::string(".PRODUCTS.INI.swp")})
+        fs::create_symlink(victim, dir.path() / name);
+
+    mq::saveLayout(file, oneLabel());
+
+    EXPECT_EQ(mq::test::readFile(victim), "precious");
+    EXPECT_FALSE(fs::is_symlink(file));
+    EXPECT_EQ(mq::IniFile(file).read("Tab-Modems", "LB_1_Name", ""), "LB_4_1");
+}
+
+// The temporary file is a new regular file beside the target, under a name that differs at every save.
+TEST_F(LayoutFileTest, TemporaryFileIsNewBesideTheFileUnderAFreshName) {
+    static std::vector<std::pair<fs::path, struct stat>> seen;
+    seen.clear();
+    mq::iniSaveHook = [](const fs::path& temporary) {
+        struct stat st {};
+        ::lstat(temporary.c_str(), &st);
+        seen.emplace_back(temporary, st);
+    };
+    mq::saveLayout(file, oneLabel());
+    mq::saveLayout(file, oneLabel());
+    mq::iniSaveHook = nullptr;
+
+    ASSERT_EQ(seen.size(), 2u);
+    for (const auto& [temporary, st] : seen) {
+        EXPECT_EQ(temporary.parent_path(), dir.path());
+        EXPECT_TRUE(S_ISREG(st.st_mode)) << temporary;
+        EXPECT_EQ(st.st_nlink, 1u) << temporary;
+    }
+    EXPECT_NE(seen[0].first, seen[1].first);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), {}), 1) << "no temporary file left";
+}
+
+// Two tools saving the same file at once: each save reads, changes and writes under a lock, so no
+// section of the other is lost. Without it, a save wrote over what the other saved meanwhile.
+TEST_F(LayoutFileTest, ToolsSavingAtOnceLoseNoSection) {
+    constexpr int kSaves = 100;
+    const std::string tools = "AB";
+    std::vector<pid_t> children;
+    for (const char tool : tools) {
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            int status = 0;
+            for (int i = 0; i < kSaves; ++i) {
+                mq::LayoutSnapshot layout = oneLabel();
+                layout.displayedCaption = std::string(1, tool) + std::to_string(i);
+                try {
+                    mq::saveLayout(file, layout);
+                } catch (const std::exception& e) {
+                    std::fprintf(stderr, "%s\n", e.what());
+                    status = 1;
+                }
+            }
+            ::_exit(status);
+        }
+        children.push_back(pid);
+    }
+    for (const pid_t pid : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a save failed";
+    }
+    const mq::IniFile back(file);
+    std::vector<std::string> lost;
+    for (const char tool : tools)
+        for (int i = 0; i < kSaves; ++i)
+            if (const std::string section = "Tab-" + std::string(1, tool) + std::to_string(i);
+                back.read(section, "LB_1_Name", "") != "LB_4_1")
+                lost.push_back(section);
+    EXPECT_TRUE(lost.empty()) << lost.size() << " sections lost, the first " << lost.front();
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), {}), 1) << "no temporary file left";
+}
+
+// What the folder holds: each entry's kind, mode and content or link text.
+std::map<std::string, std::string> folderState(const fs::path& folder) {
+    std::map<std::string, std::string> state;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+        const struct stat st = statOf(entry.path());
+        std::string what = std::to_string(st.st_mode) + " ";
+        if (S_ISLNK(st.st_mode))
+            what += fs::read_symlink(entry.path()).string();
+        else if (S_ISREG(st.st_mode))
+            what += mq::test::readFile(entry.path());
+        state[entry.path().filename().string()] = what;
+    }
+    return state;
+}
+
+// A save that cannot be done is an error naming the file, and leaves the folder as it was.
+struct FailureCase {
+    const char* rule;
+    std::function<void(const fs::path& folder)> setUp;
+    bool needsNonRoot = false;
+};
+
+class FailingLayoutSave : public testing::TestWithParam<FailureCase> {
+protected:
+    mq::test::TempDir dir;
+};
+
+TEST_P(FailingLayoutSave, NamesTheFileAndChangesNothing) {
+    if (GetParam().needsNonRoot && ::geteuid() == 0) GTEST_SKIP() << "the superuser may write anywhere";
+    GetParam().setUp(dir.path());
+    const auto before = folderState(dir.path());
+    const fs::path file = dir.path() / "PRODUCTS.INI";
+    try {
+        mq::saveLayout(file, oneLabel());
+        ADD_FAILURE() << "expected a write error";
+    } catch (const mq::IniWriteError& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("Cannot write " + file.string(), 0), 0u) << e.what();
+    }
+    fs::permissions(dir.path(), fs::perms::owner_all);
+    EXPECT_EQ(folderState(dir.path()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, FailingLayoutSave,
+    testing::Values(
+        FailureCase{"a FIFO in the file's place does not hang the save",
+                    [](const fs::path& d) { ASSERT_EQ(::mkfifo((d / "PRODUCTS.INI").c_str(), 0644), 0); }},
+        FailureCase{"a folder in the file's place",
+                    [](const fs::path& d) { fs::create_directory(d / "PRODUCTS.INI"); }},
+        FailureCase{"links that lead in a circle",
+                    [](const fs::path& d) {
+                        fs::create_symlink("other.ini", d / "PRODUCTS.INI");
+                        fs::create_symlink("PRODUCTS.INI", d / "other.ini");
+                    }},
+        FailureCase{"a link into a missing folder",
+                    [](const fs::path& d) { fs::create_symlink("missing/layout.ini", d / "PRODUCTS.INI"); }},
+        FailureCase{"a folder that cannot be written",
+                    [](const fs::path& d) {
+                        std::ofstream(d / "PRODUCTS.INI") << "[Notes]\nOwner=IT\n";
+                        fs::permissions(d, fs::perms::owner_read | fs::perms::owner_exec);
+                    },
+                    true}),
+    ruleName<FailureCase>);
 
 } // namespace

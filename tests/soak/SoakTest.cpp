@@ -1,8 +1,9 @@
 // A seeded soak of every window: the windows are created as start-up creates them, with the shipped
 // settings, and a pseudo-random user clicks, types, tabs, opens and closes dialogs for N actions.
-// After each action the rules that must always hold are checked. The seed and N come from
-// MEMQUILL_SOAK_SEED and MEMQUILL_SOAK_ACTIONS; both are printed first, so that a failure can be
-// run again exactly.
+// After each action the rules that must always hold are checked. The layout editor is on (DEBUG=YES,
+// its layout file in a temporary folder), so its pages, components and saves are in the run too;
+// every save is read back. Every run takes a new seed unless MEMQUILL_SOAK_SEED gives one; N comes
+// from MEMQUILL_SOAK_ACTIONS; both are printed first, so that a failure can be run again exactly.
 
 #include "addons/KVprod.h"
 #include "addons/KVzlm.h"
@@ -26,7 +27,11 @@
 #include "core/Numbers.h"
 #include "platform/Controls.h"
 #include "platform/Printing.h"
+#include "productpages/LayoutEditor.h"
+#include "productpages/LayoutFile.h"
 #include "report/KVstats.h"
+#include "settings/IniFile.h"
+#include "support/TempDir.h"
 #include "support/UiTest.h"
 
 #include <QAbstractButton>
@@ -45,12 +50,14 @@
 #include <QWindow>
 
 #include <array>
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <map>
 #include <optional>
@@ -65,9 +72,17 @@ namespace {
 using mq::ui::BoxKind;
 using mq::ui::BoxRequest;
 
-// A fixed seed and a run that stays well below two minutes in the sanitizer build.
-constexpr std::uint64_t kDefaultSeed = 0x4d51'5549'4c2d'736bULL;
+const QString kEditorQuestion =
+    QStringLiteral("This switches the Layout-Editor on, which is not yet ready. Continue?");
+
+// A run that stays well below two minutes in the sanitizer build.
 constexpr std::uint64_t kDefaultActions = 12000;
+
+// A new seed for every run that is not told one.
+std::uint64_t freshSeed() {
+    std::random_device device;
+    return (static_cast<std::uint64_t>(device()) << 32) ^ device();
+}
 
 std::uint64_t envNumber(const char* name, std::uint64_t fallback) {
     const char* text = std::getenv(name);
@@ -110,23 +125,49 @@ std::string listBoxes(const std::vector<BoxRequest>& boxes) {
 }
 
 // The kinds of user action, for the choice and the counts.
-enum class Kind { Click, Type, Focus, Key, Calculate, Open, Escape, CloseBox, Page, Menu, Switch, LabelClick };
-constexpr std::array kKinds{Kind::Click,  Kind::Type,     Kind::Focus, Kind::Key,  Kind::Calculate, Kind::Open,
-                            Kind::Escape, Kind::CloseBox, Kind::Page,  Kind::Menu, Kind::Switch,    Kind::LabelClick};
+enum class Kind {
+    Click,
+    Type,
+    Focus,
+    Key,
+    Calculate,
+    Open,
+    Escape,
+    CloseBox,
+    Page,
+    Menu,
+    Switch,
+    LabelClick
+};
+constexpr std::array kKinds{Kind::Click,     Kind::Type, Kind::Focus,  Kind::Key,
+                            Kind::Calculate, Kind::Open, Kind::Escape, Kind::CloseBox,
+                            Kind::Page,      Kind::Menu, Kind::Switch, Kind::LabelClick};
 const char* kindName(Kind kind) {
     switch (kind) {
-    case Kind::Click: return "click";
-    case Kind::Type: return "type";
-    case Kind::Focus: return "focus";
-    case Kind::Key: return "key";
-    case Kind::Calculate: return "calculate";
-    case Kind::Open: return "open-dialog";
-    case Kind::Escape: return "escape";
-    case Kind::CloseBox: return "close-box";
-    case Kind::Page: return "page";
-    case Kind::Menu: return "menu";
-    case Kind::Switch: return "switch-window";
-    case Kind::LabelClick: return "label-click";
+    case Kind::Click:
+        return "click";
+    case Kind::Type:
+        return "type";
+    case Kind::Focus:
+        return "focus";
+    case Kind::Key:
+        return "key";
+    case Kind::Calculate:
+        return "calculate";
+    case Kind::Open:
+        return "open-dialog";
+    case Kind::Escape:
+        return "escape";
+    case Kind::CloseBox:
+        return "close-box";
+    case Kind::Page:
+        return "page";
+    case Kind::Menu:
+        return "menu";
+    case Kind::Switch:
+        return "switch-window";
+    case Kind::LabelClick:
+        return "label-click";
     }
     return "?";
 }
@@ -142,18 +183,29 @@ struct Frame {
     bool calculated = false;
     // The calculator's dialogs that were open when the action began.
     std::map<QWidget*, bool> openBefore;
+    // "Save" pressed during this action: the file that the save must leave, made beside it.
+    std::optional<std::filesystem::path> expectedLayout;
+    bool saved = false;
 };
 
 class Soak : public mq::test::UiTest {
 protected:
     Soak()
-        : seed_(envNumber("MEMQUILL_SOAK_SEED", kDefaultSeed)),
+        : seed_(envNumber("MEMQUILL_SOAK_SEED", freshSeed())),
           total_(envNumber("MEMQUILL_SOAK_ACTIONS", kDefaultActions)), rng_(seed_) {
+        // The layout editor on, its file in a folder of its own.
+        std::filesystem::create_directory(layoutDir_);
+        std::string settings = mq::test::shippedSettings();
+        replaceLine(settings, "DEBUG=NO", "DEBUG=YES");
+        replaceLine(settings, "Product_Path=./", "Product_Path=" + layoutDir_.string() + "/");
+        useSettings(settings);
         // No music file in the current folder: the main window starts and stays silent.
         previousDir_ = std::filesystem::current_path();
         std::filesystem::current_path(dir.path());
         mq::ui::setBoxResponder([this](const BoxRequest& box) { return answer(box); });
         mq::ui::setPrintResponder([this](QPrinter& printer) { return print(printer); });
+        mq::ui::setInputResponder(
+            [this](const mq::ui::InputRequest&, QString& answer) { return input(answer); });
     }
 
     ~Soak() override {
@@ -173,6 +225,7 @@ protected:
     std::map<Kind, std::uint64_t> counts_;
     std::map<std::string, std::uint64_t> perWindow_;
     std::uint64_t calculations_ = 0, conversionBoxes_ = 0, dialogsOpened_ = 0;
+    std::uint64_t layoutSaves_ = 0, pagesAdded_ = 0, editorSwitches_ = 0;
 
 private:
     // Runs actions until the budget is spent or the modal window of this level closes.
@@ -203,16 +256,21 @@ private:
     void checkCalculation(Frame& frame);
     void checkSpinFields();
     void checkHandOver(const Frame& frame);
+    void checkLayoutSave(const Frame& frame);
     void fail(const std::string& what);
 
     void watchWindows();
     mq::ui::Answer answer(const BoxRequest& box);
     bool print(QPrinter& printer);
+    bool input(QString& answer);
+    static void replaceLine(std::string& text, const std::string& line, const std::string& with);
     mq::CalcInputs calculatorInputs() const;
     std::optional<BoxRequest> reportBox() const;
 
     template <class T> std::vector<T*> reachable(QWidget* window) const;
-    std::size_t pick(std::size_t count) { return std::uniform_int_distribution<std::size_t>(0, count - 1)(rng_); }
+    std::size_t pick(std::size_t count) {
+        return std::uniform_int_distribution<std::size_t>(0, count - 1)(rng_);
+    }
     bool chance(double p) { return std::bernoulli_distribution(p)(rng_); }
     void log(const std::string& line);
 
@@ -231,6 +289,9 @@ private:
     };
     std::vector<HandOver> handOvers_;
     std::map<QWidget*, QString> closingTotal_;
+    // The layout editor's folder, and a folder where the same save is made by the Qt-free writer.
+    std::filesystem::path layoutDir_ = dir.path() / "layout";
+    mq::test::TempDir expectedDir_;
 };
 
 // Watches focus changes of the spin fields and the shows of the windows.
@@ -268,7 +329,8 @@ void Soak::watchWindows() {
         if (event->type() == QEvent::Close)
             for (const HandOver& h : handOvers_)
                 if (h.dialog == watched) closingTotal_[h.dialog] = h.total->text();
-        if (event->type() == QEvent::Show && watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow()) {
+        if (event->type() == QEvent::Show && watched->isWidgetType() &&
+            static_cast<QWidget*>(watched)->isWindow()) {
             // A window's show writes its fields anew.
             for (mq::ui::SpinEdit* spin : spins_)
                 if (spin->window() == watched) left_.erase(spin);
@@ -277,10 +339,10 @@ void Soak::watchWindows() {
             ++dialogsOpened_;
         }
     };
-    const std::vector<QWidget*> windows{forms.MainForm,  forms.AboutBox,   forms.FormKV,      forms.FormFileCache,
-                                        forms.FormZLM,   forms.FormHelpNS, forms.FormMRX,     forms.FormTDS,
-                                        forms.FormStats, forms.FormHLPmac, forms.FormAvgFile, forms.FormProd,
-                                        forms.FormHLPpq};
+    const std::vector<QWidget*> windows{
+        forms.MainForm,    forms.AboutBox, forms.FormKV,   forms.FormFileCache, forms.FormZLM,
+        forms.FormHelpNS,  forms.FormMRX,  forms.FormTDS,  forms.FormStats,     forms.FormHLPmac,
+        forms.FormAvgFile, forms.FormProd, forms.FormHLPpq};
     for (QWidget* window : windows) {
         ASSERT_NE(window, nullptr);
         window->installEventFilter(watcher);
@@ -313,6 +375,28 @@ void Soak::watchWindows() {
             frames_.back()->expected.push_back(
                 {BoxKind::Information, QStringLiteral("HELP catalog still not implemented. Sorry")});
     });
+    // The layout editor's save: the same save made by the Qt-free writer beside it, from the file as
+    // it was, is what the editor's file must read back as.
+    mq::LayoutEditor* editor = forms.FormProd->Editor;
+    QObject::connect(editor->BtnSaveINI, &QAbstractButton::pressed, editor, [this, editor] {
+        if (frames_.empty()) return;
+        const std::filesystem::path expected = expectedDir_.path() / "PRODUCTS.INI";
+        std::error_code ec;
+        std::filesystem::remove(expected, ec);
+        if (std::filesystem::exists(layoutDir_ / "PRODUCTS.INI"))
+            std::filesystem::copy_file(layoutDir_ / "PRODUCTS.INI", expected, ec);
+        if (ec) fail("cannot copy the layout file: " + ec.message());
+        try {
+            mq::saveLayout(expected, editor->components().snapshot(forms.FormProd->TabBook));
+        } catch (const mq::IniWriteError& e) {
+            fail(e.what());
+        }
+        frames_.back()->expectedLayout = expected;
+    });
+    QObject::connect(editor->BtnSaveINI, &QAbstractButton::clicked, editor, [this] {
+        if (!frames_.empty()) frames_.back()->saved = true;
+    });
+    QObject::connect(editor->BtnNewTab, &QAbstractButton::clicked, editor, [this] { ++pagesAdded_; });
     for (QAbstractButton* detail : {forms.FormStats->BtnMoreD, forms.FormStats->BtnLessD})
         QObject::connect(detail, &QAbstractButton::clicked, forms.FormStats, [this] {
             if (!frames_.empty())
@@ -326,7 +410,26 @@ mq::ui::Answer Soak::answer(const BoxRequest& box) {
     else
         frames_.back()->boxes.push_back(box);
     if (box.kind == BoxKind::Error && box.text.endsWith("is not a valid integer value")) ++conversionBoxes_;
+    // The layout editor's switch: shown or cut off at random.
+    if (box.kind == BoxKind::Confirmation && box.text == kEditorQuestion && chance(0.5)) {
+        ++editorSwitches_;
+        return mq::ui::Answer::Yes;
+    }
     return box.kind == BoxKind::Confirmation ? mq::ui::Answer::No : mq::ui::Answer::Ok;
+}
+
+// The new-tab input box: mostly a caption, sometimes cancelled.
+bool Soak::input(QString& answer) {
+    if (chance(0.2)) return false;
+    static const char* const captions[] = {"Modems", "Fax servers", "", "Tape drives", "Bänder", "Modems"};
+    answer = QString::fromUtf8(captions[pick(std::size(captions))]);
+    return true;
+}
+
+void Soak::replaceLine(std::string& text, const std::string& line, const std::string& with) {
+    const std::size_t at = text.find("\n" + line + "\n");
+    ASSERT_NE(at, std::string::npos) << "the shipped settings have no line " << line;
+    text.replace(at + 1, line.size(), with);
 }
 
 // The print dialog: mostly cancelled, sometimes a PDF file in the temporary folder.
@@ -390,8 +493,9 @@ void Soak::fail(const std::string& what) {
     std::string trail;
     for (const std::string& line : recent_)
         trail += "  " + line + "\n";
-    ADD_FAILURE() << what << "\nafter action " << done_ << " of " << total_ << "; rerun with MEMQUILL_SOAK_SEED="
-                  << seed_ << " MEMQUILL_SOAK_ACTIONS=" << done_ << "\nthe last actions:\n"
+    ADD_FAILURE() << what << "\nafter action " << done_ << " of " << total_
+                  << "; rerun with MEMQUILL_SOAK_SEED=" << seed_ << " MEMQUILL_SOAK_ACTIONS=" << done_
+                  << "\nthe last actions:\n"
                   << trail;
     stop_ = true;
 }
@@ -467,18 +571,42 @@ void Soak::step(QWidget* target) {
     std::vector<int> weights;
     for (Kind kind : kinds) {
         switch (kind) {
-        case Kind::Click: weights.push_back(30); break;
-        case Kind::Type: weights.push_back(22); break;
-        case Kind::Focus: weights.push_back(10); break;
-        case Kind::Key: weights.push_back(8); break;
-        case Kind::Calculate: weights.push_back(5); break;
-        case Kind::Open: weights.push_back(5); break;
-        case Kind::Escape: weights.push_back(2); break;
-        case Kind::CloseBox: weights.push_back(1); break;
-        case Kind::Page: weights.push_back(5); break;
-        case Kind::Menu: weights.push_back(3); break;
-        case Kind::Switch: weights.push_back(2); break;
-        case Kind::LabelClick: weights.push_back(1); break;
+        case Kind::Click:
+            weights.push_back(30);
+            break;
+        case Kind::Type:
+            weights.push_back(22);
+            break;
+        case Kind::Focus:
+            weights.push_back(10);
+            break;
+        case Kind::Key:
+            weights.push_back(8);
+            break;
+        case Kind::Calculate:
+            weights.push_back(5);
+            break;
+        case Kind::Open:
+            weights.push_back(5);
+            break;
+        case Kind::Escape:
+            weights.push_back(2);
+            break;
+        case Kind::CloseBox:
+            weights.push_back(1);
+            break;
+        case Kind::Page:
+            weights.push_back(5);
+            break;
+        case Kind::Menu:
+            weights.push_back(3);
+            break;
+        case Kind::Switch:
+            weights.push_back(2);
+            break;
+        case Kind::LabelClick:
+            weights.push_back(1);
+            break;
         }
     }
     const Kind kind = kinds[std::discrete_distribution<std::size_t>(weights.begin(), weights.end())(rng_)];
@@ -510,7 +638,8 @@ std::vector<Kind> Soak::possibleKinds(QWidget* target) const {
     if (!reachable<QAbstractButton>(target).empty()) kinds.push_back(Kind::Click);
     if (!reachable<QLineEdit>(target).empty()) kinds.push_back(Kind::Type);
     kinds.push_back(Kind::Focus);
-    if (QWidget* focus = QApplication::focusWidget(); focus && focus->window() == target) kinds.push_back(Kind::Key);
+    if (QWidget* focus = QApplication::focusWidget(); focus && focus->window() == target)
+        kinds.push_back(Kind::Key);
     if (target == forms.FormKV && forms.FormKV->BtnCalc->isEnabled()) kinds.push_back(Kind::Calculate);
     if (!openers(target).empty()) kinds.push_back(Kind::Open);
     if (target != forms.MainForm) {
@@ -529,7 +658,7 @@ std::vector<Kind> Soak::possibleKinds(QWidget* target) const {
 std::vector<QAbstractButton*> Soak::openers(QWidget* target) const {
     std::vector<QAbstractButton*> candidates;
     if (target == forms.MainForm)
-        candidates = {forms.MainForm->BtnKVA, forms.MainForm->BtnKVMA, forms.MainForm->BtnKVB,
+        candidates = {forms.MainForm->BtnKVA,  forms.MainForm->BtnKVMA, forms.MainForm->BtnKVB,
                       forms.MainForm->BtnKVMB, forms.MainForm->BtnKVBM, forms.MainForm->BtnWL};
     else if (target == forms.FormKV)
         candidates = {forms.FormKV->BtnFilecache, forms.FormKV->BtnFilesize, forms.FormKV->BtnZLMs,
@@ -539,7 +668,8 @@ std::vector<QAbstractButton*> Soak::openers(QWidget* target) const {
         candidates = {forms.FormProd->BtnMacHelp, forms.FormProd->BtnPQHelp};
     std::vector<QAbstractButton*> usable;
     for (QAbstractButton* button : candidates)
-        if (button->isVisible() && button->isEnabled() && !button->visibleRegion().isEmpty()) usable.push_back(button);
+        if (button->isVisible() && button->isEnabled() && !button->visibleRegion().isEmpty())
+            usable.push_back(button);
     return usable;
 }
 
@@ -562,15 +692,18 @@ QString Soak::randomText() {
         return text;
     };
     switch (pick(12)) {
-    case 0: return {};
+    case 0:
+        return {};
     case 1: {
-        static const char* const huge[] = {"2147483647", "2147483648", "-2147483648", "4294967296",
-                                           "99999999999", "9999999", "999999999"};
+        static const char* const huge[] = {"2147483647",  "2147483648", "-2147483648", "4294967296",
+                                           "99999999999", "9999999",    "999999999"};
         return huge[pick(std::size(huge))];
     }
-    case 2: return "-" + digits(1 + pick(4));
+    case 2:
+        return "-" + digits(1 + pick(4));
     case 3: {
-        static const char* const odd[] = {"$FF", "$7FFFFFFF", " 12", "12 ", "1e3", "0x10", "+5", "1.5", "abc"};
+        static const char* const odd[] = {"$FF",  "$7FFFFFFF", " 12", "12 ", "1e3",
+                                          "0x10", "+5",        "1.5", "abc"};
         return odd[pick(std::size(odd))];
     }
     case 4: {
@@ -579,7 +712,8 @@ QString Soak::randomText() {
                     QChar('a' + static_cast<int>(pick(26))));
         return text;
     }
-    default: return digits(1 + pick(6));
+    default:
+        return digits(1 + pick(6));
     }
 }
 
@@ -606,7 +740,8 @@ void Soak::typeInto(QWidget* target) {
         QTest::keyClick(field, Qt::Key_Backspace);
         QTest::keyClicks(field, text); // replaced
     }
-    log("type \"" + text.toStdString() + "\" into " + nameOf(field) + " -> \"" + field->text().toStdString() + "\"");
+    log("type \"" + text.toStdString() + "\" into " + nameOf(field) + " -> \"" + field->text().toStdString() +
+        "\"");
 }
 
 void Soak::moveFocus(QWidget* target) {
@@ -636,8 +771,8 @@ void Soak::pressKey(QWidget* target) {
     QWidget* focus = QApplication::focusWidget();
     if (!focus || focus->window() != target) return;
     static const std::pair<Qt::Key, const char*> keys[] = {
-        {Qt::Key_Up, "Up"},       {Qt::Key_Down, "Down"},        {Qt::Key_Left, "Left"},
-        {Qt::Key_Right, "Right"}, {Qt::Key_Space, "Space"},      {Qt::Key_Return, "Return"},
+        {Qt::Key_Up, "Up"},       {Qt::Key_Down, "Down"},           {Qt::Key_Left, "Left"},
+        {Qt::Key_Right, "Right"}, {Qt::Key_Space, "Space"},         {Qt::Key_Return, "Return"},
         {Qt::Key_Home, "Home"},   {Qt::Key_Backspace, "Backspace"}, {Qt::Key_Delete, "Delete"},
     };
     const auto& key = keys[pick(std::size(keys))];
@@ -656,10 +791,18 @@ void Soak::perform(QWidget* target, Kind kind) {
         click(button);
         break;
     }
-    case Kind::Type: typeInto(target); break;
-    case Kind::Focus: moveFocus(target); break;
-    case Kind::Key: pressKey(target); break;
-    case Kind::Calculate: click(forms.FormKV->BtnCalc); break;
+    case Kind::Type:
+        typeInto(target);
+        break;
+    case Kind::Focus:
+        moveFocus(target);
+        break;
+    case Kind::Key:
+        pressKey(target);
+        break;
+    case Kind::Calculate:
+        click(forms.FormKV->BtnCalc);
+        break;
     case Kind::Open: {
         const auto buttons = openers(target);
         QAbstractButton* button = buttons[pick(buttons.size())];
@@ -672,7 +815,9 @@ void Soak::perform(QWidget* target, Kind kind) {
         QTest::keyClick(focus && focus->window() == target ? focus : target, Qt::Key_Escape);
         break;
     }
-    case Kind::CloseBox: target->close(); break;
+    case Kind::CloseBox:
+        target->close();
+        break;
     case Kind::Page: {
         QTabBar* bar = forms.FormProd->TabBook->tabBar();
         const int page = static_cast<int>(pick(static_cast<std::size_t>(bar->count())));
@@ -699,6 +844,8 @@ void Soak::perform(QWidget* target, Kind kind) {
         break;
     }
     case Kind::LabelClick:
+        // The settings of the run say DEBUG=YES: the click asks whether to switch the editor.
+        frames_.back()->expected.push_back({BoxKind::Confirmation, kEditorQuestion});
         QTest::mouseClick(forms.FormProd->Label1, Qt::LeftButton);
         break;
     }
@@ -713,13 +860,48 @@ void Soak::checkAfter(Frame& frame) {
     checkMirrored();
     checkSpinFields();
     checkHandOver(frame);
+    checkLayoutSave(frame);
+}
+
+// A save of the layout editor left its file whole: what the Qt-free writer makes of the page on
+// display and the file before, and nothing else in its folder.
+void Soak::checkLayoutSave(const Frame& frame) {
+    if (!frame.saved) return;
+    if (!frame.expectedLayout) {
+        fail("the layout was saved without pressing \"Save\"");
+        return;
+    }
+    ++layoutSaves_;
+    const std::filesystem::path file = layoutDir_ / "PRODUCTS.INI";
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        fail("the saved layout file " + file.string() + " cannot be opened: " + std::strerror(errno));
+        return;
+    }
+    std::string saved((std::istreambuf_iterator<char>(in)), {});
+    if (in.bad()) {
+        fail("the saved layout file " + file.string() + " cannot be read back");
+        return;
+    }
+    if (saved != mq::test::readFile(*frame.expectedLayout)) {
+        fail("the saved layout file differs from what the save makes of the page on display:\n" + saved);
+        return;
+    }
+    const mq::IniFile back = mq::IniFile::fromText(saved);
+    const int extensionPages = forms.FormProd->TabBook->count() - 4;
+    if (back.read("TabBook", "Pages", "") != std::to_string(extensionPages))
+        fail("the saved layout file gives \"Pages\" " + back.read("TabBook", "Pages", "(none)") +
+             ", the notebook has " + std::to_string(extensionPages) + " extension pages");
+    const auto entries = std::distance(std::filesystem::directory_iterator(layoutDir_), {});
+    if (entries != 1) fail("the layout folder holds " + std::to_string(entries) + " entries after a save");
 }
 
 // The loaded modules dialog: its total is the checked rows plus the other modules.
 void Soak::checkModules() {
     const TFormZLM* zlm = forms.FormZLM;
-    const std::array<const QCheckBox*, 8> rows{zlm->CBkitman,  zlm->CBqueman,    zlm->CBwatcher, zlm->CBrecbase,
-                                              zlm->CBbasekit, zlm->CBrouteplan, zlm->CBfardesk, zlm->CBoptivol};
+    const std::array<const QCheckBox*, 8> rows{zlm->CBkitman,  zlm->CBqueman,  zlm->CBwatcher,
+                                               zlm->CBrecbase, zlm->CBbasekit, zlm->CBrouteplan,
+                                               zlm->CBfardesk, zlm->CBoptivol};
     std::int32_t checked = 0;
     for (std::size_t i = 0; i < rows.size(); ++i)
         if (rows[i]->isChecked()) checked += mq::kStandardModules[i].sizeKb;
@@ -744,8 +926,8 @@ void Soak::checkProducts() {
         std::ostringstream parts;
         parts << "mac " << f.MacMem << ", router " << f.RouterMem << ", agents " << f.AgentsMem << ", video "
               << f.VideoMem << ", connect " << f.ConnectMem << ", groupware " << f.GroupwareMem;
-        fail("products: total \"" + prod->EProdTotalmem->text().toStdString() + "\", the pages make \"" + expected +
-             "\" (" + parts.str() + ")");
+        fail("products: total \"" + prod->EProdTotalmem->text().toStdString() + "\", the pages make \"" +
+             expected + "\" (" + parts.str() + ")");
     }
 }
 
@@ -782,9 +964,11 @@ void Soak::checkCalculation(Frame& frame) {
     }
     std::string wrong;
     if (kv->ETotalMemKB->text().toStdString() != expectedKB)
-        wrong += " real kb \"" + kv->ETotalMemKB->text().toStdString() + "\" expected \"" + expectedKB + "\";";
+        wrong +=
+            " real kb \"" + kv->ETotalMemKB->text().toStdString() + "\" expected \"" + expectedKB + "\";";
     if (kv->ETotalMemMB->text().toStdString() != expectedMB)
-        wrong += " suggested mb \"" + kv->ETotalMemMB->text().toStdString() + "\" expected \"" + expectedMB + "\";";
+        wrong += " suggested mb \"" + kv->ETotalMemMB->text().toStdString() + "\" expected \"" + expectedMB +
+                 "\";";
     if (expectedFiles && kv->ETotalFiles->value() != *expectedFiles)
         wrong += " total files " + std::to_string(kv->ETotalFiles->value()) + " expected " +
                  std::to_string(*expectedFiles) + ";";
@@ -806,8 +990,9 @@ void Soak::checkSpinFields() {
         const std::int32_t value = spin->value();
         if (value < spin->minimum() || value > spin->maximum())
             fail("spin field " + nameOf(spin) + " of " + nameOf(spin->window()) + " holds \"" +
-                 spin->text().toStdString() + "\" (" + std::to_string(value) + ") after losing the focus, range " +
-                 std::to_string(spin->minimum()) + ".." + std::to_string(spin->maximum()));
+                 spin->text().toStdString() + "\" (" + std::to_string(value) +
+                 ") after losing the focus, range " + std::to_string(spin->minimum()) + ".." +
+                 std::to_string(spin->maximum()));
     }
 }
 
@@ -817,8 +1002,8 @@ void Soak::checkHandOver(const Frame& frame) {
         if (!frame.openBefore.at(h.dialog) || h.dialog->isVisible()) continue;
         const QString& closing = closingTotal_[h.dialog];
         if (h.subTotal->text() != closing)
-            fail(nameOf(h.dialog) + " closed with \"" + closing.toStdString() + "\" but the calculator holds \"" +
-                 h.subTotal->text().toStdString() + "\"");
+            fail(nameOf(h.dialog) + " closed with \"" + closing.toStdString() +
+                 "\" but the calculator holds \"" + h.subTotal->text().toStdString() + "\"");
         // Closing is not leaving the focused field: the dialog shows what it handed over.
         if (h.total->text() != closing)
             fail(nameOf(h.dialog) + " handed over \"" + closing.toStdString() + "\" but shows \"" +
@@ -837,7 +1022,9 @@ void Soak::report(std::chrono::steady_clock::duration elapsed) const {
     for (const auto& [window, count] : perWindow_)
         std::cout << " " << window << " " << count;
     std::cout << "\n  calculations checked: " << calculations_ << ", conversion boxes: " << conversionBoxes_
-              << ", window shows: " << dialogsOpened_ << std::endl;
+              << ", window shows: " << dialogsOpened_ << "\n  layout saves read back: " << layoutSaves_
+              << ", pages added: " << pagesAdded_ << ", layout editor switched: " << editorSwitches_
+              << std::endl;
 }
 
 TEST_F(Soak, RandomUserActionsKeepEveryWindowConsistent) {

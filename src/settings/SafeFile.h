@@ -1,0 +1,49 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace mq {
+
+// A failed write of a file: "Cannot write <file>: <reason>".
+class FileWriteError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Reads, changes and writes a file as one step: `change` receives the file's content, or nothing
+// when there is no file yet, and returns the new content. Another saver of the same file waits
+// meanwhile: an advisory lock (flock) is held from the read to the end of the write, on the file
+// itself, or on its folder while there is no file yet. After waiting, a saver that finds the file
+// replaced locks the new one, so it reads what the saver before it wrote.
+//
+// How the file is written:
+// - A symbolic link is followed (also a chain of them) and its target written; the link stays.
+// - A file with one name is replaced: the new content goes to a temporary file beside it, created
+//   exclusively under an unpredictable name, given the mode and owner and group of the existing file
+//   (owner and group where the system permits), written, synced, renamed over the file, and then
+//   the folder is synced.
+// - A file with several hard links is written in place, so that every name still shows the same
+//   file; a write that fails puts the previous content back. Such a write is not atomic against the
+//   machine stopping part way.
+//
+// A failure throws FileWriteError naming the file (as given, and its target when it is a link) and
+// the reason, and leaves the previous file byte for byte. The one exception is a folder that cannot
+// be synced after the rename: the new file is then in place, but the error says that it may not
+// survive a crash.
+void updateFile(const std::filesystem::path& file,
+                const std::function<std::string(const std::optional<std::string>& current)>& change);
+
+// Replaces the file's content the same way.
+void replaceFile(const std::filesystem::path& file, std::string_view content);
+
+// Test seam: when set, called with the file that holds the new content (the temporary file, or the
+// file itself when written in place) after writing it and before it takes the file's place;
+// throwing from it simulates a write that fails part way.
+extern void (*fileSaveHook)(const std::filesystem::path& written);
+
+} // namespace mq
