@@ -22,7 +22,8 @@
 //                          can tell that its fault was hit
 //
 // close fails after closing the descriptor, as a network file system reports a late write error.
-// The calls are the C library's exported ones: read, write, open, open64, openat, openat64, close,
+// The calls are the C library's exported ones: read, write, pread, pwrite (read and write count them
+// alike), open, open64, openat, openat64, close,
 // fsync, fdatasync, rename, renameat and renameat2. Calls that the C library makes internally (the
 // stdio functions fopen, fread, fwrite, fflush) are not seen.
 #include <dlfcn.h>
@@ -159,6 +160,25 @@ ssize_t transfer(Op op, int fd, void* buffer, size_t size) {
     return result;
 }
 
+// pread and pwrite: as read and write, at an offset.
+ssize_t positioned(Op op, int fd, void* buffer, size_t size, off_t offset) {
+    using Fn = ssize_t (*)(int, void*, size_t, off_t);
+    static const Fn preadFn = real<Fn>("pread");
+    static const Fn pwriteFn = real<Fn>("pwrite");
+    const Fn fn = op == Read ? preadFn : pwriteFn;
+    if (cfg().op != op || !fdMatches(fd)) return fn(fd, buffer, size, offset);
+    const long long allowed = allowance(fd, size);
+    if (allowed < 0) {
+        note(op == Read ? "pread" : "pwrite", fd, nullptr);
+        errno = cfg().error;
+        return -1;
+    }
+    if (cfg().shortMode && static_cast<size_t>(allowed) < size) note("short", fd, nullptr);
+    const ssize_t result = fn(fd, buffer, static_cast<size_t>(allowed), offset);
+    if (result > 0 && fd < kMaxFd) moved[fd] += result;
+    return result;
+}
+
 int opened(int fd, const char* path) {
     if (fd >= 0 && fd < kMaxFd) {
         tracked[fd] = pathMatches(path);
@@ -188,6 +208,20 @@ ssize_t read(int fd, void* buffer, size_t size) {
 
 ssize_t write(int fd, const void* buffer, size_t size) {
     return transfer(Write, fd, const_cast<void*>(buffer), size);
+}
+
+ssize_t pread(int fd, void* buffer, size_t size, off_t offset) {
+    return positioned(Read, fd, buffer, size, offset);
+}
+ssize_t pread64(int fd, void* buffer, size_t size, off_t offset) {
+    return positioned(Read, fd, buffer, size, offset);
+}
+
+ssize_t pwrite(int fd, const void* buffer, size_t size, off_t offset) {
+    return positioned(Write, fd, const_cast<void*>(buffer), size, offset);
+}
+ssize_t pwrite64(int fd, const void* buffer, size_t size, off_t offset) {
+    return positioned(Write, fd, const_cast<void*>(buffer), size, offset);
 }
 
 #define MEMQUILL_OPEN(name)                                                                                  \
