@@ -2,6 +2,7 @@
 // by the fault-injection library through LD_PRELOAD), pipes and a reader that goes away. Every fault
 // ends with a message and a non-zero status; what was written is what a faultless run writes, up
 // to the fault, and never reported as complete.
+#include "support/FaultRun.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -21,78 +22,15 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
-
 namespace {
 
-using Env = std::map<std::string, std::string>;
+using mq::test::Env;
+using mq::test::kClosed;
+using mq::test::Outcome;
 
-// The library goes after a sanitizer runtime that this process (and so the program) was built with:
-// that runtime must come first.
-std::string preloadList() {
-    std::ifstream maps("/proc/self/maps");
-    std::string line, runtime;
-    while (std::getline(maps, line) && runtime.empty())
-        if (const auto at = line.find('/');
-            at != std::string::npos && line.find("libasan.so") != std::string::npos)
-            runtime = line.substr(at);
-    return runtime.empty() ? MEMQUILL_FAULTINJECT : runtime + ":" + MEMQUILL_FAULTINJECT;
-}
-
-struct Outcome {
-    int status = -1; // the exit status, or 128 + the signal
-    std::string out, err;
-};
-
-constexpr const char* kClosed = "<closed>";
-
-// Runs the estimator with `args`, standard input from `input` (a file; "" for /dev/null; kClosed for
-// none), output and
-// errors to files of `dir`, and `env` added to the environment.
 Outcome runProgram(const mq::test::TempDir& dir, const std::vector<std::string>& args,
                    const std::string& input, const Env& env) {
-    const std::string outFile = (dir.path() / "stdout").string(), errFile = (dir.path() / "stderr").string();
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    if (input == kClosed)
-        posix_spawn_file_actions_addclose(&actions, 0);
-    else
-        posix_spawn_file_actions_addopen(&actions, 0, input.empty() ? "/dev/null" : input.c_str(), O_RDONLY,
-                                         0);
-    posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    std::vector<std::string> strings{MEMQUILL_ESTIMATE};
-    strings.insert(strings.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& s : strings)
-        argv.push_back(s.data());
-    argv.push_back(nullptr);
-    std::vector<std::string> envStrings;
-    for (char** e = environ; *e; ++e)
-        if (!std::string_view(*e).starts_with("LD_PRELOAD=") &&
-            !std::string_view(*e).starts_with("MEMQUILL_"))
-            envStrings.emplace_back(*e);
-    if (!env.empty()) envStrings.push_back("LD_PRELOAD=" + preloadList());
-    for (const auto& [name, value] : env)
-        envStrings.push_back(name + "=" + value);
-    std::vector<char*> envp;
-    for (std::string& s : envStrings)
-        envp.push_back(s.data());
-    envp.push_back(nullptr);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, MEMQUILL_ESTIMATE, &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    Outcome run;
-    if (spawned != 0) {
-        ADD_FAILURE() << "cannot start " << MEMQUILL_ESTIMATE << ": " << std::strerror(spawned);
-        return run;
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    run.out = mq::test::readFile(outFile);
-    run.err = mq::test::readFile(errFile);
-    return run;
+    return mq::test::runProgram(MEMQUILL_ESTIMATE, MEMQUILL_FAULTINJECT, dir, args, input, env);
 }
 
 // A batch of `count` servers, all good.

@@ -2,81 +2,24 @@
 // LD_PRELOAD in a program that saves as the layout editor does: a read, an open, a write, a sync, a
 // close or the rename that fails. Every fault ends with an error that names the file and the reason;
 // the previous file stays byte for byte and no temporary file is left behind.
+#include "support/FaultRun.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <map>
 #include <string>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
-using Env = std::map<std::string, std::string>;
+using mq::test::Env;
+using mq::test::Outcome;
 
-// In a sanitizer build the sanitizer's runtime must come before the library.
-std::string preloadList() {
-    std::ifstream maps("/proc/self/maps");
-    std::string line;
-    while (std::getline(maps, line))
-        if (const auto at = line.find('/');
-            at != std::string::npos && line.find("libasan.so") != std::string::npos)
-            return line.substr(at) + ":" + MEMQUILL_FAULTINJECT;
-    return MEMQUILL_FAULTINJECT;
-}
-
-struct Outcome {
-    int status = -1;
-    std::string err;
-};
-
-Outcome save(const mq::test::TempDir& dir, const fs::path& file, const Env& env) {
-    const std::string errFile = (dir.path() / "stderr").string();
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    std::vector<std::string> strings{MEMQUILL_LAYOUT_SAVE_PROBE, file.string()};
-    std::vector<char*> argv;
-    for (std::string& s : strings)
-        argv.push_back(s.data());
-    argv.push_back(nullptr);
-    std::vector<std::string> envStrings;
-    for (char** e = environ; *e; ++e)
-        if (!std::string_view(*e).starts_with("LD_PRELOAD=") &&
-            !std::string_view(*e).starts_with("MEMQUILL_"))
-            envStrings.emplace_back(*e);
-    if (!env.empty()) envStrings.push_back("LD_PRELOAD=" + preloadList());
-    for (const auto& [name, value] : env)
-        envStrings.push_back(name + "=" + value);
-    std::vector<char*> envp;
-    for (std::string& s : envStrings)
-        envp.push_back(s.data());
-    envp.push_back(nullptr);
-    pid_t pid = 0;
-    const int spawned =
-        posix_spawn(&pid, MEMQUILL_LAYOUT_SAVE_PROBE, &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    Outcome run;
-    if (spawned != 0) {
-        ADD_FAILURE() << "cannot start the probe: " << std::strerror(spawned);
-        return run;
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    run.err = mq::test::readFile(errFile);
-    return run;
+mq::test::Outcome save(const mq::test::TempDir& dir, const fs::path& file, const mq::test::Env& env) {
+    return mq::test::runProgram(MEMQUILL_LAYOUT_SAVE_PROBE, MEMQUILL_FAULTINJECT, dir, {file.string()}, "",
+                                env);
 }
 
 // What stands in the file's place after the fault.
@@ -84,7 +27,7 @@ enum class Left { Previous, Saved };
 
 struct Fault {
     const char* name;
-    Env env; // "{file}" and "{folder}" in MEMQUILL_FAULT_PATH stand for the layout file and its folder
+    Env env; // MEMQUILL_FAULT_PATH "{file}", "{temporary}", "{folder}": the file, its temporary, its folder
     const char* reason; // in the message; empty for a fault that is no failure
     Left left;
 };

@@ -142,22 +142,28 @@ long long allowance(int fd, size_t wanted) {
     return allowed;
 }
 
+// Moves bytes through `call` (the real read, write, pread or pwrite, given how many bytes it may
+// move) as the chosen fault allows.
+template <class Call> ssize_t move(Op op, int fd, size_t size, const char* name, Call call) {
+    if (cfg().op != op || !fdMatches(fd)) return call(size);
+    const long long allowed = allowance(fd, size);
+    if (allowed < 0) {
+        note(name, fd, nullptr);
+        errno = cfg().error;
+        return -1;
+    }
+    if (cfg().shortMode && static_cast<size_t>(allowed) < size) note("short", fd, nullptr);
+    const ssize_t result = call(static_cast<size_t>(allowed));
+    if (result > 0 && fd < kMaxFd) moved[fd] += result;
+    return result;
+}
+
 ssize_t transfer(Op op, int fd, void* buffer, size_t size) {
     using Fn = ssize_t (*)(int, void*, size_t);
     static const Fn readFn = real<Fn>("read");
     static const Fn writeFn = real<Fn>("write");
     const Fn fn = op == Read ? readFn : writeFn;
-    if (cfg().op != op || !fdMatches(fd)) return fn(fd, buffer, size);
-    const long long allowed = allowance(fd, size);
-    if (allowed < 0) {
-        note(op == Read ? "read" : "write", fd, nullptr);
-        errno = cfg().error;
-        return -1;
-    }
-    if (cfg().shortMode && static_cast<size_t>(allowed) < size) note("short", fd, nullptr);
-    const ssize_t result = fn(fd, buffer, static_cast<size_t>(allowed));
-    if (result > 0 && fd < kMaxFd) moved[fd] += result;
-    return result;
+    return move(op, fd, size, op == Read ? "read" : "write", [&](size_t n) { return fn(fd, buffer, n); });
 }
 
 // pread and pwrite: as read and write, at an offset.
@@ -166,17 +172,8 @@ ssize_t positioned(Op op, int fd, void* buffer, size_t size, off_t offset) {
     static const Fn preadFn = real<Fn>("pread");
     static const Fn pwriteFn = real<Fn>("pwrite");
     const Fn fn = op == Read ? preadFn : pwriteFn;
-    if (cfg().op != op || !fdMatches(fd)) return fn(fd, buffer, size, offset);
-    const long long allowed = allowance(fd, size);
-    if (allowed < 0) {
-        note(op == Read ? "pread" : "pwrite", fd, nullptr);
-        errno = cfg().error;
-        return -1;
-    }
-    if (cfg().shortMode && static_cast<size_t>(allowed) < size) note("short", fd, nullptr);
-    const ssize_t result = fn(fd, buffer, static_cast<size_t>(allowed), offset);
-    if (result > 0 && fd < kMaxFd) moved[fd] += result;
-    return result;
+    return move(op, fd, size, op == Read ? "pread" : "pwrite",
+                [&](size_t n) { return fn(fd, buffer, n, offset); });
 }
 
 int opened(int fd, const char* path) {
