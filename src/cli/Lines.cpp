@@ -22,12 +22,12 @@ LineReader::Got LineReader::next(std::string& line) {
                 if (line.empty()) return Got::End;
                 break;
             }
-            end_ = source_.read(block_.data(), block_.size());
+            end_ = source_.read(block_.get(), kBlockSize);
             pos_ = 0;
             eof_ = end_ == 0;
             continue;
         }
-        const char* start = block_.data() + pos_;
+        const char* start = block_.get() + pos_;
         const auto* newline = static_cast<const char*>(std::memchr(start, '\n', end_ - pos_));
         const std::size_t length = newline ? static_cast<std::size_t>(newline - start) : end_ - pos_;
         if (!tooLong && line.size() + length > kMaxLine + 1) { // room for a "\r" before the "\n"

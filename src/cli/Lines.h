@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <iosfwd>
+#include <memory>
 #include <string>
 
 namespace mq::cli {
@@ -49,12 +50,15 @@ class LineReader {
 public:
     enum class Got { Line, TooLong, End };
 
-    explicit LineReader(ByteSource& source) : source_(source), block_(std::size_t{1} << 20, '\0') {}
+    // The block is not cleared: only the bytes read into it are ever looked at, and a short input
+    // then touches only the memory it fills.
+    explicit LineReader(ByteSource& source) : source_(source), block_(new char[kBlockSize]) {}
     Got next(std::string& line);
 
 private:
+    static constexpr std::size_t kBlockSize = std::size_t{1} << 20;
     ByteSource& source_;
-    std::string block_;
+    std::unique_ptr<char[]> block_;
     std::size_t pos_ = 0, end_ = 0;
     bool eof_ = false;
 };
