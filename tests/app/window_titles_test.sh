@@ -24,6 +24,9 @@ done
 Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
 pids+=($!)
 export DISPLAY=":$display" QT_QPA_PLATFORM=xcb HOME="$tmp" XDG_CONFIG_HOME="$tmp/config" LC_ALL=C
+# In the sanitizer build: the system's libxkbcommon-x11 hands strndup a name without a terminating
+# zero, which AddressSanitizer's strict string checks report; every other check stays on.
+[ -z "${ASAN_OPTIONS:-}" ] || export ASAN_OPTIONS="$ASAN_OPTIONS:strict_string_checks=0"
 for _ in $(seq 100); do xwininfo -root >/dev/null 2>&1 && break; sleep 0.1; done
 
 # The names of the top-level windows on screen, one a line.
