@@ -27,6 +27,9 @@
 #include <QStyleOptionButton>
 #include <QTabWidget>
 
+#include <QDir>
+#include <QPixmap>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -146,6 +149,24 @@ void checkChildren(QWidget* parent, std::vector<std::string>& faults) {
     }
 }
 
+// With MEMQUILL_PIXEL_DIR set, every window state the test looks at is also saved as a picture
+// there, so that two builds can be compared pixel by pixel (scripts/pixels.sh).
+class Pictures {
+public:
+    explicit Pictures(const char* language) : dir_(qEnvironmentVariable("MEMQUILL_PIXEL_DIR")) {
+        if (!dir_.isEmpty()) dir_ += "/" + QString::fromLatin1(language);
+        if (!dir_.isEmpty() && !QDir().mkpath(dir_)) ADD_FAILURE() << "cannot create " << dir_.toStdString();
+    }
+    void take(QWidget* window, const QString& name) {
+        if (dir_.isEmpty()) return;
+        const QString file = dir_ + "/" + name + ".png";
+        if (!window->grab().save(file)) ADD_FAILURE() << "cannot write " << file.toStdString();
+    }
+
+private:
+    QString dir_;
+};
+
 class Layout : public AppTest, public testing::WithParamInterface<Language> {};
 
 TEST_P(Layout, EveryTextFitsItsControlAndKeepsClearOfItsNeighbours) {
@@ -153,6 +174,7 @@ TEST_P(Layout, EveryTextFitsItsControlAndKeepsClearOfItsNeighbours) {
     startUp();
     ASSERT_TRUE(forms.FormKV);
     std::vector<std::string> faults;
+    Pictures pictures(GetParam().name);
     const std::vector<QWidget*> windows{forms.MainForm,   forms.AboutBox,    forms.FormFileCache,
                                         forms.FormZLM,    forms.FormMRX,     forms.FormTDS,
                                         forms.FormStats,  forms.FormAvgFile, forms.FormProd,
@@ -161,6 +183,7 @@ TEST_P(Layout, EveryTextFitsItsControlAndKeepsClearOfItsNeighbours) {
     for (QWidget* window : windows) {
         window->show();
         checkChildren(window, faults);
+        pictures.take(window, window->objectName());
         window->hide();
     }
     // Every page of the products window, not only the one on display.
@@ -168,6 +191,18 @@ TEST_P(Layout, EveryTextFitsItsControlAndKeepsClearOfItsNeighbours) {
     for (int page = 0; page < forms.FormProd->TabBook->count(); ++page) {
         forms.FormProd->TabBook->setCurrentIndex(page);
         checkChildren(forms.FormProd->TabBook->widget(page), faults);
+        pictures.take(forms.FormProd, QString("FormProd-page%1").arg(page));
+    }
+    // The first four pages again with their products switched on.
+    forms.FormProd->CBoxKVMacEnable->setChecked(true);
+    forms.FormProd->CBoxQRXenabled->setChecked(true);
+    forms.FormProd->CBsna->setChecked(true);
+    forms.FormProd->CBppp->setChecked(true);
+    forms.FormProd->CBVideo->setChecked(true);
+    forms.FormProd->RBtnPostora->setItemIndex(1);
+    for (int page = 0; page < 4; ++page) {
+        forms.FormProd->TabBook->setCurrentIndex(page);
+        pictures.take(forms.FormProd, QString("FormProd-on-page%1").arg(page));
     }
     forms.FormProd->hide();
     // The calculator shows other controls for each edition, and the CD group with CD support.
@@ -177,8 +212,19 @@ TEST_P(Layout, EveryTextFitsItsControlAndKeepsClearOfItsNeighbours) {
         if (forms.FormKV->CBoxCDSupport->isVisibleTo(forms.FormKV))
             forms.FormKV->CBoxCDSupport->setChecked(true);
         checkChildren(forms.FormKV, faults);
+        pictures.take(forms.FormKV, QString("FormKV-edition%1").arg(edition));
         forms.FormKV->close();
     }
+    // The report of a calculated server, in both levels of detail.
+    forms.FormKV->OSFlag = 6;
+    forms.FormKV->showModeless();
+    forms.FormKV->BtnCalcClick();
+    forms.FormKV->close();
+    forms.FormStats->show();
+    pictures.take(forms.FormStats, "FormStats-report");
+    forms.FormStats->BtnMoreDClick();
+    pictures.take(forms.FormStats, "FormStats-report-more");
+    forms.FormStats->hide();
     std::sort(faults.begin(), faults.end());
     faults.erase(std::unique(faults.begin(), faults.end()), faults.end());
     for (const std::string& fault : faults)
