@@ -5,7 +5,7 @@
 #include "cli/Batch.h"
 #include "cli/BatchLine.h"
 #include "cli/Estimate.h"
-#include "core/Errors.h"
+#include "settings/Errors.h"
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>

@@ -1,5 +1,5 @@
-#include "core/Calculation.h"
-#include "report/ReportBuilder.h"
+#include "model/Calculation.h"
+#include "model/ReportBuilder.h"
 #include "settings/Settings.h"
 
 #include <benchmark/benchmark.h>

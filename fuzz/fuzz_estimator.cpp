@@ -15,7 +15,7 @@
 #include "cli/Explain.h"
 #include "cli/Options.h"
 #include "cli/SizingFile.h"
-#include "core/Errors.h"
+#include "settings/Errors.h"
 
 #include <rapidjson/reader.h>
 

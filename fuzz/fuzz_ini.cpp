@@ -4,7 +4,7 @@
 
 #include "FuzzCheck.h"
 
-#include "core/Errors.h"
+#include "settings/Errors.h"
 #include "settings/IniFile.h"
 #include "settings/KeyTables.h"
 #include "settings/Settings.h"

@@ -6,8 +6,8 @@
 #include "FuzzCheck.h"
 
 #include "cli/FloatText.h"
-#include "core/Errors.h"
-#include "core/Numbers.h"
+#include "settings/Errors.h"
+#include "model/Numbers.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

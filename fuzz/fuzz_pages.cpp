@@ -4,9 +4,9 @@
 
 #include "FuzzCheck.h"
 
-#include "core/Errors.h"
-#include "productpages/LayoutFile.h"
-#include "productpages/PageDefinition.h"
+#include "settings/Errors.h"
+#include "model/LayoutFile.h"
+#include "model/PageDefinition.h"
 #include "settings/IniFile.h"
 
 #include <filesystem>

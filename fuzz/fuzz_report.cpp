@@ -3,9 +3,9 @@
 
 #include "FuzzCheck.h"
 
-#include "core/Errors.h"
-#include "core/Numbers.h"
-#include "report/ReportBuilder.h"
+#include "settings/Errors.h"
+#include "model/Numbers.h"
+#include "model/ReportBuilder.h"
 #include "settings/IniFile.h"
 #include "settings/Settings.h"
 

@@ -1,8 +1,8 @@
 #include "app/About.h"
 
 #include "app/MQUIL.h"
-#include "app/Pictures.h"
-#include "platform/Controls.h"
+#include "widgets/Pictures.h"
+#include "widgets/Controls.h"
 
 #include <QLabel>
 #include <QPushButton>

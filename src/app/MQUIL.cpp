@@ -1,13 +1,13 @@
 #include "app/MQUIL.h"
 
 #include "app/About.h"
-#include "app/Pictures.h"
+#include "widgets/Pictures.h"
 #include "app/Splash.h"
-#include "core/Edition.h"
-#include "core/KVCalc.h"
-#include "platform/Controls.h"
-#include "platform/EventGuard.h"
-#include "platform/MessageBox.h"
+#include "model/Edition.h"
+#include "windows/calculator/KVCalc.h"
+#include "widgets/Controls.h"
+#include "widgets/EventGuard.h"
+#include "widgets/MessageBox.h"
 #include "settings/KeyTables.h"
 
 #include <QAction>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Form.h"
-#include "platform/MidiPlayer.h"
+#include "windows/Form.h"
+#include "audio/MidiPlayer.h"
 
 #include <cstdint>
 

@@ -1,9 +1,9 @@
 #include "app/Splash.h"
 
-#include "app/Pictures.h"
-#include "platform/Controls.h"
-#include "platform/PathLabel.h"
-#include "platform/TextApplier.h"
+#include "widgets/Pictures.h"
+#include "widgets/Controls.h"
+#include "widgets/PathLabel.h"
+#include "widgets/TextApplier.h"
 #include "settings/KeyTables.h"
 
 #include <QApplication>
@@ -110,7 +110,7 @@ void TSplashScreen::FormCreate() {
     state.SettingsPath = mq::locateSettings(directories_);
     LabelPath->setPath(QString::fromStdString(state.SettingsPath.string()));
     const mq::SettingsReader reader(state.SettingsPath);
-    applyTexts(this, mq::loadTexts(reader, mq::texts::Splash), state);
+    applyTexts(this, mq::loadTexts(reader, mq::texts::Splash), state.CaptionPrefix);
     Label1->adjustSize();
 }
 

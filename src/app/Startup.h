@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Forms.h"
+#include "windows/Forms.h"
 #include "settings/Settings.h"
 
 #include <functional>

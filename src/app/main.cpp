@@ -1,5 +1,5 @@
 #include "app/Startup.h"
-#include "platform/Style.h"
+#include "widgets/Style.h"
 
 #include <QApplication>
 

@@ -2,7 +2,7 @@
 
 #include "cli/BatchLine.h"
 #include "cli/Estimate.h"
-#include "core/Errors.h"
+#include "settings/Errors.h"
 
 #include <rapidjson/error/en.h>
 #include <rapidjson/reader.h>

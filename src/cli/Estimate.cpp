@@ -1,11 +1,11 @@
 #include "cli/Estimate.h"
 
 #include "cli/FloatText.h"
-#include "core/Calculation.h"
-#include "core/DirectoryServices.h"
-#include "core/Edition.h"
-#include "core/MirroredServer.h"
-#include "core/Numbers.h"
+#include "model/Calculation.h"
+#include "model/DirectoryServices.h"
+#include "model/Edition.h"
+#include "model/MirroredServer.h"
+#include "model/Numbers.h"
 
 #include <charconv>
 #include <cmath>

@@ -2,8 +2,8 @@
 
 #include "cli/Options.h"
 #include "cli/Sizing.h"
-#include "core/Configuration.h"
-#include "report/ReportBuilder.h"
+#include "model/Configuration.h"
+#include "model/ReportBuilder.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,7 +1,7 @@
 #include "cli/Explain.h"
 
-#include "core/Edition.h"
-#include "core/Numbers.h"
+#include "model/Edition.h"
+#include "model/Numbers.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,11 +1,11 @@
 #include "cli/Options.h"
 
-#include "addons/ModuleRules.h"
-#include "addons/ProductRules.h"
-#include "core/DirectoryServices.h"
-#include "core/Edition.h"
-#include "core/MirroredServer.h"
-#include "core/Numbers.h"
+#include "model/ModuleRules.h"
+#include "model/ProductRules.h"
+#include "model/DirectoryServices.h"
+#include "model/Edition.h"
+#include "model/MirroredServer.h"
+#include "model/Numbers.h"
 
 #include <algorithm>
 

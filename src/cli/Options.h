@@ -1,8 +1,8 @@
 #pragma once
 
-#include "addons/ModuleRules.h"
-#include "addons/ProductRules.h"
-#include "core/Configuration.h"
+#include "model/ModuleRules.h"
+#include "model/ProductRules.h"
+#include "model/Configuration.h"
 
 #include <array>
 #include <bit>

@@ -1,6 +1,6 @@
 #include "cli/Sizing.h"
 
-#include "addons/ModuleRules.h"
+#include "model/ModuleRules.h"
 
 namespace mq::cli {
 

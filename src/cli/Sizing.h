@@ -1,8 +1,8 @@
 #pragma once
 
-#include "addons/ProductRules.h"
+#include "model/ProductRules.h"
 #include "cli/Options.h"
-#include "report/ReportBuilder.h"
+#include "model/ReportBuilder.h"
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,6 @@
 #include "settings/Settings.h"
 
-#include "core/Errors.h"
+#include "settings/Errors.h"
 #include "settings/InputFile.h"
 
 #include <sys/stat.h>

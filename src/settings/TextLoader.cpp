@@ -1,6 +1,6 @@
 #include "settings/TextLoader.h"
 
-#include "core/Errors.h"
+#include "settings/Errors.h"
 
 namespace mq {
 

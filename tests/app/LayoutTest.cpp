@@ -2,20 +2,20 @@
 // neighbours: nothing cut off, nothing running into the next text or field.
 #include "app/AppTest.h"
 
-#include "addons/KVprod.h"
-#include "addons/KVzlm.h"
+#include "windows/products/KVprod.h"
+#include "windows/calculator/KVzlm.h"
 #include "app/About.h"
-#include "app/HLPmac.h"
-#include "app/HLPns.h"
-#include "app/HLPpq.h"
+#include "windows/help/HLPmac.h"
+#include "windows/help/HLPns.h"
+#include "windows/help/HLPpq.h"
 #include "app/MQUIL.h"
-#include "core/KVCalc.h"
-#include "core/KVcache.h"
-#include "core/KVfile.h"
-#include "core/KVmrx.h"
-#include "core/KVtds.h"
-#include "platform/Controls.h"
-#include "report/KVstats.h"
+#include "windows/calculator/KVCalc.h"
+#include "windows/calculator/KVcache.h"
+#include "windows/calculator/KVfile.h"
+#include "windows/calculator/KVmrx.h"
+#include "windows/calculator/KVtds.h"
+#include "widgets/Controls.h"
+#include "windows/stats/KVstats.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

@@ -2,7 +2,7 @@
 
 #include "app/About.h"
 #include "app/MQUIL.h"
-#include "core/KVCalc.h"
+#include "windows/calculator/KVCalc.h"
 
 #include <QAction>
 #include <QApplication>

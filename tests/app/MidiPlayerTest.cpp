@@ -1,6 +1,6 @@
 #include "app/AppTest.h"
 
-#include "platform/MidiPlayer.h"
+#include "audio/MidiPlayer.h"
 
 #include <QTest>
 

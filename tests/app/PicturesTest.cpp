@@ -1,6 +1,6 @@
-#include "app/PicturePainting.h"
-#include "app/Pictures.h"
-#include "app/RenderedPictures.h"
+#include "widgets/PicturePainting.h"
+#include "widgets/Pictures.h"
+#include "widgets/RenderedPictures.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 #include "app/About.h"
 #include "app/MQUIL.h"
 #include "app/Splash.h"
-#include "platform/Controls.h"
-#include "platform/Form.h"
-#include "platform/PathLabel.h"
+#include "widgets/Controls.h"
+#include "windows/Form.h"
+#include "widgets/PathLabel.h"
 #include "settings/KeyTables.h"
 
 #include <QAbstractButton>

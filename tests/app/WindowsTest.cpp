@@ -1,12 +1,12 @@
 #include "app/AppTest.h"
 
 #include "app/About.h"
-#include "app/HLPmac.h"
-#include "app/HLPns.h"
-#include "app/HLPpq.h"
+#include "windows/help/HLPmac.h"
+#include "windows/help/HLPns.h"
+#include "windows/help/HLPpq.h"
 #include "app/MQUIL.h"
-#include "core/KVCalc.h"
-#include "platform/Controls.h"
+#include "windows/calculator/KVCalc.h"
+#include "widgets/Controls.h"
 #include "settings/KeyTables.h"
 
 #include <QApplication>

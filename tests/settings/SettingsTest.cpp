@@ -1,5 +1,5 @@
 #include "settings/Settings.h"
-#include "core/Errors.h"
+#include "settings/Errors.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

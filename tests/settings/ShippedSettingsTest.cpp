@@ -1,7 +1,7 @@
 // The settings file that ships in data/ must let the tool run out of the box in every language it
 // carries: no window may stop for a missing probe key or show "ERROR", and the report must have all
 // its labels.
-#include "core/Numbers.h"
+#include "model/Numbers.h"
 #include "settings/KeyTables.h"
 #include "settings/TextLoader.h"
 

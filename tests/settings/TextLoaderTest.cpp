@@ -1,4 +1,4 @@
-#include "core/Errors.h"
+#include "settings/Errors.h"
 #include "settings/KeyTables.h"
 #include "settings/TextLoader.h"
 

@@ -1,4 +1,4 @@
-#include "platform/Style.h"
+#include "widgets/Style.h"
 
 #include <gtest/gtest.h>
 

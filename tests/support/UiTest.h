@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Forms.h"
-#include "platform/MessageBox.h"
+#include "windows/Forms.h"
+#include "widgets/MessageBox.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "model/Configuration.h"
+
+#include <cstdint>
+#include <optional>
+
+namespace mq {
+
+// The estimate in the calculator's order of steps. Every product, quotient and sum runs in
+// long double; every store into a figure is a conversion to float. The phases are separate so that
+// the calculator can write the raised total files into its field and read it back between them.
+
+// Disk, block and file figures (MediaMem .. DETcompMem).
+void calcDisk(const CalcInputs& in, Figures& f);
+
+// The total files after the raise: Round(AvgFileNumber) kept within the field's range when the
+// field holds fewer files than fit on the disk, otherwise nothing (the field does not change).
+std::optional<std::int32_t> raisedTotalFiles(std::int32_t totalFiles, const Figures& f);
+
+// Directory entry, file cache, name-space and optical-volume figures for the given total files.
+void calcMemory(const CalcInputs& in, std::int32_t totalFiles, Figures& f);
+
+// The total with the sub-totals that count for the edition, and the two result texts. A sub-total
+// text that is not a whole number throws ConversionError; what was stored before stays stored.
+ResultTexts calcTotal(const CalcInputs& in, Figures& f);
+
+struct CalcResult {
+    std::int32_t totalFiles; // as the field holds it afterwards
+    ResultTexts texts;
+};
+
+// All phases, as "Calculate" runs them. Throws ConversionError like calcTotal.
+CalcResult calculate(const CalcInputs& in, Figures& f);
+
+// The client file cache rule; leaves `current` for a count outside 1..1000.
+float fileCacheMemory(std::int32_t clients, std::int32_t perClient, float current);
+
+} // namespace mq

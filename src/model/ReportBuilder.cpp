@@ -1,0 +1,193 @@
+#include "model/ReportBuilder.h"
+
+#include "model/Edition.h"
+#include "settings/Errors.h"
+#include "model/Numbers.h"
+#include "settings/KeyTables.h"
+
+#include <algorithm>
+#include <array>
+
+namespace mq {
+
+namespace {
+
+using ld = long double;
+
+constexpr std::string_view kBanner = "    --- Tessaly Memquill ---";
+// The credit, where the latest version is announced, and that place.
+constexpr std::array<std::string_view, 3> kClosing = {
+    "    Memquill, a server memory estimator",
+    "    The latest version is described in",
+    "    the README file of the Memquill project",
+};
+constexpr std::string_view kFixedAmount = "2000 kb";
+// Puts the four digits of the fixed amount under the last four digits of a whole-number figure.
+constexpr std::int64_t kFixedAmountShift = 6;
+
+// Columns on a fixed-pitch view: a UTF-8 label takes one column per character, not per byte.
+std::int64_t columns(std::string_view text) {
+    return std::count_if(text.begin(), text.end(),
+                         [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
+}
+
+std::string blanks(std::int64_t count) {
+    return std::string(static_cast<std::size_t>(std::max<std::int64_t>(count, 0)), ' ');
+}
+
+class Builder {
+public:
+    Builder(const SettingsReader& settings, std::string code, std::int32_t width, ReportView& view)
+        : settings_(settings), code_(std::move(code)), width_(width), view_(view) {}
+
+    // Read at the moment its line is built; a missing key prints "ERROR".
+    std::string label(std::string_view key) const { return settings_.read(code_, key, kMissing); }
+
+    void line(std::string text) { view_.append(std::move(text)); }
+    void title(std::string_view key) { line(label(key)); }
+    void heading(std::string_view key) { line(" " + label(key)); }
+    void titleRule() { line(std::string(static_cast<std::size_t>(columns(label("F10"))), '=')); }
+    void dashRule() { line(std::string(static_cast<std::size_t>(columns(label("F11")) + 2), '-')); }
+
+    std::string figure(std::string_view prefix, std::string_view key, ld value, int decimals,
+                       std::string_view unit) {
+        return figureWithLabel(std::string(prefix) + label(key), value, decimals, unit);
+    }
+
+    std::string figureWithLabel(std::string text, ld value, int decimals, std::string_view unit) {
+        const std::int64_t pad = width_ - columns(text);
+        text += blanks(pad);
+        text += ReportFigure(decimals, value);
+        text += unit;
+        line(text);
+        return text;
+    }
+
+    void fixedAmount(std::string_view key) {
+        std::string text = "   " + label(key);
+        text += blanks(width_ - columns(text) + kFixedAmountShift);
+        text += kFixedAmount;
+        line(std::move(text));
+    }
+
+private:
+    const SettingsReader& settings_;
+    std::string code_;
+    std::int64_t width_;
+    ReportView& view_;
+};
+
+} // namespace
+
+std::string ReportFigure(int decimals, long double value) {
+    std::string text = figureText(value, decimals);
+    const std::size_t width = decimals == 0 ? 10 : 13;
+    if (text.size() < width)
+        text.insert(0, width - text.size(), ' ');
+    return text;
+}
+
+void BuildReport(const ReportSnapshot& s, const SettingsReader& settings, ReportView& view) {
+    const auto code = settings.language();
+    if (!code || settings.read(*code, texts::FormStats.probeKey, kMissing) == kMissing)
+        throw FatalSettingsError(std::string(texts::FormStats.message));
+    view.clear();
+    const std::int32_t width = std::min(
+        parseInt(settings.read(*code, keys::StatsSpacing.key, keys::StatsSpacing.fallback)), kMaxLabelColumn);
+
+    Builder b(settings, *code, width, view);
+    const Figures& f = s.figures;
+    const ProductsSnapshot& p = s.products;
+    const bool d = s.MoreDetails;
+    constexpr std::string_view kb = " kb";
+    constexpr std::string_view one = " ", two = "  ", three = "   ";
+
+    b.title("F10");
+    b.titleRule();
+    b.line(" ");
+    b.title("F11");
+    b.dashRule();
+    b.figure(one, "F12", parseInt(s.EZlmTotalMem), 0, kb);
+    if (countsDirectory(s.OSFlag))
+        b.figure(one, "F13", parseInt(s.ETdsTotalMem), 0, kb);
+    if (countsMirrored(s.OSFlag))
+        b.figure(one, "F14", parseInt(s.EMrxTotalMem), 0, kb);
+    b.dashRule();
+
+    b.heading("F15");
+    b.figure(two, "F16", f.FileCacheMem, 0, kb);
+    if (d) {
+        b.figure(two, "F17", s.EFilecache, 0, kb);
+        // The calculator keeps at least one client; a count below that would divide by zero.
+        b.figure(two, "F18", static_cast<ld>(f.FileCacheMem) / std::max<std::int32_t>(s.EClients, 1), 0, kb);
+    }
+    b.figure(two, "F19", s.BaseCoreOS, 0, kb);
+
+    b.heading("F20");
+    if (d) {
+        b.figure(two, "F21", f.UsableDiskMB, 0, " mb");
+        b.figure(two, "F25", f.BlockSize, 0, kb);
+        b.figure(two, "F26", f.DiskBlocksMB, 0, "");
+        b.figure(two, "F27", f.TotalDiskBlocks, 0, "");
+        if (static_cast<ld>(s.ETotalFiles) >= static_cast<ld>(f.AvgFileNumber))
+            b.figure(two, "F23", s.ETotalFiles, 0, "");
+        else
+            b.figure(two, "F24", f.AvgFileNumber, 0, "");
+        b.figure(two, "F22", f.AvgFileSize, 0, kb);
+    }
+    b.figure(two, "F28", f.MediaMem, 2, kb);
+    b.figure(two, "F29", f.CacheFATmem, 2, kb);
+    b.figure(two, "F30", f.DETtotalMem, 2, kb);
+    if (d && countsDirectory(s.OSFlag)) {
+        b.figure(two, "F31", f.DETsuballocMem, 2, kb);
+        b.figure(two, "F32", f.DETcompMem, 2, kb);
+    }
+    b.figure(two, "F33", f.NSTotalMem, 2, kb);
+    if (d) {
+        b.figureWithLabel("   Macintosh:", f.NSDETmac, 2, kb);
+        b.figureWithLabel("   OS/2:", f.NSDETos2, 2, kb);
+        b.figureWithLabel("   NFS:", f.NSDETnfs, 2, kb);
+    }
+    b.figure(two, "F34", f.CDTotalMem, 2, kb);
+    if (d) {
+        b.figure(three, "F35", f.CDDET, 2, kb);
+        b.figure(three, "F36", f.CDFAT, 2, kb);
+    }
+    b.dashRule();
+
+    b.figure(one, "F37", parseInt(s.EProductTotalMem), 2, kb);
+    if (d) {
+        // The check boxes decide, not the figures: a checked box prints even a figure of 0.
+        if (p.CBoxKVMacEnable)
+            b.figure(two, "F40", p.MacMem, 0, kb);
+        if (p.CBoxQRXenabled)
+            b.figure(two, "F41", p.RouterMem, 0, kb);
+        if (p.CBNMS)
+            b.figure(two, "F42", p.AgentsMem, 0, kb);
+        if (p.CBnmsAgent)
+            b.fixedAmount("F43");
+        if (p.CBtrafAgent)
+            b.fixedAmount("F44");
+        if (p.CBKVC)
+            b.figure(two, "F45", p.ConnectMem, 0, kb);
+        if (p.CBVideo)
+            b.figure(two, "F46", p.VideoMem, 0, kb);
+    }
+    b.dashRule();
+
+    const std::string total = b.figure(one, "F38", f.TotalSRVkb, 2, kb);
+    b.line(std::string(static_cast<std::size_t>(columns(total)), '='));
+    b.line("");
+    b.line("");
+    b.line(std::string(kBanner));
+    for (std::string_view closing : kClosing)
+        b.line(std::string(closing));
+}
+
+std::vector<std::string> BuildReport(const ReportSnapshot& snapshot, const SettingsReader& settings) {
+    ReportLines view;
+    BuildReport(snapshot, settings, view);
+    return std::move(view.lines);
+}
+
+} // namespace mq

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "windows/Forms.h"
+#include "settings/TextLoader.h"
+
+#include <QDialog>
+
+namespace mq::ui {
+
+// A window of the tool: created once, shown and hidden many times. Every show runs FormShow, every
+// close (a button or the close box) runs FormClose and hides the window, which keeps its state.
+class Form : public QDialog {
+public:
+    Form(Forms& forms, AppState& state, QWidget* parent = nullptr);
+    ~Form() override;
+
+    // Runs once, right after the window is built: loads its texts.
+    virtual void FormCreate() {}
+
+    // Shows the window and returns when it is closed.
+    void showModal();
+    // Shows the window and returns at once.
+    void showModeless();
+
+    // The registry's window with this object name, for a window that opens one of another
+    // subsystem without including its class. Null when it does not exist (yet).
+    static Form* find(const Forms& forms, const QString& objectName);
+
+protected:
+    virtual void FormShow() {}
+    virtual void FormClose() {}
+
+    // The window's client area as designed, fixed.
+    void setClientSize(int width, int height);
+    // Loads the window's texts from the settings file (a missing probe key is fatal).
+    void loadTexts(const LoaderTable& table);
+
+    // Every show puts the window's client area in the middle of the screen; left to Qt, only the
+    // first show would be centred and later ones would land where the window manager last put it.
+    void setVisible(bool visible) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void reject() override; // Escape closes like the close box
+
+    Forms& forms;
+    AppState& state;
+};
+
+} // namespace mq::ui

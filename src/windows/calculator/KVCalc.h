@@ -1,0 +1,154 @@
+#pragma once
+
+#include "model/Configuration.h"
+#include "widgets/Controls.h"
+#include "windows/Form.h"
+
+#include <cstdint>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QToolButton;
+
+namespace mq {
+struct Edition;
+}
+
+// The calculator: the view of one server configuration for the edition chosen in the main window.
+// Every input, sub-total and result is one of its controls; the figures of the last calculation
+// are published for the report.
+class TFormKV : public mq::ui::Form {
+public:
+    TFormKV(mq::ui::Forms& forms, mq::ui::AppState& state, QWidget* parent = nullptr);
+
+    void FormCreate() override;
+
+    // Published: the main window writes both before it shows the calculator; writing only stores.
+    std::int32_t OSFlag = 0;
+    std::int32_t BaseCoreOS = 0;
+
+    // The twenty figures, read-only: those of the last calculation, or 0 before the first one.
+    const mq::Figures& figures() const { return figures_; }
+    float FileCacheMem() const { return figures_.FileCacheMem; }
+    float BlockSize() const { return figures_.BlockSize; }
+    float UsableDiskMB() const { return figures_.UsableDiskMB; }
+    float TotalDiskBlocks() const { return figures_.TotalDiskBlocks; }
+    float DiskBlocksMB() const { return figures_.DiskBlocksMB; }
+    float MediaMem() const { return figures_.MediaMem; }
+    float DETcompMem() const { return figures_.DETcompMem; }
+    float DETsuballocMem() const { return figures_.DETsuballocMem; }
+    float DETtotalMem() const { return figures_.DETtotalMem; }
+    float CacheFATmem() const { return figures_.CacheFATmem; }
+    float CDTotalMem() const { return figures_.CDTotalMem; }
+    float CDFAT() const { return figures_.CDFAT; }
+    float CDDET() const { return figures_.CDDET; }
+    float TotalSRVkb() const { return figures_.TotalSRVkb; }
+    float NSDETmac() const { return figures_.NSDETmac; }
+    float NSDETos2() const { return figures_.NSDETos2; }
+    float NSDETnfs() const { return figures_.NSDETnfs; }
+    float NSTotalMem() const { return figures_.NSTotalMem; }
+    float AvgFileNumber() const { return figures_.AvgFileNumber; }
+    float AvgFileSize() const { return figures_.AvgFileSize; }
+
+    // General disk values.
+    QGroupBox* GroupDisk;
+    QLabel* Label1;
+    mq::ui::SpinEdit* ERawDisk;
+    mq::ui::RadioGroup* RGBlocksize;
+    QCheckBox* CBoxDuplexMirror;
+    QCheckBox* CBoxCompression;
+    QCheckBox* CBoxSuballocation;
+    QCheckBox* CBoxCDSupport;
+    // Name spaces.
+    QGroupBox* GroupNS;
+    QGroupBox* GroupNSos2;
+    QCheckBox* CBoxNSOS;
+    mq::ui::SpinEdit* EOS2Files;
+    QCheckBox* CBoxSaOS;
+    QGroupBox* GroupNSMac;
+    QCheckBox* CBoxNSMac;
+    mq::ui::SpinEdit* EMacFiles;
+    QCheckBox* CBoxSaMAC;
+    QGroupBox* GroupNSnfs;
+    QCheckBox* CBoxNSNFS;
+    mq::ui::SpinEdit* ENFSFiles;
+    QCheckBox* CBoxSaNFS;
+    QToolButton* BtnNSClear;
+    QToolButton* BtnNSHelp;
+    // Optical volumes.
+    QGroupBox* GroupCD;
+    QToolButton* BtnCDClear;
+    QLabel* Label8;
+    QLabel* Label11;
+    mq::ui::SpinEdit* ECDTotalFiles;
+    mq::ui::SpinEdit* ECDdiskCapacity;
+    // Clients and files.
+    QGroupBox* GroupClient;
+    QLabel* Label7;
+    mq::ui::SpinEdit* EClients;
+    QLabel* Label6;
+    mq::ui::SpinEdit* ETotalFiles;
+    QPushButton* BtnFilecache;
+    QPushButton* BtnFilesize;
+    // Sub-totals of the sizing dialogs.
+    QGroupBox* GroupZLM;
+    QPushButton* BtnZLMs;
+    mq::ui::Edit* EZlmTotalMem;
+    QGroupBox* GroupProducts;
+    QPushButton* BtnProducts;
+    mq::ui::Edit* EProductTotalMem;
+    QGroupBox* GroupTDS;
+    QPushButton* BtnTDS;
+    mq::ui::Edit* ETdsTotalMem;
+    QGroupBox* GroupMRX;
+    QPushButton* BtnMRX;
+    mq::ui::Edit* EMrxTotalMem;
+    // Results.
+    QGroupBox* GroupSrvMem;
+    QLabel* Label4;
+    mq::ui::Edit* ETotalMemKB;
+    QLabel* Label5;
+    mq::ui::Edit* ETotalMemMB;
+    // The two framed panels at the top right.
+    mq::ui::Bevel* Panel1;
+    QPushButton* BtnExitCalc;
+    QPushButton* BtnHelp;
+    mq::ui::Bevel* Panel2;
+    QPushButton* BtnDetails;
+    QPushButton* BtnCalc;
+
+    void BtnCalcClick();
+    void BtnDetailsClick();
+    void BtnExitCalcClick();
+    void BtnHelpClick();
+    void BtnNSClearClick();
+    void BtnNSHelpClick();
+    void CBoxNSOSClick();
+    void CBoxNSMacClick();
+    void CBoxNSNFSClick();
+    void BtnCDClearClick();
+    void CBoxCDSupportClick();
+    void BtnFilecacheClick();
+    void BtnFilesizeClick();
+    void BtnZLMsClick();
+    void BtnProductsClick();
+    void BtnTDSClick();
+    void BtnMRXClick();
+
+protected:
+    void FormShow() override;
+
+private:
+    void buildDiskAndNameSpaces();
+    void buildOthers();
+    void connectHandlers();
+    const mq::Edition& edition() const;
+    mq::CalcInputs readInputs() const;
+    void applyEdition(const mq::Edition& edition);
+    void nameSpaceCleared(QCheckBox* box, float mq::Figures::*figure);
+    void setOptivol(bool checked);
+
+    mq::Figures figures_;
+};

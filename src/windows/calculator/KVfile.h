@@ -1,0 +1,21 @@
+#pragma once
+
+#include "widgets/Controls.h"
+#include "windows/Form.h"
+
+class QLabel;
+class QPushButton;
+
+// The average file size dialog: the size the calculation uses to count the files that fit.
+class TFormAvgFile : public mq::ui::Form {
+public:
+    TFormAvgFile(mq::ui::Forms& forms, mq::ui::AppState& state, QWidget* parent = nullptr);
+
+    void FormCreate() override;
+    void SpeedButton1Click();
+
+    QLabel* Label1;
+    mq::ui::SpinEdit* EAvgFilesize;
+    mq::ui::Memo* AvgFilesizeMemo;
+    QPushButton* SpeedButton1;
+};

@@ -1,0 +1,68 @@
+#include "windows/calculator/KVtds.h"
+
+#include "model/DirectoryServices.h"
+#include "windows/calculator/KVCalc.h"
+#include "widgets/Layout.h"
+#include "settings/KeyTables.h"
+
+#include <QPushButton>
+#include <QToolButton>
+
+using mq::ui::Rect;
+
+namespace {
+namespace design {
+constexpr int Width = 290, Height = 202;
+constexpr Rect Label2{8, 8, 274, 16};
+constexpr Rect EuserObj{8, 26, 121, 21};
+constexpr Rect Label3{8, 58, 274, 16};
+constexpr Rect EotherObj{8, 76, 121, 21};
+constexpr Rect Label1{8, 108, 274, 16};
+constexpr Rect ETotalTDSmem{8, 126, 121, 21};
+constexpr Rect BtnClr{170, 166, 27, 27};
+constexpr Rect BtnTDSok{207, 167, 75, 25};
+} // namespace design
+
+QString qs(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+} // namespace
+
+TFormTDS::TFormTDS(mq::ui::Forms& forms_, mq::ui::AppState& state_, QWidget* parent)
+    : Form(forms_, state_, parent) {
+    using namespace mq::ui;
+    setObjectName("FormTDS");
+    setWindowTitle("TDS Details");
+    setClientSize(design::Width, design::Height);
+    Label2 = makeLabel(this, "Label2", "User Objects (for all replicas on this server):", design::Label2);
+    EuserObj = makeSpinEdit(this, mq::kUserObjectsField, design::EuserObj);
+    Label3 = makeLabel(this, "Label3", "Other Objects (usually the same as user objects):", design::Label3);
+    EotherObj = makeSpinEdit(this, mq::kOtherObjectsField, design::EotherObj);
+    Label1 = makeLabel(this, "Label1", "Total TDS Memory Requirements (kb):", design::Label1);
+    ETotalTDSmem = makeEdit(this, "ETotalTDSmem", qs(mq::kEmptyDirectoryTotal), design::ETotalTDSmem);
+    ETotalTDSmem->setReadOnly(true);
+    setTextColor(ETotalTDSmem, Qt::blue);
+    BtnClr = makePictureButton(this, "BtnClr", Picture::Clear, design::BtnClr);
+    BtnTDSok = makeNoFocusButton(this, "BtnTDSok", "Ok", design::BtnTDSok);
+    onClick(BtnTDSok, [this] { BtnTDSokClick(); });
+    onClick(BtnClr, [this] { BtnClrClick(); });
+}
+
+void TFormTDS::FormCreate() {
+    loadTexts(mq::texts::FormTDS);
+}
+
+void TFormTDS::BtnTDSokClick() {
+    ETotalTDSmem->setText(QString::fromStdString(mq::tdsTotalText(EuserObj->value(), EotherObj->value())));
+    close();
+}
+
+void TFormTDS::BtnClrClick() {
+    EuserObj->setValue(0);
+    EotherObj->setValue(0);
+    ETotalTDSmem->setText(qs(mq::kEmptyDirectoryTotal));
+}
+
+void TFormTDS::FormClose() {
+    if (forms.FormKV) forms.FormKV->ETdsTotalMem->setText(ETotalTDSmem->text());
+}

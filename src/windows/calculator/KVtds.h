@@ -1,0 +1,31 @@
+#pragma once
+
+#include "widgets/Controls.h"
+#include "windows/Form.h"
+
+class QLabel;
+class QPushButton;
+class QToolButton;
+
+// The directory services dialog: the memory of the directory database for the objects that the
+// server holds replicas of. Every close hands its total to the calculator.
+class TFormTDS : public mq::ui::Form {
+public:
+    TFormTDS(mq::ui::Forms& forms, mq::ui::AppState& state, QWidget* parent = nullptr);
+
+    void FormCreate() override;
+    void BtnTDSokClick();
+    void BtnClrClick();
+
+    QLabel* Label2;
+    mq::ui::SpinEdit* EuserObj;
+    QLabel* Label3;
+    mq::ui::SpinEdit* EotherObj;
+    QLabel* Label1;
+    mq::ui::Edit* ETotalTDSmem;
+    QToolButton* BtnClr;
+    QPushButton* BtnTDSok;
+
+protected:
+    void FormClose() override;
+};

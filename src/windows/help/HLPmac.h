@@ -1,0 +1,12 @@
+#pragma once
+
+#include "windows/help/HelpForm.h"
+
+// Help on the Macintosh services page of the products window (modal).
+class TFormHLPmac : public HelpForm {
+public:
+    TFormHLPmac(mq::ui::Forms& forms, mq::ui::AppState& state);
+    void FormCreate() override;
+
+    mq::ui::Memo* Memo1;
+};

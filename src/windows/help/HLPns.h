@@ -1,0 +1,16 @@
+#pragma once
+
+#include "windows/help/HelpForm.h"
+
+// Help on file counts and name spaces, opened beside the calculator (not modal).
+class TFormHelpNS : public HelpForm {
+public:
+    TFormHelpNS(mq::ui::Forms& forms, mq::ui::AppState& state);
+    void FormCreate() override;
+
+    mq::ui::Memo* Memo;
+
+protected:
+    // Opened from the modal calculator, it must still be usable beside it.
+    void FormShow() override;
+};

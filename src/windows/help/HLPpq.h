@@ -1,0 +1,12 @@
+#pragma once
+
+#include "windows/help/HelpForm.h"
+
+// Help on the groupware server page of the products window (modal).
+class TFormHLPpq : public HelpForm {
+public:
+    TFormHLPpq(mq::ui::Forms& forms, mq::ui::AppState& state);
+    void FormCreate() override;
+
+    mq::ui::Memo* Memo1;
+};

@@ -1,0 +1,245 @@
+#include "windows/stats/KVstats.h"
+
+#include "windows/calculator/KVCalc.h"
+#include "windows/calculator/KVcache.h"
+#include "widgets/Clipboard.h"
+#include "widgets/DeferredIcon.h"
+#include "widgets/Layout.h"
+#include "widgets/Printing.h"
+#include "windows/stats/ProductsSource.h"
+#include "model/ReportBuilder.h"
+#include "windows/stats/StatsPictures.h"
+#include "settings/KeyTables.h"
+#include "settings/Settings.h"
+
+#include <QFontDatabase>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTextCursor>
+#include <QTextDocumentFragment>
+#include <QToolButton>
+
+using mq::report::StatsPicture;
+using mq::ui::Rect;
+
+namespace {
+
+namespace design {
+constexpr int Width = 502, Height = 317;
+constexpr Rect Bevel2{4, 8, 493, 257};
+constexpr Rect Bevel3{4, 272, 397, 40};
+constexpr Rect Bevel1{416, 272, 81, 40};
+constexpr Rect Memo{10, 14, 482, 245};
+constexpr Rect BtnMoreD{16, 280, 49, 24};
+constexpr Rect BtnLessD{72, 280, 49, 24};
+constexpr Rect BtnStatsBold{128, 280, 73, 24};
+constexpr Rect BtnCopyToClipbrd{240, 280, 73, 25};
+constexpr Rect BtnStatsPrint{320, 280, 73, 24};
+constexpr Rect BtnStatsOK{424, 280, 65, 24};
+// "Courier New", 13 pixels high (10 point on the designed screen).
+constexpr int MemoPixelSize = 13;
+} // namespace design
+
+// "Courier New" where it is installed, else a face made to its metrics, else the system's
+// fixed-pitch face, else any fixed-pitch face at all.
+QFont reportFont() {
+    QString family;
+    for (const char* candidate : {"Courier New", "Liberation Mono", "Cousine"}) {
+        if (QFontDatabase::hasFamily(candidate)) {
+            family = candidate;
+            break;
+        }
+    }
+    if (family.isEmpty()) {
+        const QFont system = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        family = system.family();
+        if (!QFontDatabase::isFixedPitch(family))
+            for (const QString& any : QFontDatabase::families())
+                if (QFontDatabase::isFixedPitch(any)) {
+                    family = any;
+                    break;
+                }
+    }
+    QFont font(family);
+    font.setStyleHint(QFont::TypeWriter);
+    font.setFixedPitch(true);
+    font.setPixelSize(design::MemoPixelSize);
+    return font;
+}
+
+QToolButton* makeDetailButton(QWidget* parent, const QString& name, StatsPicture picture, const QString& hint,
+                              const Rect& r) {
+    auto* button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setIcon(mq::ui::deferredIcon([picture] { return mq::report::statsPicture(picture); }));
+    button->setToolTip(hint);
+    mq::ui::place(button, r);
+    return button;
+}
+
+QPushButton* makePictureTextButton(QWidget* parent, const QString& name, const QString& text,
+                                   StatsPicture picture, const Rect& r) {
+    QPushButton* button = mq::ui::makeButton(parent, name, text, r);
+    button->setIcon(mq::ui::deferredIcon([picture] { return mq::report::statsPicture(picture); }));
+    return button;
+}
+
+// The view as the report builder's output: emptied, then line by line, so that the lines built
+// before a failure stay on screen.
+class MemoReport : public mq::ReportView {
+public:
+    explicit MemoReport(mq::ui::Memo& memo) : memo_(memo) {}
+    void clear() override { memo_.clearLines(); }
+    void append(std::string line) override { memo_.addLine(QString::fromStdString(line)); }
+
+private:
+    mq::ui::Memo& memo_;
+};
+
+// The state of the last estimate as the calculator, the file cache dialog and the products
+// window hold it now.
+mq::ReportSnapshot reportSnapshot(const mq::ui::Forms& forms, const mq::ui::AppState& state) {
+    mq::ReportSnapshot s;
+    if (const TFormKV* kv = forms.FormKV) {
+        s.OSFlag = kv->OSFlag;
+        s.BaseCoreOS = kv->BaseCoreOS;
+        s.figures = kv->figures();
+        s.EClients = kv->EClients->value();
+        s.ETotalFiles = kv->ETotalFiles->value();
+        s.EZlmTotalMem = kv->EZlmTotalMem->text().toStdString();
+        s.ETdsTotalMem = kv->ETdsTotalMem->text().toStdString();
+        s.EMrxTotalMem = kv->EMrxTotalMem->text().toStdString();
+        s.EProductTotalMem = kv->EProductTotalMem->text().toStdString();
+    }
+    if (forms.FormFileCache) s.EFilecache = forms.FormFileCache->EFilecache->boundedValue();
+    s.products = mq::report::productsSnapshot(forms);
+    s.MoreDetails = state.MoreDetails;
+    return s;
+}
+
+} // namespace
+
+TFormStats::TFormStats(mq::ui::Forms& forms_, mq::ui::AppState& state_, QWidget* parent)
+    : Form(forms_, state_, parent) {
+    setObjectName("FormStats");
+    setWindowTitle("Server Statistics");
+    setWindowFlag(Qt::WindowMinimizeButtonHint, true);
+    setClientSize(design::Width, design::Height);
+    buildControls();
+    connectHandlers();
+}
+
+void TFormStats::buildControls() {
+    using namespace mq::ui;
+    // The frames first, so that they lie under the controls they surround.
+    Bevel2 = new Bevel(this, "Bevel2");
+    place(Bevel2, design::Bevel2);
+    Bevel3 = new Bevel(this, "Bevel3");
+    place(Bevel3, design::Bevel3);
+    Bevel1 = new Bevel(this, "Bevel1");
+    place(Bevel1, design::Bevel1);
+
+    Memo = new mq::ui::Memo(this, "Memo");
+    place(Memo, design::Memo);
+    Memo->setFont(reportFont());
+    setTextColor(Memo, Qt::black);
+    Memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Columns stay aligned: a line wider than the view scrolls instead of wrapping.
+    Memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+
+    BtnMoreD =
+        makeDetailButton(this, "BtnMoreD", StatsPicture::MoreDetails, "More details", design::BtnMoreD);
+    BtnLessD =
+        makeDetailButton(this, "BtnLessD", StatsPicture::LessDetails, "Reduce details", design::BtnLessD);
+    BtnMoreD->setEnabled(!state.MoreDetails);
+    BtnLessD->setEnabled(state.MoreDetails);
+    BtnStatsBold =
+        makePictureTextButton(this, "BtnStatsBold", "Style", StatsPicture::Bold, design::BtnStatsBold);
+    BtnCopyToClipbrd =
+        makePictureTextButton(this, "BtnCopyToClipbrd", "Copy", StatsPicture::Copy, design::BtnCopyToClipbrd);
+    BtnStatsPrint =
+        makePictureTextButton(this, "BtnStatsPrint", "Print", StatsPicture::Print, design::BtnStatsPrint);
+    BtnStatsOK = makeNoFocusButton(this, "BtnStatsOK", "Ok", design::BtnStatsOK);
+}
+
+void TFormStats::connectHandlers() {
+    using mq::ui::onClick;
+    onClick(BtnMoreD, [this] { BtnMoreDClick(); });
+    onClick(BtnLessD, [this] { BtnLessDClick(); });
+    onClick(BtnStatsBold, [this] { BtnStatsBoldClick(); });
+    onClick(BtnCopyToClipbrd, [this] { BtnCopyToClipbrdClick(); });
+    onClick(BtnStatsPrint, [this] { BtnStatsPrintClick(); });
+    onClick(BtnStatsOK, [this] { BtnStatsOKClick(); });
+}
+
+void TFormStats::FormCreate() {
+    loadTexts(mq::texts::FormStats);
+}
+
+void TFormStats::FormShow() {
+    BuildReport();
+}
+
+void TFormStats::BuildReport() {
+    const mq::SettingsReader settings(state.SettingsPath);
+    MemoReport view(*Memo);
+    mq::BuildReport(reportSnapshot(forms, state), settings, view);
+}
+
+void TFormStats::BtnMoreDClick() {
+    state.MoreDetails = true;
+    BtnMoreD->setEnabled(false);
+    BtnLessD->setEnabled(true);
+    BuildReport();
+}
+
+void TFormStats::BtnLessDClick() {
+    state.MoreDetails = false;
+    BtnLessD->setEnabled(false);
+    BtnMoreD->setEnabled(true);
+    BuildReport();
+}
+
+void TFormStats::BtnStatsBoldClick() {
+    QFont font = Memo->font();
+    const bool styled = font.bold() || font.italic() || font.underline() || font.strikeOut();
+    font.setBold(!styled);
+    font.setItalic(false);
+    font.setUnderline(false);
+    font.setStrikeOut(false);
+    Memo->setFont(font);
+}
+
+void TFormStats::BtnCopyToClipbrdClick() {
+    Memo->selectAll();
+    mq::ui::copyPlainText(Memo->textCursor().selection().toPlainText());
+    QTextCursor cursor = Memo->textCursor();
+    cursor.movePosition(QTextCursor::Start);
+    Memo->setTextCursor(cursor);
+}
+
+void TFormStats::BtnStatsPrintClick() {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(windowTitle());
+    // 1.
+    if (!mq::ui::runPrintDialog(this, printer)) return;
+    try {
+        // 2.
+        mq::ui::LinePrinter job(printer);
+        // 3.
+        job.setFont(Memo->font(), Memo->palette().color(QPalette::Text));
+        job.fitWidth(Memo->lines());
+        // 4.
+        for (const QString& line : Memo->lines())
+            job.writeLine(line);
+        // 5.
+        job.close();
+    } catch (const mq::ui::PrintError& error) {
+        mq::ui::reportPrintError(this, error);
+    }
+}
+
+void TFormStats::BtnStatsOKClick() {
+    close();
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "windows/Forms.h"
+#include "model/ReportBuilder.h"
+
+namespace mq::report {
+
+// The products part of the report: the products window's check boxes and page figures at the
+// moment of the run, or every box unchecked and every figure 0 while `forms.FormProd` is null.
+ProductsSnapshot productsSnapshot(const ui::Forms& forms);
+
+} // namespace mq::report

@@ -1,0 +1,85 @@
+#!/usr/bin/env python3
+"""Checks the folders of src/ against the layers they belong to.
+
+Every folder is one layer. A file may include only its own folder's headers and those of the
+folders below it; the Qt-free folders include no Qt header; the folder graph has no cycle. Prints
+every file and line at fault and exits 1 when there is one.
+"""
+import pathlib
+import re
+import sys
+
+# What each folder may include besides itself; the order of the rows is the layers from below.
+ALLOWED = {
+    "settings": set(),
+    "model": {"settings"},
+    "cli": {"model", "settings"},
+    "audio": {"settings"},
+    "widgets": {"model", "settings"},
+    "windows": {"widgets", "model", "settings"},
+    "app": {"windows", "widgets", "audio", "model", "settings"},
+}
+QT_FREE = {"settings", "model", "cli", "audio"}
+
+INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
+QT_HEADER = re.compile(r"^Q[A-Za-z]*$|^Qt[A-Za-z]*/")
+
+
+def main() -> int:
+    src = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else pathlib.Path(__file__).parents[2] / "src")
+    faults = []
+    edges = {folder: set() for folder in ALLOWED}
+    for path in sorted(src.rglob("*")):
+        if path.suffix not in (".h", ".cpp"):
+            continue
+        folder = path.relative_to(src).parts[0]
+        if folder not in ALLOWED:
+            faults.append(f"{path}: folder '{folder}' is in no layer")
+            continue
+        for number, line in enumerate(path.read_text(encoding="utf-8").splitlines(), 1):
+            m = INCLUDE.match(line)
+            if not m:
+                continue
+            kind, name = m.groups()
+            where = f"{path}:{number}"
+            if kind == "<":
+                if folder in QT_FREE and QT_HEADER.match(name):
+                    faults.append(f"{where}: the Qt-free folder '{folder}' includes <{name}>")
+                continue
+            if "/" not in name:
+                faults.append(f'{where}: "{name}" does not name its folder')
+                continue
+            target = name.split("/")[0]
+            if target == folder:
+                continue
+            if target not in ALLOWED:
+                faults.append(f'{where}: "{name}" is in no layer')
+                continue
+            edges[folder].add(target)
+            if target not in ALLOWED[folder]:
+                faults.append(f'{where}: {folder} may not include "{name}" ({target} is not below it)')
+
+    # A cycle would also show as a fault above; this names it when the table itself allows one.
+    state = {}
+
+    def visit(folder, trail):
+        state[folder] = "open"
+        for target in sorted(edges[folder]):
+            if state.get(target) == "open":
+                faults.append("include cycle: " + " -> ".join(trail + [folder, target]))
+            elif target not in state:
+                visit(target, trail + [folder])
+        state[folder] = "done"
+
+    for folder in sorted(edges):
+        if folder not in state:
+            visit(folder, [])
+
+    for fault in faults:
+        print(fault)
+    print(f"{sum(len(t) for t in edges.values())} folder dependencies; {len(faults)} faults")
+    return 1 if faults else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

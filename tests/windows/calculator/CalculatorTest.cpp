@@ -1,0 +1,504 @@
+#include "CalculatorWindows.h"
+
+#include "model/Calculation.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QToolButton>
+
+namespace mq::test {
+namespace {
+
+using ui::BoxKind;
+using ui::SpinEdit;
+
+class Calculator : public CalculatorWindows {
+protected:
+    // A session in edition 4, which shows everything, that uses every input and dialog.
+    void useEverything() {
+        showCalculator(4);
+        type(kv->ERawDisk, "2048");
+        click(kv->RGBlocksize->item(2));
+        for (QCheckBox* box : {kv->CBoxDuplexMirror, kv->CBoxCompression, kv->CBoxSuballocation, kv->CBoxNSOS,
+                               kv->CBoxSaOS, kv->CBoxNSMac, kv->CBoxSaMAC, kv->CBoxNSNFS, kv->CBoxSaNFS})
+            click(box);
+        type(kv->EOS2Files, "1000");
+        type(kv->EClients, "250");
+        type(kv->ETotalFiles, "50000");
+        inDialog(kv->BtnFilecache, fileCache.get(), [&] {
+            type(fileCache->EFilecache, "500");
+            click(fileCache->BtnFCExit);
+        });
+        inDialog(kv->BtnFilesize, avgFile.get(), [&] {
+            type(avgFile->EAvgFilesize, "20");
+            click(avgFile->SpeedButton1);
+        });
+        inDialog(kv->BtnZLMs, zlm.get(), [&] {
+            click(zlm->CBkitman);
+            click(zlm->BtnZLMExit);
+        });
+        type(kv->EProductTotalMem, "777");
+        inDialog(kv->BtnTDS, tds.get(), [&] {
+            type(tds->EuserObj, "100");
+            click(tds->BtnTDSok);
+        });
+        inDialog(kv->BtnMRX, mrx.get(), [&] {
+            type(mrx->EmrxIOmem, "16");
+            click(mrx->BtnMRXok);
+        });
+        click(kv->CBoxCDSupport);
+        type(kv->ECDTotalFiles, "500");
+        type(kv->ECDdiskCapacity, "650");
+        click(kv->BtnCalc);
+        ASSERT_TRUE(kv->BtnDetails->isEnabled());
+        ASSERT_NE(kv->NSTotalMem(), 0.0f);
+        ASSERT_EQ(kv->ETdsTotalMem->text(), "2611");
+        ASSERT_EQ(kv->EMrxTotalMem->text(), "16384");
+    }
+};
+
+struct EditionView {
+    int osFlag;
+    const char* captionSuffix;
+    bool options; // compression, suballocation and "Sub."
+    bool cd;      // CD support and the OPTIVOL row
+    bool mirrored;
+    bool directory;
+    const char* directoryText;
+    const char* mirroredText;
+};
+
+void PrintTo(const EditionView& e, std::ostream* os) {
+    *os << "edition " << e.osFlag;
+}
+
+class EditionShow : public Calculator, public testing::WithParamInterface<EditionView> {};
+
+TEST_P(EditionShow, ResetsTheConfigurationAndAdaptsTheWindow) {
+    const EditionView& e = GetParam();
+    useEverything();
+    closeCalculator();
+    showCalculator(e.osFlag);
+
+    ASSERT_FALSE(state.CaptionPrefix.isEmpty());
+    EXPECT_EQ(kv->windowTitle(), state.CaptionPrefix + e.captionSuffix);
+    for (QWidget* w : {static_cast<QWidget*>(kv->CBoxCompression),
+                       static_cast<QWidget*>(kv->CBoxSuballocation), static_cast<QWidget*>(kv->CBoxSaOS),
+                       static_cast<QWidget*>(kv->CBoxSaMAC), static_cast<QWidget*>(kv->CBoxSaNFS)})
+        EXPECT_EQ(w->isVisible(), e.options) << w->objectName().toStdString();
+    EXPECT_EQ(kv->CBoxCDSupport->isVisible(), e.cd);
+    EXPECT_EQ(!zlm->CBoptivol->isHidden(), e.cd);
+    EXPECT_EQ(kv->GroupMRX->isVisible(), e.mirrored);
+    EXPECT_EQ(kv->GroupTDS->isVisible(), e.directory);
+    EXPECT_FALSE(kv->GroupCD->isVisible());
+    EXPECT_TRUE(kv->GroupZLM->isVisible());
+    EXPECT_TRUE(kv->GroupProducts->isVisible());
+    EXPECT_FALSE(kv->BtnDetails->isEnabled()) << "disabled although the last showing calculated";
+
+    for (QCheckBox* box :
+         {kv->CBoxDuplexMirror, kv->CBoxCompression, kv->CBoxSuballocation, kv->CBoxCDSupport, kv->CBoxNSOS,
+          kv->CBoxSaOS, kv->CBoxNSMac, kv->CBoxSaMAC, kv->CBoxNSNFS, kv->CBoxSaNFS, zlm->CBoptivol})
+        EXPECT_FALSE(box->isChecked()) << box->objectName().toStdString();
+    EXPECT_EQ(kv->RGBlocksize->itemIndex(), 0);
+    const std::pair<QLineEdit*, const char*> texts[] = {
+        {kv->ERawDisk, "0"},
+        {kv->EClients, "1"},
+        {kv->ETotalFiles, "100"},
+        {kv->EOS2Files, "0"},
+        {kv->EMacFiles, "0"},
+        {kv->ENFSFiles, "0"},
+        {kv->ECDTotalFiles, "0"},
+        {kv->ECDdiskCapacity, "0"},
+        {kv->ETotalMemKB, "0"},
+        {kv->ETotalMemMB, "0"},
+        {kv->ETdsTotalMem, e.directoryText},
+        {kv->EMrxTotalMem, e.mirroredText},
+        {kv->EZlmTotalMem, "600"},     // a module sub-total survives the show
+        {kv->EProductTotalMem, "777"}, // and so does a product sub-total
+        {fileCache->EFilecache, "500"},
+        {avgFile->EAvgFilesize, "20"},
+    };
+    for (const auto& [field, text] : texts)
+        EXPECT_EQ(field->text(), text) << field->objectName().toStdString();
+    EXPECT_EQ(zlm->ETotalmem->text(), "600") << "OPTIVOL was unchecked with CD support";
+    EXPECT_EQ(kv->NSDETos2(), 0.0f);
+    EXPECT_EQ(kv->NSTotalMem(), 0.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Editions, EditionShow,
+    testing::Values(EditionView{1, " Korvane Alto", false, true, false, false, "0", "0"},
+                    EditionView{2, " Korvane Mirrax Alto", false, false, true, false, "0", "2048"},
+                    EditionView{3, " Korvane Brio", true, true, false, true, "1792", "0"},
+                    EditionView{4, " Korvane Mirrax Brio", true, true, true, true, "1792", "5120"},
+                    EditionView{5, " Korvane Multi Brio", true, true, false, true, "1792", "0"},
+                    EditionView{6, " Weblarch (Brio)", true, true, false, true, "1792", "0"}),
+    [](const auto& info) { return "Edition" + std::to_string(info.param.osFlag); });
+
+TEST_F(Calculator, RawCapacityReadsZeroUntilTheFieldIsEnteredAndLeft) {
+    showCalculator(1);
+    EXPECT_EQ(kv->ERawDisk->value(), 0);
+    QTest::mouseClick(kv->ERawDisk, Qt::LeftButton);
+    leave(kv->ERawDisk);
+    EXPECT_EQ(kv->ERawDisk->text(), "256");
+}
+
+TEST_F(Calculator, TypedValuesOutsideTheRangeTakeTheNearestBoundWhenLeft) {
+    showCalculator(3);
+    click(kv->CBoxCDSupport);
+    const struct {
+        SpinEdit* field;
+        const char* typed;
+        const char* left;
+    } rows[] = {
+        {kv->ERawDisk, "1000000", "900000"},     {kv->ERawDisk, "100", "256"},
+        {kv->EClients, "5000", "1000"},          {kv->EClients, "0", "1"},
+        {kv->ETotalFiles, "50", "100"},          {kv->EOS2Files, "12345678", "9999999"},
+        {kv->ECDTotalFiles, "-5", "0"},          {kv->ECDdiskCapacity, "400000", "300000"},
+        {kv->ETotalFiles, "2500000", "2000000"},
+    };
+    for (const auto& row : rows) {
+        type(row.field, row.typed);
+        EXPECT_EQ(row.field->text(), row.typed) << "not bounded while typing";
+        leave(row.field);
+        EXPECT_EQ(row.field->text(), row.left) << row.field->objectName().toStdString() << " " << row.typed;
+    }
+    // "Calculate" takes the focus, so a typed count is bounded before it is read.
+    type(kv->EClients, "5000");
+    click(kv->BtnCalc);
+    EXPECT_EQ(kv->EClients->text(), "1000");
+    EXPECT_EQ(kv->FileCacheMem(), 120000.0f);
+}
+
+TEST_F(Calculator, TextThatIsNoNumberReadsAsTheMinimum) {
+    showCalculator(1);
+    type(kv->EClients, "abc");
+    type(kv->ETotalFiles, "x");
+    click(kv->BtnCalc);
+    EXPECT_EQ(kv->EClients->text(), "abc");
+    EXPECT_EQ(kv->ETotalFiles->text(), "x");
+    EXPECT_EQ(kv->FileCacheMem(), 400.0f) << "one client";
+    EXPECT_EQ(kv->DETsuballocMem(), 0.6f) << "100 files";
+    EXPECT_EQ(kv->ETotalMemKB->text(), "2448.60");
+}
+
+struct NameSpaceEntry {
+    bool on = false;
+    bool sub = false;
+    int files = 0;
+};
+
+// A worked example, entered through the widgets; values left at their defaults are not touched.
+struct Example {
+    const char* rule;
+    int osFlag;
+    int rawDisk = 0;
+    int blockIndex = 0;
+    bool duplexMirror = false, compression = false, suballocation = false;
+    int clients = 1;
+    int totalFiles = 100;
+    int fileCache = 400;
+    int avgFileSize = 12;
+    NameSpaceEntry os2 = {}, mac = {}, nfs = {};
+    bool cd = false;
+    int cdCapacity = 0, cdFiles = 0;
+    const char* modules = "0";
+    const char* products = "0";
+    const char* kb = nullptr; // the given text, where the example gives one
+    const char* mb = nullptr;
+    const char* filesAfter = "100";
+};
+
+void PrintTo(const Example& x, std::ostream* os) {
+    *os << x.rule;
+}
+
+class WorkedExample : public Calculator, public testing::WithParamInterface<Example> {
+protected:
+    void enter(const Example& x) {
+        const auto number = [](int n) { return QString::number(n); };
+        if (x.rawDisk != 0) type(kv->ERawDisk, number(x.rawDisk));
+        if (x.blockIndex != 0) click(kv->RGBlocksize->item(x.blockIndex));
+        const std::pair<bool, QCheckBox*> flags[] = {{x.duplexMirror, kv->CBoxDuplexMirror},
+                                                     {x.compression, kv->CBoxCompression},
+                                                     {x.suballocation, kv->CBoxSuballocation}};
+        for (const auto& [on, box] : flags)
+            if (on) click(box);
+        if (x.clients != 1) type(kv->EClients, number(x.clients));
+        if (x.totalFiles != 100) type(kv->ETotalFiles, number(x.totalFiles));
+        if (x.fileCache != 400)
+            inDialog(kv->BtnFilecache, fileCache.get(), [&] {
+                type(fileCache->EFilecache, number(x.fileCache));
+                click(fileCache->BtnFCExit);
+            });
+        if (x.avgFileSize != 12)
+            inDialog(kv->BtnFilesize, avgFile.get(), [&] {
+                type(avgFile->EAvgFilesize, number(x.avgFileSize));
+                click(avgFile->SpeedButton1);
+            });
+        const std::tuple<NameSpaceEntry, QCheckBox*, SpinEdit*, QCheckBox*> spaces[] = {
+            {x.os2, kv->CBoxNSOS, kv->EOS2Files, kv->CBoxSaOS},
+            {x.mac, kv->CBoxNSMac, kv->EMacFiles, kv->CBoxSaMAC},
+            {x.nfs, kv->CBoxNSNFS, kv->ENFSFiles, kv->CBoxSaNFS}};
+        for (const auto& [entry, files, count, sub] : spaces) {
+            if (!entry.on) continue;
+            click(files);
+            type(count, number(entry.files));
+            if (entry.sub) click(sub);
+        }
+        if (x.cd) {
+            click(kv->CBoxCDSupport);
+            type(kv->ECDdiskCapacity, number(x.cdCapacity));
+            type(kv->ECDTotalFiles, number(x.cdFiles));
+        }
+        if (QString(x.modules) != "0") type(kv->EZlmTotalMem, x.modules);
+        if (QString(x.products) != "0") type(kv->EProductTotalMem, x.products);
+    }
+
+    static CalcInputs inputs(const Example& x) {
+        CalcInputs in = shownInputs(x.osFlag);
+        in.rawDiskMB = x.rawDisk;
+        in.blockIndex = x.blockIndex;
+        in.duplexMirror = x.duplexMirror;
+        in.compression = x.compression;
+        in.suballocation = x.suballocation;
+        in.clients = x.clients;
+        in.totalFiles = x.totalFiles;
+        in.fileCachePerClient = x.fileCache;
+        in.avgFileSize = x.avgFileSize;
+        in.os2 = {x.os2.on, x.os2.sub, x.os2.files};
+        in.mac = {x.mac.on, x.mac.sub, x.mac.files};
+        in.nfs = {x.nfs.on, x.nfs.sub, x.nfs.files};
+        in.cdSupport = x.cd;
+        in.cdCapacityMB = x.cdCapacity;
+        in.cdTotalFiles = x.cdFiles;
+        in.modulesText = x.modules;
+        in.productsText = x.products;
+        return in;
+    }
+};
+
+TEST_P(WorkedExample, GivesTheFiguresOfTheEstimate) {
+    const Example& x = GetParam();
+    showCalculator(x.osFlag);
+    enter(x);
+    click(kv->BtnCalc);
+
+    Figures expected;
+    const CalcResult core = calculate(inputs(x), expected);
+    if (x.kb) {
+        EXPECT_EQ(kv->ETotalMemKB->text(), x.kb);
+        EXPECT_EQ(kv->ETotalMemMB->text(), x.mb);
+    }
+    EXPECT_EQ(kv->ETotalMemKB->text().toStdString(), core.texts.totalKB);
+    EXPECT_EQ(kv->ETotalMemMB->text().toStdString(), core.texts.totalMB);
+    EXPECT_EQ(kv->ETotalFiles->text(), x.filesAfter);
+    for (const FigureField& figure : kFigureFields)
+        EXPECT_EQ(kv->figures().*figure.member, expected.*figure.member) << figure.name;
+    EXPECT_TRUE(kv->BtnDetails->isEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Examples, WorkedExample,
+    testing::Values(Example{.rule = "Edition1AfterTheShow", .osFlag = 1, .kb = "2448.60", .mb = "2"},
+                    Example{
+                        .rule = "Edition2AddsTheMirroredServer", .osFlag = 2, .kb = "10640.60", .mb = "10"},
+                    Example{.rule = "Edition3AddsDirectoryServices", .osFlag = 3, .kb = "7312.60", .mb = "7"},
+                    Example{.rule = "Edition4AddsBoth", .osFlag = 4, .kb = "17552.60", .mb = "17"},
+                    Example{.rule = "Edition5", .osFlag = 5, .kb = "8336.60", .mb = "8"},
+                    Example{.rule = "Edition6", .osFlag = 6, .kb = "7312.60", .mb = "7"},
+                    Example{.rule = "FullEdition3",
+                            .osFlag = 3,
+                            .rawDisk = 2048,
+                            .blockIndex = 1,
+                            .duplexMirror = true,
+                            .compression = true,
+                            .suballocation = true,
+                            .clients = 250,
+                            .totalFiles = 50000,
+                            .os2 = {true, true, 100000},
+                            .mac = {true, false, 20000},
+                            .cd = true,
+                            .cdCapacity = 650,
+                            .cdFiles = 10000,
+                            .modules = "1500",
+                            .kb = "82239.77",
+                            .mb = "80",
+                            .filesAfter = "87381"},
+                    Example{.rule = "FilesRaisedToWhatFits",
+                            .osFlag = 1,
+                            .rawDisk = 1024,
+                            .clients = 60,
+                            .totalFiles = 20000,
+                            .kb = "28771.84",
+                            .mb = "28",
+                            .filesAfter = "87381"},
+                    Example{.rule = "MoreFilesThanFitStay",
+                            .osFlag = 4,
+                            .rawDisk = 4096,
+                            .blockIndex = 4,
+                            .suballocation = true,
+                            .clients = 600,
+                            .totalFiles = 500000,
+                            .kb = "123585.89",
+                            .mb = "121",
+                            .filesAfter = "500000"},
+                    Example{.rule = "TieSuggestsTheEvenTwo",
+                            .osFlag = 1,
+                            .totalFiles = 500,
+                            .fileCache = 509,
+                            .kb = "2560.00",
+                            .mb = "2",
+                            .filesAfter = "500"},
+                    Example{.rule = "TieSuggestsTheEvenFour",
+                            .osFlag = 1,
+                            .totalFiles = 500,
+                            .fileCache = 1533,
+                            .kb = "3584.00",
+                            .mb = "4",
+                            .filesAfter = "500"},
+                    Example{.rule = "KbTextRoundsHalfAwayFromZero",
+                            .osFlag = 1,
+                            .clients = 505,
+                            .totalFiles = 500,
+                            .fileCache = 1,
+                            .kb = "2289.13",
+                            .mb = "2",
+                            .filesAfter = "500"},
+                    Example{.rule = "RaisedFilesStopAtTheMaximum",
+                            .osFlag = 1,
+                            .rawDisk = 900000,
+                            .avgFileSize = 1,
+                            .filesAfter = "2000000"},
+                    Example{.rule = "ElevenCharactersCutTheLastDecimal",
+                            .osFlag = 1,
+                            .products = "123454344",
+                            .kb = "123456792.0",
+                            .mb = "120563"}),
+    [](const auto& info) { return std::string(info.param.rule); });
+
+TEST_F(Calculator, BadSubTotalShowsTheConversionMessageAndKeepsTheResults) {
+    showCalculator(1);
+    type(kv->EProductTotalMem, "abc");
+    expectBox(BoxKind::Error, "'abc' is not a valid integer value");
+    click(kv->BtnCalc);
+    EXPECT_TRUE(kv->BtnDetails->isEnabled()) << "statistics are enabled before the failing step";
+    EXPECT_EQ(kv->ETotalMemKB->text(), "0");
+
+    type(kv->EProductTotalMem, "0");
+    click(kv->BtnCalc);
+    ASSERT_EQ(kv->ETotalMemKB->text(), "2448.60");
+    type(kv->EZlmTotalMem, "1x");
+    type(kv->EClients, "50");
+    expectBox(BoxKind::Error, "'1x' is not a valid integer value");
+    click(kv->BtnCalc);
+    EXPECT_EQ(kv->ETotalMemKB->text(), "2448.60");
+    EXPECT_EQ(kv->ETotalMemMB->text(), "2");
+    EXPECT_EQ(kv->FileCacheMem(), 20000.0f) << "the figures before the failing step are stored";
+
+    ASSERT_TRUE(kv->isVisible());
+    type(kv->EZlmTotalMem, "100");
+    click(kv->BtnCalc);
+    EXPECT_EQ(kv->ETotalMemKB->text(), "22148.60");
+}
+
+TEST_F(Calculator, CdSupportSwitchesTheCdGroupAndTheOptivolRow) {
+    showCalculator(3);
+    click(kv->CBoxCDSupport);
+    EXPECT_TRUE(kv->GroupCD->isVisible());
+    EXPECT_TRUE(zlm->CBoptivol->isChecked());
+    EXPECT_EQ(zlm->ETotalmem->text(), "150") << "the dialog's total follows at once";
+    EXPECT_EQ(kv->EZlmTotalMem->text(), "0") << "the calculator's sub-total only when the dialog closes";
+
+    type(kv->ECDTotalFiles, "10000");
+    type(kv->ECDdiskCapacity, "650");
+    click(kv->BtnCDClear);
+    EXPECT_EQ(kv->ECDTotalFiles->text(), "0");
+    EXPECT_EQ(kv->ECDdiskCapacity->text(), "0");
+    EXPECT_TRUE(kv->CBoxCDSupport->isChecked());
+
+    type(kv->ECDTotalFiles, "10000");
+    type(kv->ECDdiskCapacity, "650");
+    click(kv->CBoxCDSupport);
+    EXPECT_FALSE(kv->GroupCD->isVisible());
+    EXPECT_EQ(kv->ECDTotalFiles->text(), "0");
+    EXPECT_EQ(kv->ECDdiskCapacity->text(), "0");
+    EXPECT_FALSE(zlm->CBoptivol->isChecked());
+    EXPECT_EQ(zlm->ETotalmem->text(), "0");
+
+    click(kv->CBoxCDSupport);
+    inDialog(kv->BtnZLMs, zlm.get(), [&] {
+        EXPECT_TRUE(zlm->CBoptivol->isChecked());
+        EXPECT_FALSE(zlm->CBoptivol->isEnabled());
+        EXPECT_EQ(zlm->ETotalmem->text(), "150");
+        click(zlm->BtnZLMExit);
+    });
+    EXPECT_EQ(kv->EZlmTotalMem->text(), "150");
+}
+
+TEST_F(Calculator, ClearingANameSpaceZeroesOnlyItsFigureAndTheTotal) {
+    showCalculator(3);
+    click(kv->CBoxNSOS);
+    type(kv->EOS2Files, "100000");
+    click(kv->CBoxSaOS);
+    click(kv->CBoxNSMac);
+    type(kv->EMacFiles, "20000");
+    click(kv->BtnCalc);
+    ASSERT_EQ(kv->NSDETos2(), 1100.0f);
+    ASSERT_EQ(kv->NSDETmac(), 120.0f);
+    ASSERT_EQ(kv->NSTotalMem(), 1220.0f);
+
+    click(kv->CBoxNSMac);
+    EXPECT_EQ(kv->NSDETmac(), 0.0f);
+    EXPECT_EQ(kv->NSTotalMem(), 0.0f);
+    EXPECT_EQ(kv->NSDETos2(), 1100.0f) << "kept until the next calculation";
+    EXPECT_EQ(kv->EMacFiles->text(), "20000");
+
+    click(kv->BtnNSClear);
+    for (QCheckBox* box :
+         {kv->CBoxNSOS, kv->CBoxSaOS, kv->CBoxNSMac, kv->CBoxSaMAC, kv->CBoxNSNFS, kv->CBoxSaNFS})
+        EXPECT_FALSE(box->isChecked()) << box->objectName().toStdString();
+    for (SpinEdit* count : {kv->EOS2Files, kv->EMacFiles, kv->ENFSFiles})
+        EXPECT_EQ(count->text(), "0");
+    EXPECT_EQ(kv->NSDETos2(), 0.0f);
+    EXPECT_TRUE(kv->CBoxSaOS->isVisible()) << "edition 3 shows the \"Sub.\" boxes";
+}
+
+TEST_F(Calculator, HelpShowsItsMessageAndChangesNothing) {
+    showCalculator(1);
+    click(kv->BtnCalc);
+    expectBox(BoxKind::Information, "HELP catalog still not implemented. Sorry");
+    click(kv->BtnHelp);
+    EXPECT_EQ(boxes().size(), 1u);
+    EXPECT_TRUE(kv->isVisible());
+    EXPECT_EQ(kv->ETotalMemKB->text(), "2448.60");
+}
+
+TEST_F(Calculator, WindowsOfOtherSubsystemsOpenOnlyOnceTheyExist) {
+    showCalculator(3);
+    EXPECT_FALSE(kv->BtnProducts->isEnabled());
+    EXPECT_FALSE(kv->BtnNSHelp->isEnabled());
+    click(kv->BtnCalc);
+    click(kv->BtnDetails); // no statistics window yet: nothing happens
+    EXPECT_TRUE(kv->isVisible());
+    EXPECT_TRUE(boxes().empty());
+}
+
+TEST_F(Calculator, ExitClosesAndKeepsTheDialogsValues) {
+    showCalculator(1);
+    inDialog(kv->BtnFilecache, fileCache.get(), [&] {
+        type(fileCache->EFilecache, "509");
+        fileCache->close(); // the close box
+    });
+    closeCalculator();
+    showCalculator(1);
+    type(kv->ETotalFiles, "500");
+    click(kv->BtnCalc);
+    EXPECT_EQ(kv->ETotalMemKB->text(), "2560.00");
+}
+
+} // namespace
+} // namespace mq::test

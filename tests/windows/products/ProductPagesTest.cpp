@@ -1,0 +1,466 @@
+// The four built-in pages worked through their widgets, with the figures to the last bit.
+
+#include "windows/products/ProductsTest.h"
+
+#include "widgets/LabelEffect.h"
+#include "model/ReportBuilder.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+using mq::test::ProductsTest;
+
+enum Page { Mac = 0, Router = 1, Agents = 2, Groupware = 3 };
+
+// Macintosh services.
+
+TEST_F(ProductsTest, MacEnableShows500AndAddsItToTheTotalAtOnce) {
+    open(Mac);
+    click(prod->CBoxKVMacEnable);
+    EXPECT_EQ(prod->EMacTotal->text(), "500");
+    EXPECT_EQ(total(), "500");
+    EXPECT_FIGURE(prod->figures().MacMem, 500.0);
+    for (std::size_t i = 0; i < prod->macFields.size(); ++i) {
+        EXPECT_TRUE(prod->macFields[i]->isEnabled()) << i;
+        EXPECT_TRUE(prod->macLabels[i]->isEnabled()) << i;
+    }
+    EXPECT_TRUE(prod->LabelMac8->isEnabled());
+}
+
+TEST_F(ProductsTest, MacAfpSessionsRecalculateWhileTypingTheOthersOnlyWhenLeft) {
+    open(Mac);
+    click(prod->CBoxKVMacEnable);
+    typeInto(prod->EMacAfpSess, "10");
+    EXPECT_TRUE(prod->EMacAfpSess->hasFocus());
+    EXPECT_EQ(prod->EMacTotal->text(), "620");
+    EXPECT_EQ(total(), "620");
+
+    typeInto(prod->EMacAdspBusy, "3");
+    EXPECT_EQ(prod->EMacTotal->text(), "620") << "not before the field is left";
+    leave(prod->EMacAdspBusy);
+    EXPECT_EQ(prod->EMacTotal->text(), "674"); // 500 + 10 x 12 + 3 x 18
+    EXPECT_EQ(total(), "674");
+}
+
+TEST_F(ProductsTest, MacBusyAdspShows554OnlyAfterLeavingAndOkTakesNoFocus) {
+    open(Mac);
+    click(prod->CBoxKVMacEnable);
+    typeInto(prod->EMacAdspBusy, "3");
+    EXPECT_EQ(prod->EMacTotal->text(), "500");
+    leave(prod->EMacAdspBusy);
+    EXPECT_EQ(prod->EMacTotal->text(), "554");
+    EXPECT_EQ(total(), "554");
+
+    // Typed but not left: "Ok" does not take the focus, so the change never reaches the total.
+    typeInto(prod->EMacAdspBusy, "5");
+    QTest::mouseClick(prod->BtnProdExit, Qt::LeftButton);
+    EXPECT_FALSE(prod->isVisible());
+    EXPECT_EQ(handedOver(), "554");
+}
+
+// Closing the window is not leaving the field: what "Ok" handed over is what the window shows when
+// it opens again, and the field's exit runs when the user leaves it inside the window.
+TEST_F(ProductsTest, MacValueTypedWhenOkIsPressedCountsOnlyWhenLeftAfterReopening) {
+    open(Mac);
+    click(prod->CBoxKVMacEnable);
+    typeInto(prod->EMacAdspBusy, "3");
+    QTest::mouseClick(prod->BtnProdExit, Qt::LeftButton);
+    EXPECT_EQ(handedOver(), "500");
+    EXPECT_EQ(total(), "500") << "closing changed the window behind the user's back";
+    open(Mac);
+    EXPECT_EQ(prod->EMacAdspBusy->text(), "3");
+    EXPECT_EQ(total(), "500");
+    EXPECT_TRUE(prod->EMacAdspBusy->hasFocus());
+    leave(prod->EMacAdspBusy);
+    EXPECT_EQ(total(), "554");
+}
+
+TEST_F(ProductsTest, MacValuesAboveTheRangeCountUntilTheFieldIsLeft) {
+    open(Mac);
+    click(prod->CBoxKVMacEnable);
+    typeInto(prod->EMacAfpSess, "1500");
+    EXPECT_EQ(prod->EMacTotal->text(), "18500");
+    leave(prod->EMacAfpSess);
+    EXPECT_EQ(prod->EMacAfpSess->text(), "1000");
+    EXPECT_EQ(prod->EMacTotal->text(), "12500");
+
+    // A field that recalculates only when left counts what it holds once left, not what was typed.
+    typeInto(prod->EMacConns, "2000");
+    leave(prod->EMacConns);
+    EXPECT_EQ(prod->EMacConns->text(), "1000");
+    EXPECT_EQ(prod->EMacTotal->text(), "22500");
+    EXPECT_FIGURE(prod->figures().MacMem, 22500.0);
+}
+
+TEST_F(ProductsTest, MacUncheckingRemovesTheWholeFigureAndZeroesEveryField) {
+    open(Agents);
+    click(prod->CBNMS);
+    prod->TabBook->setCurrentIndex(Mac);
+    click(prod->CBoxKVMacEnable);
+    for (mq::ui::SpinEdit* field : prod->macFields) {
+        typeInto(field, "2");
+        leave(field);
+    }
+    EXPECT_EQ(prod->EMacTotal->text(), "704"); // 500 + 2 x 102
+    EXPECT_EQ(total(), "4704");
+
+    click(prod->CBoxKVMacEnable);
+    EXPECT_EQ(prod->EMacTotal->text(), "0");
+    EXPECT_FIGURE(prod->figures().MacMem, 0.0);
+    EXPECT_EQ(total(), "4000");
+    for (std::size_t i = 0; i < prod->macFields.size(); ++i) {
+        EXPECT_EQ(prod->macFields[i]->text(), "0") << i;
+        EXPECT_FALSE(prod->macFields[i]->isEnabled()) << i;
+        EXPECT_FALSE(prod->macLabels[i]->isEnabled()) << i;
+    }
+    EXPECT_FALSE(prod->LabelMac8->isEnabled());
+}
+
+// Router.
+
+struct EnableCase {
+    const char* name;
+    std::int32_t osFlag;
+    double routerMem;
+    const char* total;
+};
+
+class RouterEnable : public ProductsTest, public testing::WithParamInterface<EnableCase> {};
+
+TEST_P(RouterEnable, GivesTheEditionsBasePlus200EthernetBuffers) {
+    const EnableCase& c = GetParam();
+    setEdition(c.osFlag);
+    open(Router);
+    click(prod->CBoxQRXenabled);
+    EXPECT_EQ(prod->TotalRcvBuf->text(), "200");
+    EXPECT_FIGURE(prod->figures().RouterMem, c.routerMem);
+    EXPECT_EQ(total(), c.total);
+    EXPECT_EQ(prod->RGbuffersize->itemIndex(), 0);
+    for (QCheckBox* box : prod->protocolBoxes)
+        EXPECT_TRUE(box->isEnabled()) << box->objectName().toStdString();
+    EXPECT_FALSE(prod->ELinkPPP->isEnabled());
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{prod->Protocols, prod->RGbuffersize, prod->LabelTotBuffers,
+                                         prod->TotalRcvBuf, prod->EPktRcvBuffers})
+        EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Editions, RouterEnable,
+                         testing::Values(EnableCase{"Edition1", 1, 10496.484375, "10496"},
+                                         EnableCase{"Edition3", 3, 12496.484375, "12496"}),
+                         [](const testing::TestParamInfo<EnableCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST_F(ProductsTest, RouterTcpIpOnEthernetThenTokenRing) {
+    open(Router);
+    click(prod->CBoxQRXenabled);
+    click(prod->CBtcpip);
+    EXPECT_EQ(prod->TotalRcvBuf->text(), "300");
+    EXPECT_FIGURE(prod->figures().RouterMem, 13644.7265625);
+    click(prod->RGbuffersize->item(1));
+    EXPECT_EQ(prod->TotalRcvBuf->text(), "300");
+    EXPECT_FIGURE(prod->figures().RouterMem, 14524.21875);
+    EXPECT_EQ(total(), "14524");
+}
+
+TEST_F(ProductsTest, RouterSnaChecksSaaAndGreysItOutUntilUnchecked) {
+    open(Router);
+    click(prod->CBoxQRXenabled);
+    click(prod->CBsna);
+    EXPECT_TRUE(prod->CBsaa->isChecked());
+    EXPECT_FALSE(prod->CBsaa->isEnabled());
+    EXPECT_EQ(prod->TotalRcvBuf->text(), "400");
+    EXPECT_FIGURE(prod->figures().RouterMem, 15292.96875);
+
+    click(prod->CBsna);
+    EXPECT_FALSE(prod->CBsaa->isChecked());
+    EXPECT_TRUE(prod->CBsaa->isEnabled());
+    EXPECT_EQ(prod->TotalRcvBuf->text(), "200");
+    EXPECT_FIGURE(prod->figures().RouterMem, 12496.484375);
+
+    click(prod->CBsaa);
+    EXPECT_EQ(prod->TotalRcvBuf->text(), "300");
+    click(prod->CBsaa);
+    EXPECT_EQ(prod->TotalRcvBuf->text(), "200");
+}
+
+TEST_F(ProductsTest, RouterPppLinks) {
+    open(Router);
+    click(prod->CBoxQRXenabled);
+    click(prod->CBppp);
+    EXPECT_TRUE(prod->ELinkPPP->isEnabled());
+    typeInto(prod->ELinkPPP, "4");
+    EXPECT_FIGURE(prod->routerState().ProtocolMem[static_cast<std::size_t>(mq::Protocol::Ppp)], 600.0);
+    EXPECT_EQ(prod->TotalRcvBuf->text(), "300");
+    EXPECT_FIGURE(prod->figures().RouterMem, 13244.7265625);
+
+    click(prod->CBppp);
+    EXPECT_FALSE(prod->ELinkPPP->isEnabled());
+    EXPECT_EQ(prod->ELinkPPP->text(), "0");
+    EXPECT_FIGURE(prod->figures().RouterMem, 12496.484375);
+}
+
+TEST_F(ProductsTest, RouterExtraBuffersEnterOnlyAtTheNextRouterEvent) {
+    open(Router);
+    click(prod->CBoxQRXenabled);
+    typeInto(prod->EPktRcvBuffers, "100");
+    leave(prod->EPktRcvBuffers);
+    EXPECT_EQ(prod->TotalRcvBuf->text(), "200");
+    EXPECT_FIGURE(prod->figures().RouterMem, 12496.484375);
+    click(prod->CBtcpip);
+    EXPECT_EQ(prod->TotalRcvBuf->text(), "300");
+    EXPECT_EQ(prod->routerState().TotalRcvBufs, 400);
+    EXPECT_FIGURE(prod->figures().RouterMem, 13792.96875);
+}
+
+TEST_F(ProductsTest, RouterReadsTheEditionOnlyWhenItRecalculates) {
+    open(Router);
+    click(prod->CBoxQRXenabled);
+    setEdition(1);
+    EXPECT_FIGURE(prod->figures().RouterMem, 12496.484375);
+    click(prod->CBtcpip);
+    EXPECT_FIGURE(prod->figures().RouterMem, 11644.7265625);
+}
+
+TEST_F(ProductsTest, RouterTotalRoundsHalvesAwayFromZero) {
+    // 768 Ethernet buffers take 1138.5 kb: 12200 + 1138.5 shows as "13339", not the even "13338".
+    open(Router);
+    click(prod->CBoxQRXenabled);
+    typeInto(prod->EPktRcvBuffers, "568");
+    leave(prod->EPktRcvBuffers);
+    click(prod->RGbuffersize->item(1));
+    click(prod->RGbuffersize->item(0));
+    EXPECT_FIGURE(prod->figures().RouterMem, 13338.5);
+    EXPECT_EQ(total(), "13339");
+}
+
+TEST_F(ProductsTest, RouterUncheckingEnableRemovesTheWholeFigure) {
+    open(Agents);
+    click(prod->CBKVC);
+    prod->TabBook->setCurrentIndex(Router);
+    click(prod->CBoxQRXenabled);
+    click(prod->CBsna);
+    click(prod->CBppp);
+    typeInto(prod->ELinkPPP, "3");
+    click(prod->RGbuffersize->item(2));
+    EXPECT_EQ(total(), "19357"); // 2000 + 12200 + 2950 + 500 buffers of 4520 bytes
+
+    click(prod->CBoxQRXenabled);
+    EXPECT_EQ(total(), "2000");
+    EXPECT_FIGURE(prod->figures().RouterMem, 0.0);
+    EXPECT_EQ(prod->TotalRcvBuf->text(), "0");
+    EXPECT_EQ(prod->RGbuffersize->itemIndex(), 0);
+    EXPECT_EQ(prod->ELinkPPP->text(), "0");
+    for (QCheckBox* box : prod->protocolBoxes) {
+        EXPECT_FALSE(box->isChecked()) << box->objectName().toStdString();
+        EXPECT_FALSE(box->isEnabled()) << box->objectName().toStdString();
+    }
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{prod->ELinkPPP, prod->Protocols, prod->RGbuffersize,
+                                         prod->LabelTotBuffers, prod->TotalRcvBuf, prod->EPktRcvBuffers})
+        EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+    EXPECT_TRUE(prod->Label3->isEnabled());
+}
+
+// Management agents.
+
+TEST_F(ProductsTest, AgentsManagementSystemAndAgentsAreARunningSum) {
+    open(Agents);
+    click(prod->CBNMS);
+    click(prod->CBnmsAgent);
+    EXPECT_FIGURE(prod->figures().AgentsMem, 6000.0);
+    click(prod->CBNMS);
+    EXPECT_FIGURE(prod->figures().AgentsMem, 2000.0);
+    EXPECT_EQ(total(), "2000");
+}
+
+TEST_F(ProductsTest, AgentsVideoClients) {
+    open(Agents);
+    click(prod->CBVideo);
+    EXPECT_TRUE(prod->EVideoClnts->isEnabled());
+    EXPECT_EQ(prod->EVideoClnts->text(), "1");
+    EXPECT_FIGURE(prod->figures().VideoMem, 400.0);
+
+    struct Step {
+        const char* typed;
+        double whileTyping;
+        const char* shownWhenLeft;
+        double whenLeft;
+    };
+    for (const Step& s :
+         {Step{"10", 3100, "10", 3100}, Step{"250", 75100, "250", 75100}, Step{"300", 90100, "250", 75100}}) {
+        typeInto(prod->EVideoClnts, s.typed);
+        EXPECT_FIGURE(prod->figures().VideoMem, s.whileTyping) << s.typed;
+        leave(prod->EVideoClnts);
+        EXPECT_EQ(prod->EVideoClnts->text(), s.shownWhenLeft) << s.typed;
+        EXPECT_FIGURE(prod->figures().VideoMem, s.whenLeft) << s.typed;
+    }
+
+    click(prod->CBVideo);
+    EXPECT_FIGURE(prod->figures().VideoMem, 0.0);
+    EXPECT_FALSE(prod->EVideoClnts->isEnabled());
+    EXPECT_EQ(prod->EVideoClnts->text(), "0");
+    EXPECT_EQ(total(), "0");
+}
+
+TEST_F(ProductsTest, AgentsAllFiveBoxesWithOneClient) {
+    open(Agents);
+    for (QCheckBox* box : {prod->CBNMS, prod->CBnmsAgent, prod->CBtrafAgent, prod->CBKVC, prod->CBVideo})
+        click(box);
+    const mq::ProductFigures& f = prod->figures();
+    EXPECT_FIGURE(f.AgentsMem, 8000.0);
+    EXPECT_FIGURE(f.ConnectMem, 2000.0);
+    EXPECT_FIGURE(f.VideoMem, 400.0);
+    EXPECT_EQ(total(), "10400");
+
+    const mq::ProductsSnapshot s = prod->productsSnapshot();
+    EXPECT_TRUE(s.CBNMS && s.CBnmsAgent && s.CBtrafAgent && s.CBKVC && s.CBVideo);
+    EXPECT_FALSE(s.CBoxKVMacEnable || s.CBoxQRXenabled);
+    EXPECT_FIGURE(s.AgentsMem, 8000.0);
+    EXPECT_FIGURE(s.ConnectMem, 2000.0);
+    EXPECT_FIGURE(s.VideoMem, 400.0);
+}
+
+// Groupware server.
+
+TEST_F(ProductsTest, GroupwareVersion5WithOneUser) {
+    open(Groupware);
+    click(prod->RBtnPostora->item(1));
+    EXPECT_EQ(prod->RBtnAccessMode->itemIndex(), 0);
+    EXPECT_EQ(prod->EUser->text(), "1");
+    EXPECT_EQ(prod->EditProcTyp->text(), "486, better Pentium-90");
+    EXPECT_FIGURE(prod->figures().GroupwareMem, 9567.232421875);
+    EXPECT_EQ(prod->EditRAM->text(), "9567");
+    EXPECT_EQ(total(), "9567");
+    EXPECT_FALSE(prod->WarningLabel->isHidden());
+    for (QWidget* w : std::initializer_list<QWidget*>{prod->RBtnAccessMode, prod->EUser, prod->EUserLabel,
+                                                      prod->EditProcTyp, prod->EditRAM, prod->ProcLabel,
+                                                      prod->RamLabel, prod->Threads, prod->MLabel,
+                                                      prod->TCPLabel, prod->EFileThreads, prod->ETcpThreads})
+        EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
+}
+
+struct GroupwareCase {
+    const char* name;
+    const char* users;
+    int accessMode;
+    const char* fileThreads;
+    const char* tcpThreads;
+    const char* processor;
+    double groupwareMem;
+};
+
+class GroupwareUsers : public ProductsTest, public testing::WithParamInterface<GroupwareCase> {};
+
+TEST_P(GroupwareUsers, SuggestTheProcessorAndSizeTheServer) {
+    const GroupwareCase& c = GetParam();
+    open(Groupware);
+    click(prod->RBtnPostora->item(1));
+    if (c.accessMode != 0) click(prod->RBtnAccessMode->item(c.accessMode));
+    for (auto [field, text] : {std::pair{prod->EUser, c.users}, std::pair{prod->EFileThreads, c.fileThreads},
+                               std::pair{prod->ETcpThreads, c.tcpThreads}}) {
+        typeInto(field, text);
+        leave(field);
+    }
+    EXPECT_EQ(prod->EditProcTyp->text(), c.processor);
+    EXPECT_FIGURE(prod->figures().GroupwareMem, c.groupwareMem);
+    EXPECT_EQ(prod->EditRAM->text(), total()) << "kilobytes, like the total";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GroupwareUsers,
+    testing::Values(GroupwareCase{"Users300ClientServer", "300", 0, "0", "0", "Pentium-133", 22732.798828125},
+                    GroupwareCase{"Users300DirectMapped", "300", 1, "0", "0", "Pentium-90", 22732.798828125},
+                    GroupwareCase{"Users100", "100", 0, "0", "0", "486, better Pentium-90", 13926.400390625},
+                    GroupwareCase{"Users250StillTheSmallest", "250", 0, "0", "0", "486, better Pentium-90",
+                                  20531.19921875},
+                    GroupwareCase{"Users251", "251", 0, "0", "0", "Pentium-133", 20575.232421875},
+                    GroupwareCase{"Users1000WithThreads", "1000", 0, "12", "30", "Pentium Pro 200",
+                                  139571.203125}),
+    [](const testing::TestParamInfo<GroupwareCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ProductsTest, GroupwareAccessModeRecalculatesWhenLeft) {
+    open(Groupware);
+    click(prod->RBtnPostora->item(1));
+    typeInto(prod->EProdTotalmem, "typed");
+    // The selected item again: no click; leaving the group is its exit.
+    click(prod->RBtnAccessMode->item(0));
+    EXPECT_EQ(total(), "typed");
+    leave(prod->RBtnAccessMode->item(0));
+    EXPECT_EQ(total(), "9567");
+}
+
+TEST_F(ProductsTest, GroupwareStaysDisabledForEditions1And2) {
+    for (std::int32_t edition : {1, 2}) {
+        setEdition(edition);
+        open(Groupware);
+        click(prod->RBtnPostora->item(1));
+        EXPECT_EQ(prod->RBtnPostora->itemIndex(), 0) << edition;
+        EXPECT_FIGURE(prod->figures().GroupwareMem, 0.0);
+        EXPECT_EQ(total(), "0") << edition;
+        EXPECT_FALSE(prod->EUser->isEnabled()) << edition;
+        EXPECT_TRUE(prod->WarningLabel->isHidden()) << edition;
+    }
+}
+
+TEST_F(ProductsTest, GroupwareDisabledRemovesTheFigureAndShowsOneUser) {
+    open(Groupware);
+    click(prod->RBtnPostora->item(1));
+    typeInto(prod->EUser, "300");
+    leave(prod->EUser);
+    EXPECT_EQ(total(), "22733");
+
+    click(prod->RBtnPostora->item(0));
+    EXPECT_FIGURE(prod->figures().GroupwareMem, 0.0);
+    EXPECT_EQ(total(), "0");
+    EXPECT_EQ(prod->EUser->text(), "1");
+    EXPECT_EQ(prod->EditRAM->text(), "0");
+    EXPECT_EQ(prod->EditProcTyp->text(), "");
+    EXPECT_EQ(prod->RBtnAccessMode->itemIndex(), -1);
+    EXPECT_TRUE(prod->WarningLabel->isHidden());
+    for (QWidget* w : std::initializer_list<QWidget*>{prod->RBtnAccessMode, prod->EUser, prod->EUserLabel,
+                                                      prod->EditProcTyp, prod->EditRAM, prod->ProcLabel,
+                                                      prod->RamLabel, prod->Threads, prod->MLabel,
+                                                      prod->TCPLabel, prod->EFileThreads, prod->ETcpThreads})
+        EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+    EXPECT_TRUE(prod->RBtnPostora->isEnabled());
+    EXPECT_TRUE(prod->BtnPQHelp->isEnabled());
+}
+
+TEST_F(ProductsTest, GroupwareWarningIsDrawnWithADropShadow) {
+    open(Groupware);
+    click(prod->RBtnPostora->item(1));
+    mq::ui::LabelEffect* warning = prod->WarningLabel;
+    ASSERT_TRUE(warning->isVisible());
+    EXPECT_EQ(warning->text(), "Preliminary Calculation");
+    EXPECT_EQ(warning->toolTip(), "This calculation is not exact yet!");
+    EXPECT_EQ(warning->font().pixelSize(), 15);
+    EXPECT_EQ(warning->font().family(), "Times New Roman");
+    EXPECT_EQ(warning->shadowColor(), QColor(Qt::gray));
+    EXPECT_EQ(warning->shadowDepth(), 2);
+    EXPECT_LE(warning->sizeHint().width(), warning->width()) << "not clipped";
+
+    // Black text over its grey copy: both colours are on the drawn label.
+    const QImage image = warning->grab().toImage();
+    bool black = false, grey = false;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            black = black || c == QColor(Qt::black);
+            grey = grey || c == QColor(Qt::gray);
+        }
+    EXPECT_TRUE(black);
+    EXPECT_TRUE(grey);
+}
+
+} // namespace

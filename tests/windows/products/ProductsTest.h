@@ -1,0 +1,56 @@
+#pragma once
+
+#include "windows/products/KVprod.h"
+#include "windows/calculator/KVCalc.h"
+#include "support/UiTest.h"
+
+#include <QString>
+
+#include <memory>
+#include <ostream>
+#include <string>
+
+class QAbstractButton;
+class QLineEdit;
+class QWidget;
+
+// Figures compare to the last bit: the expected value is a double, so a literal that no float can
+// hold fails instead of being rounded to the figure.
+#define EXPECT_FIGURE(actual, expected) EXPECT_EQ(static_cast<double>(actual), (expected))
+
+// Failures show texts as texts.
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
+
+namespace mq::test {
+
+// The products window with the calculator it hands its total to, both created as start-up creates
+// them; the calculator's edition is 3 unless a test sets another.
+class ProductsTest : public UiTest {
+protected:
+    ProductsTest();
+    ~ProductsTest() override;
+
+    // Shows the window on a page, modeless, and waits until it has the focus.
+    void open(int page);
+    void setEdition(std::int32_t osFlag);
+
+    // What a user does: a click on a box, a radio item or a button, typing into a field (replacing
+    // its text, the field keeps the focus) and leaving a field with the Tab key.
+    static void click(QAbstractButton* button);
+    static void typeInto(QLineEdit* field, const QString& text);
+    static void leave(QWidget* field);
+
+    QString total() const;
+    // The calculator's products sub-total, which every close of the window writes.
+    QString handedOver() const;
+
+    std::unique_ptr<TFormKV> kv;
+    std::unique_ptr<TFormProd> prod;
+};
+
+// The shipped settings with "DEBUG=NO" of section [MQUIL] replaced.
+std::string settingsWithDebug(const std::string& value);
+
+} // namespace mq::test

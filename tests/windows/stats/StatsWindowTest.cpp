@@ -1,0 +1,662 @@
+#include "windows/calculator/KVzlm.h"
+#include "cli/Estimator.h"
+#include "model/Edition.h"
+#include "windows/calculator/KVCalc.h"
+#include "windows/calculator/KVcache.h"
+#include "windows/calculator/KVfile.h"
+#include "widgets/EventGuard.h"
+#include "widgets/Printing.h"
+#include "windows/stats/KVstats.h"
+#include "support/UiTest.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QFontInfo>
+#include <QMimeData>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <sstream>
+
+// Texts in test failures as text, not as bytes.
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace {
+
+using mq::test::ToolEnded;
+using mq::ui::BoxKind;
+
+// A configuration as the user enters it in the calculator and its dialogs. A name space or CD
+// count of -1 leaves that box clear; a null sub-total keeps the text the calculator shows.
+struct Config {
+    const char* name;
+    int edition = 1;
+    int rawMB = 2000;
+    int blockKB = 4;
+    bool mirror = false, compression = false, suballocation = false;
+    int clients = 1, totalFiles = 100;
+    int fileCacheKB = 400, avgFileKB = 12;
+    int os2Files = -1;
+    bool os2Sub = false;
+    int macFiles = -1;
+    bool macSub = false;
+    int nfsFiles = -1;
+    bool nfsSub = false;
+    int cdFiles = -1, cdMB = 0;
+    const char* modules = nullptr;
+    const char* products = nullptr;
+    const char* tds = nullptr;
+    const char* mrx = nullptr;
+};
+
+void PrintTo(const Config& c, std::ostream* out) {
+    *out << c.name;
+}
+
+const Config kAlto{.name = "Alto", .edition = 1, .rawMB = 2000, .clients = 10, .totalFiles = 5000};
+
+QStringList splitLines(const QString& text) {
+    QStringList lines = text.split('\n');
+    if (!lines.isEmpty() && lines.back().isEmpty()) lines.pop_back();
+    return lines;
+}
+
+std::string runCommand(const std::string& command) {
+    std::string out;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe))
+            out.append(buffer, n);
+        pclose(pipe);
+    }
+    return out;
+}
+
+// The lines of text as the words stand on paper: a page's text extractor keeps the words of a
+// line and their order, not the blanks at its ends or between words, nor empty lines.
+QStringList visibleLines(const QStringList& lines) {
+    QStringList visible;
+    for (const QString& line : lines)
+        if (!line.simplified().isEmpty()) visible.append(line.simplified());
+    return visible;
+}
+
+class StatsWindow : public mq::test::UiTest {
+protected:
+    StatsWindow() { createWindows(); }
+    ~StatsWindow() override { mq::ui::setPrintResponder(nullptr); }
+
+    void createWindows() {
+        kv = std::make_unique<TFormKV>(forms, state);
+        forms.FormKV = kv.get();
+        fileCache = std::make_unique<TFormFileCache>(forms, state);
+        forms.FormFileCache = fileCache.get();
+        zlm = std::make_unique<TFormZLM>(forms, state);
+        forms.FormZLM = zlm.get();
+        stats = std::make_unique<TFormStats>(forms, state);
+        forms.FormStats = stats.get();
+        avgFile = std::make_unique<TFormAvgFile>(forms, state);
+        forms.FormAvgFile = avgFile.get();
+        for (mq::ui::Form* window : std::initializer_list<mq::ui::Form*>{kv.get(), fileCache.get(), zlm.get(),
+                                                                         stats.get(), avgFile.get()})
+            window->FormCreate();
+    }
+
+    // Types into a field as the user does: select everything, type over it.
+    static void type(QLineEdit* field, int value) { type(field, QString::number(value)); }
+    static void type(QLineEdit* field, const QString& text) {
+        field->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(field, text);
+    }
+
+    // Presses `button` of the calculator, which shows `dialog` modally, and runs `inside` meanwhile.
+    static void whileModal(QAbstractButton* button, QWidget* dialog, const std::function<void()>& inside) {
+        bool ran = false;
+        QTimer::singleShot(0, dialog, [&] {
+            ran = true;
+            if (QApplication::activeModalWidget() != dialog) {
+                ADD_FAILURE() << dialog->objectName().toStdString() << " is not shown modally";
+                return;
+            }
+            inside();
+        });
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(ran) << dialog->objectName().toStdString() << " was not shown";
+        EXPECT_FALSE(dialog->isVisible());
+    }
+
+    // The calculator for an edition, shown as the main window shows it, with `c` entered and calculated.
+    void calculate(const Config& c) {
+        const mq::Edition& edition = *mq::findEdition(c.edition);
+        kv->OSFlag = edition.osFlag;
+        kv->BaseCoreOS = edition.baseCoreOS;
+        if (!kv->isVisible()) {
+            kv->showModeless();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(kv.get()));
+        }
+        type(kv->ERawDisk, c.rawMB);
+        for (int index = 0, kb = 4; index < kv->RGBlocksize->count(); ++index, kb *= 2)
+            if (kb == c.blockKB) kv->RGBlocksize->item(index)->click();
+        const auto check = [](QCheckBox* box, bool on) {
+            if (box->isChecked() != on) box->click();
+        };
+        check(kv->CBoxDuplexMirror, c.mirror);
+        check(kv->CBoxCompression, c.compression);
+        check(kv->CBoxSuballocation, c.suballocation);
+        type(kv->EClients, c.clients);
+        type(kv->ETotalFiles, c.totalFiles);
+        const auto nameSpace = [&](QCheckBox* files, mq::ui::SpinEdit* count, QCheckBox* sub, int n,
+                                   bool subOn) {
+            check(files, n >= 0);
+            if (n >= 0) type(count, n);
+            check(sub, subOn);
+        };
+        nameSpace(kv->CBoxNSOS, kv->EOS2Files, kv->CBoxSaOS, c.os2Files, c.os2Sub);
+        nameSpace(kv->CBoxNSMac, kv->EMacFiles, kv->CBoxSaMAC, c.macFiles, c.macSub);
+        nameSpace(kv->CBoxNSNFS, kv->ENFSFiles, kv->CBoxSaNFS, c.nfsFiles, c.nfsSub);
+        check(kv->CBoxCDSupport, c.cdFiles >= 0);
+        if (c.cdFiles >= 0) {
+            type(kv->ECDTotalFiles, c.cdFiles);
+            type(kv->ECDdiskCapacity, c.cdMB);
+        }
+        if (fileCache->EFilecache->value() != c.fileCacheKB)
+            whileModal(kv->BtnFilecache, fileCache.get(), [&] {
+                type(fileCache->EFilecache, c.fileCacheKB);
+                QTest::mouseClick(fileCache->BtnFCExit, Qt::LeftButton);
+            });
+        if (avgFile->EAvgFilesize->value() != c.avgFileKB)
+            whileModal(kv->BtnFilesize, avgFile.get(), [&] {
+                type(avgFile->EAvgFilesize, c.avgFileKB);
+                QTest::mouseClick(avgFile->SpeedButton1, Qt::LeftButton);
+            });
+        const auto subTotal = [](QLineEdit* field, const char* text) {
+            if (text) type(field, text);
+        };
+        subTotal(kv->EZlmTotalMem, c.modules);
+        subTotal(kv->EProductTotalMem, c.products);
+        subTotal(kv->ETdsTotalMem, c.tds);
+        subTotal(kv->EMrxTotalMem, c.mrx);
+        QTest::mouseClick(kv->BtnCalc, Qt::LeftButton);
+        ASSERT_TRUE(kv->BtnDetails->isEnabled());
+    }
+
+    // Opens the statistics window with the calculator's "Statistics" button, runs `inside` while it
+    // is shown, then closes it with "Ok".
+    void whileStatsShown(const std::function<void()>& inside) {
+        whileModal(kv->BtnDetails, stats.get(), [&] {
+            inside();
+            if (stats->isVisible()) QTest::mouseClick(stats->BtnStatsOK, Qt::LeftButton);
+        });
+    }
+
+    // What `memquill-estimate --report` prints for the same configuration and settings file.
+    QStringList estimatorReport(const Config& c, bool detailed) const {
+        std::vector<std::string> args{"--edition",       std::to_string(c.edition),
+                                      "--raw-mb",        std::to_string(c.rawMB),
+                                      "--block-kb",      std::to_string(c.blockKB),
+                                      "--clients",       std::to_string(c.clients),
+                                      "--total-files",   std::to_string(c.totalFiles),
+                                      "--file-cache-kb", std::to_string(c.fileCacheKB),
+                                      "--avg-file-kb",   std::to_string(c.avgFileKB),
+                                      "--report",        detailed ? "detailed" : "normal",
+                                      "--settings",      state.SettingsPath.string()};
+        const auto flag = [&](bool on, const char* name) {
+            if (on) args.emplace_back(name);
+        };
+        const auto option = [&](bool given, const char* name, const std::string& value) {
+            if (given) {
+                args.emplace_back(name);
+                args.push_back(value);
+            }
+        };
+        flag(c.mirror, "--mirror");
+        flag(c.compression, "--compression");
+        flag(c.suballocation, "--suballocation");
+        option(c.os2Files >= 0, "--os2-files", std::to_string(c.os2Files));
+        flag(c.os2Sub, "--os2-sub");
+        option(c.macFiles >= 0, "--mac-files", std::to_string(c.macFiles));
+        flag(c.macSub, "--mac-sub");
+        option(c.nfsFiles >= 0, "--nfs-files", std::to_string(c.nfsFiles));
+        flag(c.nfsSub, "--nfs-sub");
+        option(c.cdFiles >= 0, "--cd-files", std::to_string(c.cdFiles));
+        option(c.cdFiles >= 0, "--cd-mb", std::to_string(c.cdMB));
+        option(c.modules, "--modules-kb", c.modules ? c.modules : "");
+        option(c.products, "--products-kb", c.products ? c.products : "");
+        option(c.tds, "--tds-kb", c.tds ? c.tds : "");
+        option(c.mrx, "--mrx-kb", c.mrx ? c.mrx : "");
+        const std::vector<std::string_view> views(args.begin(), args.end());
+        std::ostringstream out, err;
+        EXPECT_EQ(mq::cli::run(views, out, err), mq::cli::Ok) << err.str();
+        return splitLines(QString::fromStdString(out.str()));
+    }
+
+    // Prints with the dialog answered by printing to `pdf`; `pageSize` null keeps the default page.
+    void printTo(const std::filesystem::path& pdf, const QPageSize* pageSize = nullptr) {
+        mq::ui::setPrintResponder([pdf, pageSize](QPrinter& printer) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(QString::fromStdString(pdf.string()));
+            if (pageSize) printer.setPageSize(*pageSize);
+            return true;
+        });
+        QTest::mouseClick(stats->BtnStatsPrint, Qt::LeftButton);
+    }
+
+    std::unique_ptr<TFormKV> kv;
+    std::unique_ptr<TFormFileCache> fileCache;
+    std::unique_ptr<TFormZLM> zlm;
+    std::unique_ptr<TFormStats> stats;
+    std::unique_ptr<TFormAvgFile> avgFile;
+};
+
+TEST_F(StatsWindow, FirstOpeningShowsTheNormalReportWithMoreDetailsEnabled) {
+    calculate(kAlto);
+    whileStatsShown([&] {
+        EXPECT_EQ(stats->windowTitle(), "Server Statistics");
+        EXPECT_EQ(stats->Memo->lines(), estimatorReport(kAlto, false));
+        EXPECT_EQ(stats->Memo->toPlainText(), stats->Memo->lines().join('\n'));
+        EXPECT_TRUE(stats->BtnMoreD->isEnabled());
+        EXPECT_FALSE(stats->BtnLessD->isEnabled());
+        EXPECT_TRUE(stats->Memo->isReadOnly());
+        const QFontInfo font(stats->Memo->font());
+        EXPECT_TRUE(font.fixedPitch()) << font.family().toStdString();
+        EXPECT_EQ(font.pixelSize(), 13);
+        EXPECT_FALSE(font.bold());
+        EXPECT_EQ(stats->BtnStatsBold->text(), "Style");
+        EXPECT_EQ(stats->BtnCopyToClipbrd->text(), "Copy");
+        EXPECT_EQ(stats->BtnStatsPrint->text(), "Print");
+    });
+    EXPECT_FALSE(state.MoreDetails);
+    EXPECT_TRUE(kv->isVisible()) << "Ok returns to the calculator";
+}
+
+TEST_F(StatsWindow, DetailLevelSurvivesClosingAndReopening) {
+    calculate(kAlto);
+    const QStringList normal = estimatorReport(kAlto, false);
+    const QStringList detailed = estimatorReport(kAlto, true);
+    ASSERT_NE(normal, detailed);
+    whileStatsShown([&] {
+        QTest::mouseClick(stats->BtnMoreD, Qt::LeftButton);
+        EXPECT_EQ(stats->Memo->lines(), detailed);
+        EXPECT_FALSE(stats->BtnMoreD->isEnabled());
+        EXPECT_TRUE(stats->BtnLessD->isEnabled());
+        // The widest lines of the detailed report fit the view: nothing hides to the right.
+        EXPECT_EQ(stats->Memo->horizontalScrollBar()->maximum(), 0);
+    });
+    EXPECT_TRUE(state.MoreDetails);
+    whileStatsShown([&] {
+        EXPECT_EQ(stats->Memo->lines(), detailed) << "detailed at once";
+        EXPECT_FALSE(stats->BtnMoreD->isEnabled());
+        EXPECT_TRUE(stats->BtnLessD->isEnabled());
+        QTest::mouseClick(stats->BtnLessD, Qt::LeftButton);
+        EXPECT_EQ(stats->Memo->lines(), normal);
+        EXPECT_TRUE(stats->BtnMoreD->isEnabled());
+        EXPECT_FALSE(stats->BtnLessD->isEnabled());
+    });
+    whileStatsShown([&] { EXPECT_EQ(stats->Memo->lines(), normal); });
+}
+
+TEST_F(StatsWindow, ACalculationAfterClosingShowsAtTheNextOpeningAtTheCurrentLevel) {
+    calculate(kAlto);
+    whileStatsShown([&] { QTest::mouseClick(stats->BtnMoreD, Qt::LeftButton); });
+    const Config bigger{.name = "Bigger",
+                        .edition = 1,
+                        .rawMB = 64000,
+                        .blockKB = 16,
+                        .clients = 300,
+                        .totalFiles = 90000,
+                        .modules = "512"};
+    calculate(bigger);
+    ASSERT_NE(estimatorReport(bigger, true), estimatorReport(kAlto, true));
+    whileStatsShown([&] { EXPECT_EQ(stats->Memo->lines(), estimatorReport(bigger, true)); });
+}
+
+TEST_F(StatsWindow, StyleSwitchesBoldAndPlainAndBoldSurvivesRebuildingAndClosing) {
+    calculate(kAlto);
+    whileStatsShown([&] {
+        QTest::mouseClick(stats->BtnStatsBold, Qt::LeftButton);
+        EXPECT_TRUE(QFontInfo(stats->Memo->font()).bold());
+        QTest::mouseClick(stats->BtnMoreD, Qt::LeftButton);
+        EXPECT_TRUE(QFontInfo(stats->Memo->font()).bold()) << "rebuilding keeps the style";
+        EXPECT_EQ(stats->Memo->horizontalScrollBar()->maximum(), 0) << "bold lines fit the view too";
+    });
+    whileStatsShown([&] {
+        EXPECT_TRUE(QFontInfo(stats->Memo->font()).bold()) << "closing keeps the style";
+        QTest::mouseClick(stats->BtnStatsBold, Qt::LeftButton);
+        const QFontInfo font(stats->Memo->font());
+        EXPECT_FALSE(font.bold());
+        EXPECT_FALSE(font.italic());
+        EXPECT_EQ(font.pixelSize(), 13);
+    });
+}
+
+TEST_F(StatsWindow, CopyPutsEveryLineOnTheClipboardAsPlainTextAndLeavesNothingSelected) {
+    calculate(kAlto);
+    QGuiApplication::clipboard()->setText("something older");
+    whileStatsShown([&] {
+        QTest::mouseClick(stats->BtnMoreD, Qt::LeftButton);
+        // The user has selected part of the text and moved the caret.
+        QTextCursor cursor = stats->Memo->textCursor();
+        cursor.setPosition(20);
+        cursor.setPosition(60, QTextCursor::KeepAnchor);
+        stats->Memo->setTextCursor(cursor);
+
+        QTest::mouseClick(stats->BtnCopyToClipbrd, Qt::LeftButton);
+
+        const QStringList lines = estimatorReport(kAlto, true);
+        EXPECT_EQ(splitLines(QGuiApplication::clipboard()->text()), lines);
+        EXPECT_EQ(QGuiApplication::clipboard()->mimeData()->formats(), QStringList{"text/plain"});
+        EXPECT_FALSE(stats->Memo->textCursor().hasSelection());
+        EXPECT_EQ(stats->Memo->textCursor().position(), 0);
+        EXPECT_EQ(stats->Memo->lines(), lines) << "copying changes nothing in the view";
+    });
+}
+
+struct PrintCase {
+    const char* name;
+    bool detailed;
+    bool bold;
+    bool smallPage; // a page that holds only a few lines
+};
+
+void PrintTo(const PrintCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class Printing : public StatsWindow, public testing::WithParamInterface<PrintCase> {};
+
+TEST_P(Printing, PutsEveryLineInOrderOnThePagesInTheViewsFont) {
+    const PrintCase& c = GetParam();
+    calculate(kAlto);
+    const auto pdf = dir.path() / "report.pdf";
+    QStringList shown;
+    whileStatsShown([&] {
+        if (c.detailed) QTest::mouseClick(stats->BtnMoreD, Qt::LeftButton);
+        if (c.bold) QTest::mouseClick(stats->BtnStatsBold, Qt::LeftButton);
+        shown = stats->Memo->lines();
+        // Wide enough for the longest line, short enough for a few lines a page.
+        const QPageSize small(QSizeF(160, 50), QPageSize::Millimeter, "small", QPageSize::ExactMatch);
+        printTo(pdf, c.smallPage ? &small : nullptr);
+        EXPECT_EQ(stats->Memo->lines(), shown);
+    });
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+
+    const QString text = QString::fromStdString(runCommand("pdftotext -layout '" + pdf.string() + "' -"));
+    QStringList pages = text.split('\f');
+    if (!pages.isEmpty() && pages.back().trimmed().isEmpty()) pages.pop_back();
+    QStringList printed;
+    for (const QString& page : pages) {
+        EXPECT_FALSE(page.trimmed().isEmpty()) << "no empty page";
+        printed += splitLines(page);
+    }
+    EXPECT_EQ(visibleLines(printed), visibleLines(shown));
+    if (c.smallPage)
+        EXPECT_GT(pages.size(), 2);
+    else
+        EXPECT_EQ(pages.size(), 1);
+
+    const std::string fonts = runCommand("pdffonts '" + pdf.string() + "'");
+    EXPECT_NE(fonts.find(QFontInfo(stats->Memo->font()).family().remove(' ').toStdString()),
+              std::string::npos)
+        << fonts;
+    EXPECT_EQ(fonts.find("Bold") != std::string::npos, c.bold) << fonts;
+}
+
+INSTANTIATE_TEST_SUITE_P(StatsWindow, Printing,
+                         testing::Values(PrintCase{"NormalPlainOnOnePage", false, false, false},
+                                         PrintCase{"DetailedBoldOnOnePage", true, true, false},
+                                         PrintCase{"DetailedPlainOverSeveralPages", true, false, true},
+                                         PrintCase{"NormalBoldOverSeveralPages", false, true, true}),
+                         [](const testing::TestParamInfo<PrintCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// A word of a printed page and its box, in points from the page's top left corner.
+struct PrintedWord {
+    QString text;
+    QRectF box;
+};
+
+struct PrintedPage {
+    QSizeF size;
+    std::vector<PrintedWord> words;
+};
+
+// The pages of a PDF as the text extractor reads them: every word with its box, in the order printed.
+std::vector<PrintedPage> printedPages(const std::filesystem::path& pdf) {
+    const QString xhtml = QString::fromStdString(runCommand("pdftotext -raw -bbox '" + pdf.string() + "' -"));
+    static const QRegularExpression item(R"x(<page width="([-\d.]+)" height="([-\d.]+)">|)x"
+                                         R"x(<word xMin="([-\d.]+)" yMin="([-\d.]+)" xMax="([-\d.]+)" )x"
+                                         R"x(yMax="([-\d.]+)">([^<]*)</word>)x");
+    std::vector<PrintedPage> pages;
+    for (const QRegularExpressionMatch& m : item.globalMatch(xhtml)) {
+        if (!m.captured(1).isEmpty()) {
+            pages.push_back({QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble()), {}});
+            continue;
+        }
+        if (pages.empty()) {
+            ADD_FAILURE() << "a word before the first page";
+            break;
+        }
+        QString text = m.captured(7);
+        text.replace("&lt;", "<").replace("&gt;", ">").replace("&quot;", "\"").replace("&apos;", "'");
+        text.replace("&amp;", "&");
+        pages.back().words.push_back(
+            {text, QRectF(QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()),
+                          QPointF(m.captured(5).toDouble(), m.captured(6).toDouble()))});
+    }
+    return pages;
+}
+
+// The shipped settings with every language's label column at `spacing`.
+std::string settingsWithStatsSpacing(int spacing) {
+    QString text = QString::fromStdString(mq::test::shippedSettings());
+    const QRegularExpression key("^Stats_Spacing=.*$", QRegularExpression::MultilineOption);
+    EXPECT_TRUE(text.contains(key)) << "the shipped settings set the label column";
+    text.replace(key, QStringLiteral("Stats_Spacing=%1").arg(spacing));
+    return text.toStdString();
+}
+
+struct MarginCase {
+    const char* name;
+    int spacing; // the label column: from 200 on, the lines are wider than the page
+    bool detailed;
+};
+
+void PrintTo(const MarginCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class PrintingMargins : public StatsWindow, public testing::WithParamInterface<MarginCase> {};
+
+TEST_P(PrintingMargins, EveryCharacterOfEveryLineStandsInsideOrdinaryMargins) {
+    const MarginCase& c = GetParam();
+    useSettings(settingsWithStatsSpacing(c.spacing));
+    calculate(kAlto);
+    const auto pdf = dir.path() / "report.pdf";
+    QStringList shown;
+    whileStatsShown([&] {
+        if (c.detailed) QTest::mouseClick(stats->BtnMoreD, Qt::LeftButton);
+        shown = stats->Memo->lines();
+        printTo(pdf);
+    });
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+
+    const std::vector<PrintedPage> pages = printedPages(pdf);
+    ASSERT_FALSE(pages.empty());
+    const qreal margin = mq::ui::kPrintMarginMillimetres * 72 / 25.4;
+    constexpr qreal kSlack = 0.5; // the extractor's boxes follow the font's outline, not the pen
+    QStringList printed;
+    qreal printedWidth = 0;
+    qsizetype printedCharacters = 0;
+    for (const PrintedPage& page : pages) {
+        const QRectF inside = QRectF(QPointF(0, 0), page.size).adjusted(margin, margin, -margin, -margin);
+        for (const PrintedWord& word : page.words) {
+            printed.append(word.text);
+            printedWidth += word.box.width();
+            printedCharacters += word.text.size();
+            EXPECT_TRUE(inside.adjusted(-kSlack, -kSlack, kSlack, kSlack).contains(word.box))
+                << word.text.toStdString() << " at " << word.box.left() << "," << word.box.top() << " to "
+                << word.box.right() << "," << word.box.bottom() << " outside " << inside.left() << ","
+                << inside.top() << " to " << inside.right() << "," << inside.bottom();
+        }
+    }
+    EXPECT_EQ(printed, shown.join(' ').split(' ', Qt::SkipEmptyParts)) << "every character, in order";
+
+    // A report that fits between the margins keeps the size of the view's type.
+    if (c.spacing < 200) {
+        const qreal viewAdvance =
+            QFontMetricsF(stats->Memo->font()).horizontalAdvance('0') * 72 / stats->Memo->logicalDpiX();
+        ASSERT_GT(printedCharacters, 0);
+        EXPECT_NEAR(printedWidth / printedCharacters, viewAdvance, viewAdvance * 0.05);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(StatsWindow, PrintingMargins,
+                         testing::Values(MarginCase{"ShippedColumnFitsAtTheViewsSize", 40, true},
+                                         MarginCase{"LinesWiderThanThePage", 200, false},
+                                         MarginCase{"WidestLabelColumn", 1024, true}),
+                         [](const testing::TestParamInfo<MarginCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST_F(StatsWindow, CancellingThePrintDialogPrintsNothingAndChangesNothing) {
+    calculate(kAlto);
+    const auto pdf = dir.path() / "report.pdf";
+    int asked = 0;
+    mq::ui::setPrintResponder([&](QPrinter& printer) {
+        ++asked;
+        printer.setOutputFileName(QString::fromStdString(pdf.string()));
+        return false;
+    });
+    whileStatsShown([&] {
+        const QStringList shown = stats->Memo->lines();
+        QTest::mouseClick(stats->BtnStatsPrint, Qt::LeftButton);
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(stats->Memo->lines(), shown);
+        EXPECT_TRUE(stats->isVisible());
+    });
+    EXPECT_FALSE(std::filesystem::exists(pdf));
+}
+
+TEST_F(StatsWindow, APrintJobThatCannotBeOpenedIsReportedAndPrintsNothing) {
+    calculate(kAlto);
+    const auto pdf = dir.path() / "no such folder" / "report.pdf";
+    expectBox(BoxKind::Error, QString::fromStdString("I/O error: the print job on \"" + pdf.string() +
+                                                     "\" could not be opened."));
+    whileStatsShown([&] {
+        printTo(pdf);
+        EXPECT_TRUE(stats->isVisible()) << "the window stays usable";
+    });
+    EXPECT_FALSE(std::filesystem::exists(pdf));
+}
+
+TEST_F(StatsWindow, ASubTotalThatIsNotANumberStopsTheReportAndTheNextShowRunsItAgain) {
+    calculate(kAlto);
+    type(kv->EZlmTotalMem, "12x");
+    expectBox(BoxKind::Error, "'12x' is not a valid integer value");
+    whileStatsShown([&] {
+        // The title, its rule, the blank line, the heading and its rule stand before the failing line.
+        EXPECT_EQ(stats->Memo->lines(), estimatorReport(kAlto, false).mid(0, 5));
+    });
+    type(kv->EZlmTotalMem, "0");
+    whileStatsShown([&] { EXPECT_EQ(stats->Memo->lines(), estimatorReport(kAlto, false)); });
+}
+
+TEST_F(StatsWindow, AMissingLanguageAtCreationEndsTheTool) {
+    useSettings(mq::test::settingsWithout({"F1"}));
+    TFormStats window(forms, state);
+    expectBox(BoxKind::Error, "KVstats: Missing language in MQUIL.INI file!");
+    EXPECT_THROW(mq::ui::runGuarded(nullptr, [&] { window.FormCreate(); }), ToolEnded);
+}
+
+TEST_F(StatsWindow, AMissingLanguageAtShowEndsTheTool) {
+    calculate(kAlto);
+    useSettings(mq::test::settingsWithout({"F1"}));
+    expectBox(BoxKind::Error, "KVstats: Missing language in MQUIL.INI file!");
+    EXPECT_THROW(stats->showModal(), ToolEnded);
+}
+
+// Configurations entered through the calculator's widgets: the window shows, at both levels,
+// exactly what the headless estimator prints.
+class SameAsTheEstimator : public StatsWindow, public testing::WithParamInterface<Config> {};
+
+TEST_P(SameAsTheEstimator, AtBothLevels) {
+    const Config& c = GetParam();
+    calculate(c);
+    whileStatsShown([&] {
+        EXPECT_EQ(stats->Memo->lines(), estimatorReport(c, false));
+        QTest::mouseClick(stats->BtnMoreD, Qt::LeftButton);
+        EXPECT_EQ(stats->Memo->lines(), estimatorReport(c, true));
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(StatsWindow, SameAsTheEstimator,
+                         testing::Values(kAlto,
+                                         Config{.name = "MirraxAltoMirroredWithNameSpacesAndDialogValues",
+                                                .edition = 2,
+                                                .rawMB = 4000,
+                                                .blockKB = 16,
+                                                .mirror = true,
+                                                .clients = 150,
+                                                .totalFiles = 100,
+                                                .fileCacheKB = 300,
+                                                .avgFileKB = 4,
+                                                .macFiles = 2000,
+                                                .nfsFiles = 500,
+                                                .modules = "1234",
+                                                .mrx = "4096"},
+                                         Config{.name = "BrioCompressedSuballocatedWithCD",
+                                                .edition = 3,
+                                                .rawMB = 9000,
+                                                .blockKB = 64,
+                                                .compression = true,
+                                                .suballocation = true,
+                                                .clients = 600,
+                                                .totalFiles = 250000,
+                                                .os2Files = 100,
+                                                .os2Sub = true,
+                                                .cdFiles = 20000,
+                                                .cdMB = 650,
+                                                .products = "777",
+                                                .tds = "2500"},
+                                         Config{.name = "MirraxBrioEveryNameSpace",
+                                                .edition = 4,
+                                                .rawMB = 30000,
+                                                .blockKB = 8,
+                                                .mirror = true,
+                                                .clients = 40,
+                                                .totalFiles = 80000,
+                                                .os2Files = 1000,
+                                                .macFiles = 3000,
+                                                .macSub = true,
+                                                .nfsFiles = 5000,
+                                                .nfsSub = true},
+                                         Config{.name = "BrioMultiLargest",
+                                                .edition = 5,
+                                                .rawMB = 900000,
+                                                .blockKB = 32,
+                                                .clients = 1000,
+                                                .totalFiles = 2000000,
+                                                .fileCacheKB = 5000,
+                                                .avgFileKB = 1,
+                                                .cdFiles = 9999999,
+                                                .cdMB = 300000}),
+                         [](const testing::TestParamInfo<Config>& info) {
+                             return std::string(info.param.name);
+                         });
+
+} // namespace

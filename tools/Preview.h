@@ -1,0 +1,35 @@
+#pragma once
+
+#include "model/Edition.h"
+#include "windows/Forms.h"
+#include "settings/Settings.h"
+
+#include <cstdlib>
+#include <memory>
+
+namespace mq::ui::preview {
+
+// Finds the settings file as the tool does, for the programs that show a window to look at.
+inline void locateSettings(AppState& state) {
+    state.SettingsPath =
+        mq::locateSettings(mq::settingsDirectories([](const char* name) { return std::getenv(name); }));
+}
+
+// Creates a window as start-up does: built, put into the registry, its creation handler run.
+template <class Window>
+void create(std::unique_ptr<Window>& window, Window*& entry, Forms& forms, AppState& state) {
+    window = std::make_unique<Window>(forms, state);
+    entry = window.get();
+    window->FormCreate();
+}
+
+// Sets the calculator to an edition as the main window's edition buttons do (the first edition when
+// the number names none).
+template <class Calculator> void selectEdition(Calculator& calculator, int osFlag) {
+    const mq::Edition* edition = mq::findEdition(osFlag);
+    if (!edition) edition = &mq::kEditions.front();
+    calculator.OSFlag = edition->osFlag;
+    calculator.BaseCoreOS = edition->baseCoreOS;
+}
+
+} // namespace mq::ui::preview

@@ -1,0 +1,63 @@
+// Shows the products window with the user's settings file, to look at it:
+//   memquill-preview-prod [page 0-3] [on] [edition 1-6]
+// "on" switches the page on and sizes something on it; the edition is the calculator's (3 by default).
+
+#include "windows/products/KVprod.h"
+#include "windows/calculator/KVCalc.h"
+#include "widgets/EventGuard.h"
+#include "Preview.h"
+#include "widgets/Style.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QTabWidget>
+
+#include <cstdlib>
+#include <memory>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    mq::ui::applyDesignLook(app);
+    mq::ui::AppState state;
+    mq::ui::Forms forms;
+    std::unique_ptr<TFormKV> kv;
+    std::unique_ptr<TFormProd> products;
+
+    mq::ui::runGuarded(nullptr, [&] {
+        mq::ui::preview::locateSettings(state);
+        mq::ui::preview::create(kv, forms.FormKV, forms, state);
+        mq::ui::preview::create(products, forms.FormProd, forms, state);
+    });
+
+    const int page = argc > 1 ? std::atoi(argv[1]) : 0;
+    const bool on = argc > 2 && QString::fromLocal8Bit(argv[2]) == "on";
+    mq::ui::preview::selectEdition(*kv, argc > 3 ? std::atoi(argv[3]) : 3);
+
+    products->TabBook->setCurrentIndex(page);
+    products->showModeless();
+    if (on) {
+        switch (page) {
+        case 0:
+            products->CBoxKVMacEnable->setChecked(true);
+            products->EMacAfpSess->setValue(10);
+            break;
+        case 1:
+            products->CBoxQRXenabled->setChecked(true);
+            products->CBsna->setChecked(true);
+            products->CBppp->setChecked(true);
+            products->ELinkPPP->setValue(4);
+            break;
+        case 2:
+            for (QCheckBox* box : {products->CBNMS, products->CBnmsAgent, products->CBKVC, products->CBVideo})
+                box->setChecked(true);
+            break;
+        case 3:
+            products->RBtnPostora->setItemIndex(1);
+            products->EUser->setValue(300);
+            break;
+        default:
+            break;
+        }
+    }
+    return app.exec();
+}

@@ -1,0 +1,78 @@
+// Shows the statistics window over a calculated configuration with the user's settings file, to
+// look at it:  memquill-preview-stats [edition 1-6] [detailed] [bold] [end]
+// "end" scrolls the view to the last line; "pdf=FILE" prints the report to FILE as "Print" does.
+
+#include "windows/calculator/KVzlm.h"
+#include "windows/calculator/KVCalc.h"
+#include "windows/calculator/KVcache.h"
+#include "windows/calculator/KVfile.h"
+#include "widgets/EventGuard.h"
+#include "Preview.h"
+#include "widgets/Printing.h"
+#include "widgets/Style.h"
+#include "windows/stats/KVstats.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTextCursor>
+#include <QToolButton>
+
+#include <cstdlib>
+#include <memory>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    mq::ui::applyDesignLook(app);
+    mq::ui::AppState state;
+    mq::ui::Forms forms;
+    std::unique_ptr<TFormKV> kv;
+    std::unique_ptr<TFormFileCache> fileCache;
+    std::unique_ptr<TFormZLM> zlm;
+    std::unique_ptr<TFormStats> stats;
+    std::unique_ptr<TFormAvgFile> avgFile;
+
+    // As start-up does: locate the settings, then create the windows in their order.
+    mq::ui::runGuarded(nullptr, [&] {
+        mq::ui::preview::locateSettings(state);
+        mq::ui::preview::create(kv, forms.FormKV, forms, state);
+        mq::ui::preview::create(fileCache, forms.FormFileCache, forms, state);
+        mq::ui::preview::create(zlm, forms.FormZLM, forms, state);
+        mq::ui::preview::create(stats, forms.FormStats, forms, state);
+        mq::ui::preview::create(avgFile, forms.FormAvgFile, forms, state);
+    });
+
+    mq::ui::preview::selectEdition(*kv, argc > 1 ? std::atoi(argv[1]) : 4);
+    kv->showModeless();
+    // A configuration that fills most lines of the report.
+    kv->ERawDisk->setText("16000");
+    kv->EClients->setText("250");
+    kv->ETotalFiles->setText("400000");
+    kv->CBoxNSMac->setChecked(true);
+    kv->EMacFiles->setText("20000");
+    if (kv->CBoxCDSupport->isVisible()) {
+        kv->CBoxCDSupport->setChecked(true);
+        kv->ECDTotalFiles->setText("30000");
+        kv->ECDdiskCapacity->setText("650");
+    }
+    kv->EZlmTotalMem->setText("1234");
+    kv->EProductTotalMem->setText("2000");
+    kv->BtnCalc->click();
+    kv->hide();
+
+    stats->showModeless();
+    const QStringList options = QApplication::arguments().mid(2);
+    if (options.contains("detailed")) stats->BtnMoreD->click();
+    if (options.contains("bold")) stats->BtnStatsBold->click();
+    if (options.contains("end")) stats->Memo->moveCursor(QTextCursor::End);
+    for (const QString& option : options)
+        if (option.startsWith("pdf=")) {
+            mq::ui::setPrintResponder([file = option.mid(4)](QPrinter& printer) {
+                printer.setOutputFileName(file);
+                return true;
+            });
+            stats->BtnStatsPrint->click();
+        }
+    return app.exec();
+}
