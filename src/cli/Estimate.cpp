@@ -63,20 +63,8 @@ std::string subTotalFailure(const Estimate& e, const Given& given) {
 }
 
 ReportSnapshot reportSnapshot(const Estimate& e, bool details) {
-    ReportSnapshot s;
-    s.OSFlag = e.calc.osFlag;
-    s.BaseCoreOS = e.calc.baseCoreOS;
-    s.figures = e.figures;
-    s.EClients = e.calc.clients;
-    s.ETotalFiles = e.totalFiles;
-    s.EFilecache = e.calc.fileCachePerClient;
-    s.EZlmTotalMem = e.calc.modulesText;
-    s.ETdsTotalMem = e.calc.directoryText;
-    s.EMrxTotalMem = e.calc.mirroredText;
-    s.EProductTotalMem = e.calc.productsText;
-    if (e.products) s.products = e.products->snapshot;
-    s.MoreDetails = details;
-    return s;
+    return mq::reportSnapshot(e.calc, e.figures, e.totalFiles, e.products ? e.products->snapshot : ProductsSnapshot{},
+                              details);
 }
 
 namespace {

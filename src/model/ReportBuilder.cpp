@@ -190,4 +190,22 @@ std::vector<std::string> BuildReport(const ReportSnapshot& snapshot, const Setti
     return std::move(view.lines);
 }
 
+ReportSnapshot reportSnapshot(const CalcInputs& in, const Figures& figures, std::int32_t totalFiles,
+                              const ProductsSnapshot& products, bool moreDetails) {
+    ReportSnapshot s;
+    s.OSFlag = in.osFlag;
+    s.BaseCoreOS = in.baseCoreOS;
+    s.figures = figures;
+    s.EClients = in.clients;
+    s.ETotalFiles = totalFiles;
+    s.EFilecache = in.fileCachePerClient;
+    s.EZlmTotalMem = in.modulesText;
+    s.ETdsTotalMem = in.directoryText;
+    s.EMrxTotalMem = in.mirroredText;
+    s.EProductTotalMem = in.productsText;
+    s.products = products;
+    s.MoreDetails = moreDetails;
+    return s;
+}
+
 } // namespace mq

@@ -45,6 +45,12 @@ struct ReportSnapshot {
     bool MoreDetails = false;
 };
 
+// The snapshot of a calculated server: the calculator's inputs as they stand (the sub-total texts,
+// the clients, the file cache per client), the figures of its last calculation and the total files it
+// showed, and what the products window holds.
+ReportSnapshot reportSnapshot(const CalcInputs& in, const Figures& figures, std::int32_t totalFiles,
+                              const ProductsSnapshot& products, bool moreDetails);
+
 // Where the report goes: BuildReport empties it, then appends line by line, so that the lines
 // appended before a failure stay in it (the statistics window's text view implements this).
 class ReportView {

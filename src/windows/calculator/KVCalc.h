@@ -31,6 +31,8 @@ public:
 
     // The twenty figures, read-only: those of the last calculation, or 0 before the first one.
     const mq::Figures& figures() const { return figures_; }
+    // The calculator's inputs as its fields and the two small dialogs hold them now.
+    mq::CalcInputs readInputs() const;
     float FileCacheMem() const { return figures_.FileCacheMem; }
     float BlockSize() const { return figures_.BlockSize; }
     float UsableDiskMB() const { return figures_.UsableDiskMB; }
@@ -145,7 +147,6 @@ private:
     void buildOthers();
     void connectHandlers();
     const mq::Edition& edition() const;
-    mq::CalcInputs readInputs() const;
     void applyEdition(const mq::Edition& edition);
     void nameSpaceCleared(QCheckBox* box, float mq::Figures::*figure);
     void setOptivol(bool checked);

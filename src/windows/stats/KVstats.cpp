@@ -100,20 +100,13 @@ private:
 // The state of the last estimate as the calculator, the file cache dialog and the products
 // window hold it now.
 mq::ReportSnapshot reportSnapshot(const mq::ui::Forms& forms, const mq::ui::AppState& state) {
-    mq::ReportSnapshot s;
+    const mq::ProductsSnapshot products = mq::report::productsSnapshot(forms);
     if (const TFormKV* kv = forms.FormKV) {
-        s.OSFlag = kv->OSFlag;
-        s.BaseCoreOS = kv->BaseCoreOS;
-        s.figures = kv->figures();
-        s.EClients = kv->EClients->value();
-        s.ETotalFiles = kv->ETotalFiles->value();
-        s.EZlmTotalMem = kv->EZlmTotalMem->text().toStdString();
-        s.ETdsTotalMem = kv->ETdsTotalMem->text().toStdString();
-        s.EMrxTotalMem = kv->EMrxTotalMem->text().toStdString();
-        s.EProductTotalMem = kv->EProductTotalMem->text().toStdString();
+        const mq::CalcInputs in = kv->readInputs();
+        return mq::reportSnapshot(in, kv->figures(), in.totalFiles, products, state.MoreDetails);
     }
-    if (forms.FormFileCache) s.EFilecache = forms.FormFileCache->EFilecache->boundedValue();
-    s.products = mq::report::productsSnapshot(forms);
+    mq::ReportSnapshot s;
+    s.products = products;
     s.MoreDetails = state.MoreDetails;
     return s;
 }
