@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/ProductRules.h"
+#include "model/ProductsModel.h"
 #include "widgets/Controls.h"
 #include "windows/Form.h"
 
@@ -33,13 +33,54 @@ public:
 
     void FormCreate() override;
 
+    // The window's controls, figures and rules without its widgets.
+    const mq::ProductsModel& model() const { return model_; }
     // The figures of the four pages and the total, as the last events left them.
-    const mq::ProductFigures& figures() const { return figures_; }
-    const mq::RouterState& routerState() const { return router_; }
-    const mq::GroupwareParts& groupwareParts() const { return groupware_; }
+    const mq::ProductFigures& figures() const { return model_.figures(); }
+    const mq::RouterState& routerState() const { return model_.routerState(); }
+    const mq::GroupwareParts& groupwareParts() const { return model_.groupwareParts(); }
     // What the statistics report reads of this window.
     mq::ProductsSnapshot productsSnapshot() const;
 
+    // Window.
+    void BtnProdClearClick();
+    void BtnProdExitClick();
+    void Label1Click();
+    // Macintosh services.
+    void CBoxKVMacEnableClick();
+    void BtnMacHelpClick();
+    // Router.
+    void CBoxQRXenabledClick();
+    void CBsnaClick();
+    void CBpppClick();
+    void ELinkPPPChange();
+    void RGbuffersizeClick();
+    // Management agents.
+    void CBVideoClick();
+    void EVideoClntsChange();
+    // Groupware server.
+    void RBtnPostoraClick();
+    void BtnPQHelpClick();
+
+protected:
+    void FormClose() override;
+
+private:
+    void buildWindow();
+    void buildMacPage(QWidget* page);
+    void buildRouterPage(QWidget* page);
+    void buildAgentsPage(QWidget* page);
+    void buildGroupwarePage(QWidget* page);
+    void connectHandlers();
+
+    // Runs a user action on the model with the calculator's edition of the moment, then shows the
+    // model's controls. The widget changes made while showing run no handler: the model has run
+    // them already.
+    template <class Action>
+    void act(Action action);
+    void showModel();
+
+public:
     // Window.
     QTabWidget* TabBook;
     mq::ui::Bevel* Bevel1;
@@ -117,68 +158,7 @@ public:
     mq::ui::LabelEffect* WarningLabel;
     QToolButton* BtnPQHelp;
 
-    // Window.
-    void RecalcProducts();
-    void BtnProdClearClick();
-    void BtnProdExitClick();
-    void Label1Click();
-    // Macintosh services.
-    void CBoxKVMacEnableClick();
-    void EMacAfpSessChange();
-    void BtnMacHelpClick();
-    // Router.
-    void CBoxQRXenabledClick();
-    void ResetRouter();
-    void EnableRouter();
-    void DisableRouter();
-    void CBsnaClick();
-    void CBpppClick();
-    void ELinkPPPChange();
-    void RGbuffersizeClick();
-    // Management agents.
-    void CBVideoClick();
-    void EVideoClntsChange();
-    // Groupware server.
-    void RBtnPostoraClick();
-    void EUserChange();
-    void BtnPQHelpClick();
-
-protected:
-    void FormClose() override;
-
 private:
-    void buildWindow();
-    void buildMacPage(QWidget* page);
-    void buildRouterPage(QWidget* page);
-    void buildAgentsPage(QWidget* page);
-    void buildGroupwarePage(QWidget* page);
-    void connectHandlers();
-
-    // The calculator's edition, read when a handler needs it.
-    std::int32_t osFlag() const;
-
-    // Each page's inputs as its widgets hold them now.
-    mq::MacInputs macInputs() const;
-    mq::RouterInputs routerInputs() const;
-    mq::AgentsInputs agentsInputs() const;
-    mq::GroupwareInputs groupwareInputs() const;
-
-    // The exit of a Macintosh field: the counts as the fields hold them once the focus has gone.
-    void macFieldExit();
-    // The click of a protocol box other than SNA and PPP (CBqnpqtpClick .. CBdlswClick).
-    void protocolClick(mq::Protocol protocol);
-    // CBNMSClick, CBnmsAgentClick, CBtrafAgentClick.
-    void agentClick(mq::Agent agent);
-    void CBKVCClick();
-
-    void showMac(const mq::MacTexts& texts);
-    void showRouter(const mq::RouterTexts& texts);
-    void showGroupware(const mq::GroupwareTexts& texts);
-    void showTotal(const std::string& text);
-    void setOuterWidth(int width);
-
-    mq::ProductFigures figures_;
-    mq::RouterState router_;
-    mq::AgentsState agents_;
-    mq::GroupwareParts groupware_;
+    mq::ProductsModel model_;
+    bool showingModel_ = false;
 };

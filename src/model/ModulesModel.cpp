@@ -1,0 +1,45 @@
+#include "model/ModulesModel.h"
+
+namespace mq {
+
+void ModulesModel::checkRow(std::size_t row, bool checked) {
+    setRow(row, checked);
+}
+
+void ModulesModel::typeOtherModules(std::string text) {
+    if (c_.EotherZLM.setText(std::move(text))) EotherZLMChange();
+}
+
+void ModulesModel::clear(bool cdSupport) {
+    // 1. Each row that was checked runs its click.
+    for (std::size_t i = 0; i < kOptivolIndex; ++i)
+        setRow(i, false);
+    // 2. OPTIVOL follows the calculator's CD support box.
+    if (clearUnchecksOptivol(cdSupport)) setRow(kOptivolIndex, false);
+    StdZlmMem = clearedStdZlmMem(cdSupport);
+    c_.ETotalmem = modulesTotalText(0, StdZlmMem);
+    // 3. A real change of the text rewrites the total again.
+    if (c_.EotherZLM.setValue(kClearedOtherModules)) EotherZLMChange();
+}
+
+void ModulesModel::setRow(std::size_t row, bool checked) {
+    if (c_.rows[row] == checked) return;
+    c_.rows[row] = checked;
+    rowClick(row);
+}
+
+// CBkitmanClick and the other rows' clicks: add or subtract the row's size, rewrite the total.
+void ModulesModel::rowClick(std::size_t row) {
+    StdZlmMem = moduleClick(StdZlmMem, row, c_.rows[row]);
+    rewriteTotal();
+}
+
+void ModulesModel::EotherZLMChange() {
+    rewriteTotal();
+}
+
+void ModulesModel::rewriteTotal() {
+    c_.ETotalmem = modulesTotalText(c_.EotherZLM.value(), StdZlmMem);
+}
+
+} // namespace mq

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "model/Configuration.h"
+#include "model/Numbers.h"
+
+#include <cstdint>
+#include <string>
+
+namespace mq {
+
+// A spin field as the rules see it: the text it holds and whether it is enabled itself. Reading
+// parses strictly and gives the minimum when that fails; setting a value from code clamps it to
+// the range. A setter returns whether the text really changed, which is when the field's change
+// action runs.
+class SpinField {
+public:
+    explicit SpinField(const FieldSpec& spec, bool enabled = true)
+        : spec_(&spec), text_(spec.designText), enabled_(enabled) {}
+
+    const FieldSpec& spec() const { return *spec_; }
+    const std::string& text() const { return text_; }
+    std::int32_t value() const { return spinRead(text_, spec_->minimum); }
+    // The value within the range, as the field holds it once the focus has left it.
+    std::int32_t boundedValue() const { return clampToRange(value(), spec_->minimum, spec_->maximum); }
+    bool enabled() const { return enabled_; }
+
+    bool setText(std::string text) {
+        if (text == text_) return false;
+        text_ = std::move(text);
+        return true;
+    }
+    bool setValue(std::int64_t value) {
+        return setText(std::to_string(clampToRange(value, spec_->minimum, spec_->maximum)));
+    }
+    void setEnabled(bool enabled) { enabled_ = enabled; }
+
+private:
+    const FieldSpec* spec_;
+    std::string text_;
+    bool enabled_;
+};
+
+} // namespace mq
