@@ -24,13 +24,23 @@ std::string_view toolVersion() {
     return MEMQUILL_VERSION;
 }
 
+ProductsOutcome productsOutcome(const ProductsModel& products) {
+    ProductsOutcome out;
+    out.figures = products.figures();
+    out.totalText = products.controls().EProdTotalmem;
+    out.processor = products.controls().EditProcTyp;
+    out.receiveBuffers = products.receiveBuffers();
+    out.snapshot = productsSnapshot(products);
+    return out;
+}
+
 void estimate(const ServerRequest& request, Estimate& out) {
     out.calc = request.calc;
     CalcInputs& in = out.calc;
     // Each dialog hands its total to its sub-total field when it closes.
-    if (request.modules) in.modulesText = closeModulesDialog(*request.modules, in.cdSupport);
+    if (request.modules) in.modulesText = request.modules->controls().ETotalmem;
     if (request.products) {
-        out.products = closeProductsWindow(*request.products, in.osFlag);
+        out.products = productsOutcome(*request.products);
         in.productsText = out.products->totalText;
     } else {
         out.products.reset();

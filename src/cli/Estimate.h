@@ -1,7 +1,6 @@
 #pragma once
 
 #include "cli/Options.h"
-#include "cli/Sizing.h"
 #include "model/Configuration.h"
 #include "model/ReportBuilder.h"
 
@@ -17,6 +16,16 @@ inline constexpr int kResultFormat = 1;
 
 // The tool's version, from the project's version.
 std::string_view toolVersion();
+
+// The products window as the estimate reports it once the user closed it.
+struct ProductsOutcome {
+    ProductFigures figures;
+    std::string totalText;           // EProdTotalmem, handed to the calculator on close
+    std::string processor;           // EditProcTyp of the groupware page ("" when the page is disabled)
+    std::int32_t receiveBuffers = 0; // TotalRcvBufs of the router page: computed plus extra
+    ProductsSnapshot snapshot;       // what the report reads from the window
+};
+ProductsOutcome productsOutcome(const ProductsModel& products);
 
 // One estimate: the calculator's inputs with the sub-total texts it used, and what it left behind.
 struct Estimate {

@@ -35,7 +35,7 @@ std::string modulesDriver(const Estimate& e, const ServerRequest& r, const Given
     s +=
         given.has(Opt::Modules) && !given.value(Opt::Modules).empty() ? given.value(Opt::Modules) : "no rows";
     if (e.calc.cdSupport) s += ", optivol (follows CD support)";
-    s += ", other " + std::to_string(r.modules->otherKb) + " kb";
+    s += ", other " + std::to_string(r.modules->controls().EotherZLM.value()) + " kb";
     return s;
 }
 

@@ -487,61 +487,102 @@ public:
         return std::any_of(ids.begin(), ids.end(), [&](Opt id) { return g_.has(id); });
     }
 
-    ProductsInputs products(const Edition& edition) const {
-        ProductsInputs p;
+    // The products window as a user works through it before closing it:
+    //   Macintosh page   "Enable", then each field typed and left in table order.
+    //   router page      "Enable", then the extra buffers typed, the medium selected, the protocols
+    //                    checked in the page's order (SNA checks SAA; PPP enables its links field), the
+    //                    PPP links typed. The extra buffers enter at the first event after them.
+    //   agents page      the boxes in the page's order; "Korvane Video" sets one client, then the
+    //                    clients are typed.
+    //   groupware page   "Version 5", then the access mode, the users, the message file threads and
+    //                    the TCP threads.
+    ProductsModel products(const Edition& edition) const {
         constexpr std::array<Opt, kMacFields.size()> macOptions{
             Opt::MacAfpSessions,   Opt::MacConnections, Opt::MacPrintServers, Opt::MacPrintSpoolers,
             Opt::MacUsersPrinting, Opt::MacAdsp,        Opt::MacAdspBusy};
-        p.mac.enabled = g_.has(Opt::MacServices);
-        for (std::size_t i = 0; i < macOptions.size(); ++i) {
-            p.mac.enabled = p.mac.enabled || g_.has(macOptions[i]);
-            p.mac.counts[i] = g_.number(macOptions[i], 0);
-        }
-
-        p.router.enabled = anyOf({Opt::Router, Opt::RouterProtocols, Opt::RouterPppLinks, Opt::RouterMedium,
-                                  Opt::RouterExtraBuffers});
+        std::array<bool, kProtocolCount> protocols{};
         bool anyProtocol = false;
         if (g_.has(Opt::RouterProtocols))
             for (std::size_t i = 0; i < kProtocolCount; ++i) {
-                p.router.protocols[i] = listHas(g_.value(Opt::RouterProtocols), kProtocolNames[i]);
-                anyProtocol = anyProtocol || p.router.protocols[i];
+                protocols[i] = listHas(g_.value(Opt::RouterProtocols), kProtocolNames[i]);
+                anyProtocol = anyProtocol || protocols[i];
             }
-        if (g_.has(Opt::RouterPppLinks) && !p.router.protocols[static_cast<std::size_t>(Protocol::Ppp)])
+        if (g_.has(Opt::RouterPppLinks) && !protocols[static_cast<std::size_t>(Protocol::Ppp)])
             fail(Opt::RouterPppLinks, "needs ppp in " + g_.name(Opt::RouterProtocols) +
                                           ": the links field is usable only while PPP is checked");
-        p.router.pppLinks = g_.number(Opt::RouterPppLinks, 0);
-        if (g_.has(Opt::RouterMedium))
-            p.router.medium = static_cast<int>(*nameIndex(Opt::RouterMedium, g_.value(Opt::RouterMedium)));
-        p.router.extraBuffers = g_.number(Opt::RouterExtraBuffers, 0);
+        const int medium = g_.has(Opt::RouterMedium)
+                               ? static_cast<int>(*nameIndex(Opt::RouterMedium, g_.value(Opt::RouterMedium)))
+                               : 0;
         // The extra buffers field has no event of its own: its value counts only at a later router
         // event, a protocol or a medium click.
-        if (g_.has(Opt::RouterExtraBuffers) && !anyProtocol && p.router.medium == 0)
+        if (g_.has(Opt::RouterExtraBuffers) && !anyProtocol && medium == 0)
             fail(Opt::RouterExtraBuffers, "counts only at a later event of the router page: give " +
                                               g_.name(Opt::RouterProtocols) +
                                               " or a medium other than ethernet");
-
-        p.agents.nms = g_.has(Opt::Nms);
-        p.agents.nmsAgent = g_.has(Opt::NmsAgent);
-        p.agents.trafilonAgent = g_.has(Opt::TrafilonAgent);
-        p.agents.connect = g_.has(Opt::Connect);
-        p.agents.video = g_.has(Opt::VideoClients);
-        p.agents.videoClients = g_.number(Opt::VideoClients, 0);
-
         constexpr std::array groupwareOptions{Opt::Groupware, Opt::GroupwareUsers, Opt::GroupwareAccess,
                                               Opt::GroupwareFileThreads, Opt::GroupwareTcpThreads};
         for (Opt id : groupwareOptions)
             if (g_.has(id) && !groupwareAllowed(edition.osFlag))
                 fail(id, "is not offered for edition " + std::to_string(edition.osFlag) +
                              ": the groupware page works for editions 3 to 6");
-        p.groupware.enabled = anyOf({Opt::Groupware, Opt::GroupwareUsers, Opt::GroupwareAccess,
-                                     Opt::GroupwareFileThreads, Opt::GroupwareTcpThreads});
-        p.groupware.users = g_.number(Opt::GroupwareUsers, kUsersField.minimum);
-        if (g_.has(Opt::GroupwareAccess))
-            p.groupware.accessMode =
-                static_cast<int>(*nameIndex(Opt::GroupwareAccess, g_.value(Opt::GroupwareAccess)));
-        p.groupware.fileThreads = g_.number(Opt::GroupwareFileThreads, 0);
-        p.groupware.tcpThreads = g_.number(Opt::GroupwareTcpThreads, 0);
+
+        ProductsModel p;
+        p.setEdition(edition.osFlag);
+        bool mac = g_.has(Opt::MacServices);
+        for (Opt id : macOptions)
+            mac = mac || g_.has(id);
+        if (mac) {
+            p.checkMac(true);
+            for (std::size_t i = 0; i < macOptions.size(); ++i)
+                if (g_.has(macOptions[i])) {
+                    p.typeMacField(static_cast<MacField>(i), g_.value(macOptions[i]));
+                    p.leaveMacField(static_cast<MacField>(i));
+                }
+        }
+
+        if (anyOf({Opt::Router, Opt::RouterProtocols, Opt::RouterPppLinks, Opt::RouterMedium,
+                   Opt::RouterExtraBuffers})) {
+            p.checkRouter(true);
+            if (g_.has(Opt::RouterExtraBuffers)) p.typeExtraBuffers(g_.value(Opt::RouterExtraBuffers));
+            p.selectMedium(medium);
+            for (std::size_t i = 0; i < kProtocolCount; ++i)
+                if (protocols[i]) p.checkProtocol(static_cast<Protocol>(i), true);
+            if (g_.has(Opt::RouterPppLinks)) p.typePppLinks(g_.value(Opt::RouterPppLinks));
+        }
+
+        p.checkAgent(Agent::Nms, g_.has(Opt::Nms));
+        p.checkAgent(Agent::NmsAgent, g_.has(Opt::NmsAgent));
+        p.checkAgent(Agent::TrafficAgent, g_.has(Opt::TrafilonAgent));
+        p.checkConnect(g_.has(Opt::Connect));
+        if (g_.has(Opt::VideoClients)) {
+            p.checkVideo(true);
+            p.typeVideoClients(g_.value(Opt::VideoClients));
+        }
+
+        if (anyOf({Opt::Groupware, Opt::GroupwareUsers, Opt::GroupwareAccess, Opt::GroupwareFileThreads,
+                   Opt::GroupwareTcpThreads})) {
+            using Field = ProductsModel::GroupwareField;
+            p.selectGroupware(1);
+            if (g_.has(Opt::GroupwareAccess))
+                p.selectAccessMode(static_cast<int>(*nameIndex(Opt::GroupwareAccess, g_.value(Opt::GroupwareAccess))));
+            if (g_.has(Opt::GroupwareUsers)) p.typeGroupwareField(Field::Users, g_.value(Opt::GroupwareUsers));
+            if (g_.has(Opt::GroupwareFileThreads))
+                p.typeGroupwareField(Field::FileThreads, g_.value(Opt::GroupwareFileThreads));
+            if (g_.has(Opt::GroupwareTcpThreads))
+                p.typeGroupwareField(Field::TcpThreads, g_.value(Opt::GroupwareTcpThreads));
+        }
         return p;
+    }
+
+    // The loaded modules dialog: the calculator's CD support box is set first (it checks OPTIVOL),
+    // then the rows are ticked and the other modules typed.
+    ModulesModel modules(bool cdSupport) const {
+        ModulesModel m;
+        if (cdSupport) m.checkRow(kOptivolIndex, true);
+        for (std::size_t row = 0; row < kModuleNames.size(); ++row)
+            if (g_.has(Opt::Modules) && listHas(g_.value(Opt::Modules), kModuleNames[row])) m.checkRow(row, true);
+        if (g_.has(Opt::ModulesOtherKb)) m.typeOtherModules(g_.value(Opt::ModulesOtherKb));
+        return m;
     }
 
     static bool listHas(std::string_view list, std::string_view name) {
@@ -605,14 +646,7 @@ ServerRequest buildServer(const Given& given) {
     in.directoryText = given.has(Opt::TdsKb) ? given.value(Opt::TdsKb) : std::string(edition.directoryText);
     in.mirroredText = given.has(Opt::MrxKb) ? given.value(Opt::MrxKb) : std::string(edition.mirroredText);
 
-    if (b.firstOf(SubTotal::Modules, false)) {
-        ModulesDialogInputs m;
-        for (std::size_t row = 0; row < m.rows.size(); ++row)
-            m.rows[row] =
-                given.has(Opt::Modules) && Builder::listHas(given.value(Opt::Modules), kModuleNames[row]);
-        m.otherKb = given.number(Opt::ModulesOtherKb, 0);
-        request.modules = m;
-    }
+    if (b.firstOf(SubTotal::Modules, false)) request.modules = b.modules(in.cdSupport);
     if (b.firstOf(SubTotal::Products, false)) request.products = b.products(edition);
     if (b.firstOf(SubTotal::Directory, false)) {
         b.offeredOnlyIf(Opt::TdsUsers, edition.showsDirectory, edition);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/ModuleRules.h"
-#include "model/ProductRules.h"
+#include "model/ModulesModel.h"
+#include "model/ProductsModel.h"
 #include "model/Configuration.h"
 
 #include <array>
@@ -207,64 +207,24 @@ private:
 void collectArguments(const std::vector<std::string_view>& args, Given& given,
                       std::array<std::string, 2>* compareFiles = nullptr);
 
-// The loaded modules dialog as the user leaves it: the seven rows the user can tick, and the other
-// modules. OPTIVOL follows the calculator's CD support box.
-struct ModulesDialogInputs {
-    std::array<bool, kOptivolIndex> rows{};
-    std::int32_t otherKb = 0;
-};
-
 struct DirectoryDialogInputs {
     std::int32_t userObjects = 0;
     std::int32_t otherObjects = 0;
 };
 
-// The products window as the user leaves it.
-struct MacPageInputs {
-    bool enabled = false;
-    std::array<std::int32_t, kMacFields.size()> counts{};
-};
-struct RouterPageInputs {
-    bool enabled = false;
-    std::array<bool, kProtocolCount> protocols{};
-    std::int32_t pppLinks = 0;
-    int medium = 0; // RGbuffersize item: 0 Ethernet, 1 TokenRing, 2 FDDI
-    std::int32_t extraBuffers = 0;
-};
-struct AgentsPageInputs {
-    bool nms = false;
-    bool nmsAgent = false;
-    bool trafilonAgent = false;
-    bool connect = false;
-    bool video = false;
-    std::int32_t videoClients = 0;
-};
-struct GroupwarePageInputs {
-    bool enabled = false; // "Version 5"
-    int accessMode = 0;   // 0 "Client/Server", 1 "Direct Mapped"
-    std::int32_t users = 1;
-    std::int32_t fileThreads = 0;
-    std::int32_t tcpThreads = 0;
-};
-struct ProductsInputs {
-    MacPageInputs mac;
-    RouterPageInputs router;
-    AgentsPageInputs agents;
-    GroupwarePageInputs groupware;
-};
-
 // One server: the calculator's inputs with the sub-total texts typed into it, and the dialogs that
-// were used instead (their totals replace those texts when the estimate runs).
+// were used instead, as the user left them (their totals replace those texts when the estimate runs).
 struct ServerRequest {
     CalcInputs calc;
-    std::optional<ModulesDialogInputs> modules;
-    std::optional<ProductsInputs> products;
+    std::optional<ModulesModel> modules;
+    std::optional<ProductsModel> products;
     std::optional<DirectoryDialogInputs> directory;
     std::optional<std::int32_t> mirroredMB;
 };
 
-// Builds the server from the given options, applying the edition rules of the windows. Throws
-// UsageError naming the option at fault.
+// Builds the server from the given options, applying the edition rules of the windows, and works
+// the dialogs that were used the way a user does (see buildServer). Throws UsageError naming the
+// option at fault.
 ServerRequest buildServer(const Given& given);
 
 } // namespace mq::cli
