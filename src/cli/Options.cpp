@@ -334,7 +334,7 @@ void Given::set(Opt id, std::string_view value, int line) {
         break;
     case Kind::Choice: {
         if (id == Opt::Report) {
-            // The report levels are matched exactly, as they always were.
+            // The report levels are matched exactly: no other spelling is accepted.
             if (value != "normal" && value != "detailed")
                 fail("must be " + acceptedNames(id) + ", not " + inQuotes(value));
             normal = std::string(value);

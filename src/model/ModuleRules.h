@@ -8,18 +8,7 @@
 #include <string>
 #include <string_view>
 
-// The loaded modules dialog (TFormZLM in KVzlm): its table and its sums. The dialog
-// applies the click, change and clear sequences itself; these are the rules it calls.
-//
-//   row click (CB...Click)  StdZlmMem = moduleClick(StdZlmMem, row, box checked);
-//                           ETotalmem = modulesTotalText(EotherZLM value, StdZlmMem)
-//   EotherZLMChange         ETotalmem = modulesTotalText(EotherZLM value, StdZlmMem)
-//   BtnZLMclearClick        1. uncheck rows 0..6 (their clicks run);
-//                           2. if clearUnchecksOptivol(CD support) uncheck row 7 (its click runs);
-//                              StdZlmMem = clearedStdZlmMem(CD support);
-//                              ETotalmem = modulesTotalText(0, StdZlmMem);
-//                           3. EotherZLM value = kClearedOtherModules (a real change runs its change)
-//   FormClose               EZlmTotalMem of the calculator = ETotalmem text, unchanged
+// The loaded modules dialog's table and sums; ModulesModel runs the dialog's handlers with them.
 
 namespace mq {
 
@@ -58,7 +47,7 @@ constexpr std::int32_t moduleClick(std::int32_t stdZlmMem, std::size_t index, bo
 // modules value is the spin field read (typed text, not clamped while typing; 0 when not a number).
 std::string modulesTotalText(std::int32_t otherModules, std::int32_t stdZlmMem);
 
-// Clear, step 2: with the calculator's CD support box checked, OPTIVOL stays checked and the
+// Clearing: with the calculator's CD support box checked, OPTIVOL stays checked and the
 // module sum becomes its 150 kb; otherwise OPTIVOL is unchecked and the sum becomes 0.
 constexpr bool clearUnchecksOptivol(bool cdSupport) {
     return !cdSupport;

@@ -28,7 +28,7 @@ void ModulesModel::setRow(std::size_t row, bool checked) {
     rowClick(row);
 }
 
-// CBkitmanClick and the other rows' clicks: add or subtract the row's size, rewrite the total.
+// A row's click: add or subtract the row's size, rewrite the total.
 void ModulesModel::rowClick(std::size_t row) {
     StdZlmMem = moduleClick(StdZlmMem, row, c_.rows[row]);
     rewriteTotal();

@@ -1,79 +1,9 @@
 #pragma once
 
-// The products window (Parts 2.2 to 2.6; TFormProd in KVprod) calls these rules from its handlers.
-//
-// The window owns one ProductFigures, RouterState, AgentsState and GroupwareParts (all zero at
-// start). `in` is the page's input struct, read from the widgets when the call is made (spin values
-// by the spin read rule). Write the returned texts in member order; the EProdTotalmem text always
-// comes last. `osFlag` is the calculator's OSFlag, read when the handler runs. "(events run)" means
-// the widget change raises that widget's own handler, as the platform does.
-//
-// Window (2.2)
-//   BtnProdClearClick   the clear steps of productPageAt(TabBook index) below, then
-//                       EProdTotalmem = recalcProducts(figures)
-//   FormClose           calculator's EProductTotalMem = EProdTotalmem text, unchanged
-//
-// Macintosh, page 0 (2.3)
-//   CBoxKVMacEnableClick  1. kMacFields in order: enabled = box, value 0 (events run)
-//                         2. LabelMac1..LabelMac8 enabled = box
-//                         3-4. macEnableClick(in, figures) -> EMacTotal, EProdTotalmem
-//   EMacAfpSess change and exit; exit of the other six fields
-//                         recalcMac(in, figures) -> EMacTotal, EProdTotalmem
-//   clear                 uncheck CBoxKVMacEnable (events run); the seven fields to 0
-//
-// Router, page 1 (2.4)
-//   ResetRouter           1. RGbuffersize item 0; EPktRcvBuffers 0 (events run)
-//                         2. uncheck the nine boxes in Protocol order (events run)
-//                         3. ELinkPPP 0
-//                         4. TotalRcvBuf = resetRouter(router, figures)
-//   CBoxQRXenabledClick   checked (EnableRouter): ResetRouter; RGbuffersize item 0; enable the nine
-//                         boxes (ELinkPPP stays disabled), LabelTotBuffers, Protocols, RGbuffersize,
-//                         EPktRcvBuffers, TotalRcvBuf; recalcRouter(in, osFlag, router, figures)
-//                         -> TotalRcvBuf, EProdTotalmem; EProdTotalmem = recalcProducts(figures)
-//                         unchecked (DisableRouter): ResetRouter; disable the nine boxes, ELinkPPP
-//                         and the five above; EProdTotalmem = recalcProducts(figures)
-//   CBqnpqtp/CBtcpip/CBatalk/CBframerelay/CBlinkx25/CBsaa/CBdlswClick
-//                         protocolClick(p, in, osFlag, router, figures) -> TotalRcvBuf, EProdTotalmem
-//   CBsnaClick            1. step = snaClickStart(in, router)
-//                         2. CBsaa checked = step.saaChecked (events run); enabled = step.saaOperable
-//                         3. snaClickFinish(in, osFlag, router, figures) -> TotalRcvBuf, EProdTotalmem
-//   CBpppClick            1. checked: enable ELinkPPP, then set it to 0; unchecked: set it to 0,
-//                            then disable it (events run); enabled = pppLinksOperable(box)
-//                         2. protocolClick(Protocol::Ppp, ...) -> TotalRcvBuf, EProdTotalmem
-//   ELinkPPPChange        1. if ELinkPPP is disabled, set it to 0 (events run)
-//                         2. pppLinksChange(in, osFlag, router, figures) -> TotalRcvBuf, EProdTotalmem
-//   RGbuffersizeClick     bufferSizeClick(in, osFlag, router, figures) -> TotalRcvBuf, EProdTotalmem
-//   EPktRcvBuffers        no handler: its value enters RouterMem at the next recalcRouter of any
-//                         other event; RouterState keeps what the last recalculation used
-//   clear                 uncheck CBoxQRXenabled (events run); ResetRouter
-//
-// Agents, page 2 (2.5)
-//   CBNMSClick, CBnmsAgentClick, CBtrafAgentClick
-//                         agentClick(a, in, figures) -> EProdTotalmem
-//   CBKVCClick            connectClick(in, figures) -> EProdTotalmem
-//   CBVideoClick          1. step = videoClickStart(in, agents); EVideoClnts enabled = step.clientsEnabled,
-//                            then value = step.clients (events run)
-//                         2-3. recalcVideo(in, agents, figures) -> EProdTotalmem (in read afresh)
-//   EVideoClntsChange     recalcVideo(in, agents, figures) -> EProdTotalmem
-//   clear                 uncheck CBNMS, CBnmsAgent, CBtrafAgent, CBKVC, CBVideo in this order
-//                         (events run); disable EVideoClnts and set it to 0
-//
-// Groupware, page 3 (2.6)
-//   RBtnPostoraClick      1. if !groupwareAllowed(osFlag): select item 0 (events run: re-entered)
-//                         2. item 0: disable RBtnAccessMode and clear its selection; disable EUser
-//                            and set it to 0 (shows 1); disable EUserLabel, EditProcTyp, EditRAM and
-//                            empty both; hide WarningLabel; disable ProcLabel, RamLabel, Threads,
-//                            MLabel, TCPLabel, EFileThreads, ETcpThreads and set both to 0 (events
-//                            run); then disableGroupware(figures) -> EditProcTyp, EditRAM, EProdTotalmem
-//                         3. item 1: enable RBtnAccessMode and select item 0 (events run); enable
-//                            EUser, EUserLabel, EditProcTyp, EditRAM; show WarningLabel; enable
-//                            ProcLabel, RamLabel, Threads, MLabel, TCPLabel, EFileThreads,
-//                            ETcpThreads; then recalcGroupware(...) as below
-//   EUserChange (change and exit of EUser, EFileThreads, ETcpThreads; click and exit of RBtnAccessMode)
-//                         recalcGroupware(in, osFlag, groupware, figures) -> EditProcTyp and EditRAM
-//                         when set (unset: keep the text), EProdTotalmem
-//   RamLabel              caption kGroupwareRamCaption (EditRAM shows kilobytes)
-//   clear                 select RBtnPostora item 0 (events run)
+// The arithmetic of the products window's four pages. ProductsModel runs these from its handlers,
+// in their order: each takes the page's inputs as the controls hold them when the handler runs
+// (spin fields by the spin read rule), updates the figures and returns the texts the handler shows,
+// the EProdTotalmem text always last. `osFlag` is the calculator's edition.
 
 #include "model/Configuration.h"
 
@@ -162,7 +92,7 @@ struct MacTexts {
 // RecalcMac: 500 + the weighted counts in 32-bit integer arithmetic, stored as MacMem.
 MacTexts recalcMac(const MacInputs& in, ProductFigures& f);
 
-// CBoxKVMacEnableClick steps 3 and 4: MacMem 500 and "500" when checked, 0 and "0" when not.
+// The end of CBoxKVMacEnableClick: MacMem 500 and "500" when checked, 0 and "0" when not.
 MacTexts macEnableClick(const MacInputs& in, ProductFigures& f);
 
 // router and protocols.
@@ -219,7 +149,8 @@ struct RouterTexts {
     std::string productsTotal; // EProdTotalmem
 };
 
-// RecalcRouter, steps 1 to 8 (step 8 is RecalcProducts).
+// RecalcRouter: the base memory of the edition, the protocol entries, the receive buffers (computed
+// and extra) at the medium's size, RouterMem; then RecalcProducts.
 RouterTexts recalcRouter(const RouterInputs& in, std::int32_t osFlag, RouterState& s, ProductFigures& f);
 
 // A protocol entry as a click sets it: the table's memory and flag 1 when checked, 0 and 0 when not.
@@ -234,9 +165,9 @@ struct SaaStep {
     bool saaChecked;
     bool saaOperable;
 };
-// Step 1: the SNA entry; returns what the window does to CBsaa.
+// First the SNA entry; returns what the handler does to CBsaa.
 SaaStep snaClickStart(const RouterInputs& in, RouterState& s);
-// Last step: the SAA entry once more (2000 kb and flag 1 while SNA is checked, else 0), then RecalcRouter.
+// Last, the SAA entry once more (2000 kb and flag 1 while SNA is checked, else 0), then RecalcRouter.
 RouterTexts snaClickFinish(const RouterInputs& in, std::int32_t osFlag, RouterState& s, ProductFigures& f);
 
 constexpr bool saaOperable(bool snaChecked) {
@@ -254,7 +185,7 @@ RouterTexts pppLinksChange(const RouterInputs& in, std::int32_t osFlag, RouterSt
 // then RecalcRouter.
 RouterTexts bufferSizeClick(const RouterInputs& in, std::int32_t osFlag, RouterState& s, ProductFigures& f);
 
-// ResetRouter step 4: every entry and figure 0, RouterMem 0, RcvBufSize 1518. Returns the
+// The end of ResetRouter: every entry and figure 0, RouterMem 0, RcvBufSize 1518. Returns the
 // TotalRcvBuf text ("0"). Runs no RecalcProducts: every caller does that afterwards.
 std::string resetRouter(RouterState& s, ProductFigures& f);
 
@@ -293,10 +224,10 @@ struct VideoClientsStep {
     bool clientsEnabled;
     std::int32_t clients; // the value the window sets
 };
-// CBVideoClick step 1: VideoBaseMem 100 or 0; returns what the window does to EVideoClnts.
+// The start of CBVideoClick: VideoBaseMem 100 or 0; returns what the handler does to EVideoClnts.
 VideoClientsStep videoClickStart(const AgentsInputs& in, AgentsState& s);
 
-// EVideoClntsChange, and CBVideoClick steps 2 and 3: VideoMem = clients x 300 (32-bit integer
+// EVideoClntsChange, and the end of CBVideoClick: VideoMem = clients x 300 (32-bit integer
 // product) + VideoBaseMem, then RecalcProducts.
 std::string recalcVideo(const AgentsInputs& in, const AgentsState& s, ProductFigures& f);
 
@@ -350,7 +281,7 @@ std::string groupwareRamText(float groupwareMem);
 GroupwareTexts recalcGroupware(const GroupwareInputs& in, std::int32_t osFlag, GroupwareParts& parts,
                                ProductFigures& f);
 
-// RBtnPostoraClick step 2, after the widget steps: GroupwareMem 0, EditRAM "0", EditProcTyp empty,
+// The end of RBtnPostoraClick for "Disabled", after the controls are reset: GroupwareMem 0, EditRAM "0", EditProcTyp empty,
 // RecalcProducts. The parts keep their values.
 GroupwareTexts disableGroupware(ProductFigures& f);
 
