@@ -16,6 +16,8 @@ packages=(
     # the estimator's --batch reads JSON Lines with RapidJSON (header-only); bench_batch compares it
     # with nlohmann/json (scripts/bench.sh)
     rapidjson-dev nlohmann-json3-dev
+    # scripts/format.sh formats the C++ files, and CI checks them, with Debian's clang-format
+    clang-format
     # the fuzz targets (scripts/fuzz.sh): clang with libFuzzer and the sanitizer runtimes
     clang libclang-rt-14-dev
     # the printing tests read the printed PDF with pdftotext and pdffonts
