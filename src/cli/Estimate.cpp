@@ -24,14 +24,12 @@ std::string_view toolVersion() {
     return MEMQUILL_VERSION;
 }
 
-ProductsOutcome productsOutcome(const ProductsModel& products) {
-    ProductsOutcome out;
+void productsOutcome(const ProductsModel& products, ProductsOutcome& out) {
     out.figures = products.figures();
     out.totalText = products.controls().EProdTotalmem;
     out.processor = products.controls().EditProcTyp;
     out.receiveBuffers = products.receiveBuffers();
     out.snapshot = productsSnapshot(products);
-    return out;
 }
 
 void estimate(const ServerRequest& request, Estimate& out) {
@@ -40,7 +38,7 @@ void estimate(const ServerRequest& request, Estimate& out) {
     // Each dialog hands its total to its sub-total field when it closes.
     if (request.modules) in.modulesText = request.modules->controls().ETotalmem;
     if (request.products) {
-        out.products = productsOutcome(*request.products);
+        productsOutcome(*request.products, out.products ? *out.products : out.products.emplace());
         in.productsText = out.products->totalText;
     } else {
         out.products.reset();

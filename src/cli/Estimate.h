@@ -25,7 +25,7 @@ struct ProductsOutcome {
     std::int32_t receiveBuffers = 0; // TotalRcvBufs of the router page: computed plus extra
     ProductsSnapshot snapshot;       // what the report reads from the window
 };
-ProductsOutcome productsOutcome(const ProductsModel& products);
+void productsOutcome(const ProductsModel& products, ProductsOutcome& out);
 
 // One estimate: the calculator's inputs with the sub-total texts it used, and what it left behind.
 struct Estimate {

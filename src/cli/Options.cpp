@@ -496,7 +496,7 @@ public:
     //                    clients are typed.
     //   groupware page   "Version 5", then the access mode, the users, the message file threads and
     //                    the TCP threads.
-    ProductsModel products(const Edition& edition) const {
+    void products(const Edition& edition, ProductsModel& p) const {
         constexpr std::array<Opt, kMacFields.size()> macOptions{
             Opt::MacAfpSessions,   Opt::MacConnections, Opt::MacPrintServers, Opt::MacPrintSpoolers,
             Opt::MacUsersPrinting, Opt::MacAdsp,        Opt::MacAdspBusy};
@@ -526,7 +526,6 @@ public:
                 fail(id, "is not offered for edition " + std::to_string(edition.osFlag) +
                              ": the groupware page works for editions 3 to 6");
 
-        ProductsModel p;
         p.setEdition(edition.osFlag);
         bool mac = g_.has(Opt::MacServices);
         for (Opt id : macOptions)
@@ -571,18 +570,15 @@ public:
             if (g_.has(Opt::GroupwareTcpThreads))
                 p.typeGroupwareField(Field::TcpThreads, g_.value(Opt::GroupwareTcpThreads));
         }
-        return p;
     }
 
     // The loaded modules dialog: the calculator's CD support box is set first (it checks OPTIVOL),
     // then the rows are ticked and the other modules typed.
-    ModulesModel modules(bool cdSupport) const {
-        ModulesModel m;
+    void modules(bool cdSupport, ModulesModel& m) const {
         if (cdSupport) m.checkRow(kOptivolIndex, true);
         for (std::size_t row = 0; row < kModuleNames.size(); ++row)
             if (g_.has(Opt::Modules) && listHas(g_.value(Opt::Modules), kModuleNames[row])) m.checkRow(row, true);
         if (g_.has(Opt::ModulesOtherKb)) m.typeOtherModules(g_.value(Opt::ModulesOtherKb));
-        return m;
     }
 
     static bool listHas(std::string_view list, std::string_view name) {
@@ -646,8 +642,9 @@ ServerRequest buildServer(const Given& given) {
     in.directoryText = given.has(Opt::TdsKb) ? given.value(Opt::TdsKb) : std::string(edition.directoryText);
     in.mirroredText = given.has(Opt::MrxKb) ? given.value(Opt::MrxKb) : std::string(edition.mirroredText);
 
-    if (b.firstOf(SubTotal::Modules, false)) request.modules = b.modules(in.cdSupport);
-    if (b.firstOf(SubTotal::Products, false)) request.products = b.products(edition);
+    // The dialogs are worked in place: a model is large enough that moving it shows in a batch.
+    if (b.firstOf(SubTotal::Modules, false)) b.modules(in.cdSupport, request.modules.emplace());
+    if (b.firstOf(SubTotal::Products, false)) b.products(edition, request.products.emplace());
     if (b.firstOf(SubTotal::Directory, false)) {
         b.offeredOnlyIf(Opt::TdsUsers, edition.showsDirectory, edition);
         b.offeredOnlyIf(Opt::TdsOther, edition.showsDirectory, edition);

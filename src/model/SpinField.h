@@ -15,11 +15,11 @@ namespace mq {
 class SpinField {
 public:
     explicit SpinField(const FieldSpec& spec, bool enabled = true)
-        : spec_(&spec), text_(spec.designText), enabled_(enabled) {}
+        : spec_(&spec), text_(spec.designText), value_(spinRead(text_, spec.minimum)), enabled_(enabled) {}
 
     const FieldSpec& spec() const { return *spec_; }
     const std::string& text() const { return text_; }
-    std::int32_t value() const { return spinRead(text_, spec_->minimum); }
+    std::int32_t value() const { return value_; }
     // The value within the range, as the field holds it once the focus has left it.
     std::int32_t boundedValue() const { return clampToRange(value(), spec_->minimum, spec_->maximum); }
     bool enabled() const { return enabled_; }
@@ -27,6 +27,7 @@ public:
     bool setText(std::string text) {
         if (text == text_) return false;
         text_ = std::move(text);
+        value_ = spinRead(text_, spec_->minimum);
         return true;
     }
     bool setValue(std::int64_t value) {
@@ -37,6 +38,7 @@ public:
 private:
     const FieldSpec* spec_;
     std::string text_;
+    std::int32_t value_; // the text read by the spin rule, which the rules read again and again
     bool enabled_;
 };
 
