@@ -6,8 +6,8 @@
 #include "FuzzCheck.h"
 
 #include "cli/FloatText.h"
-#include "settings/Errors.h"
 #include "model/Numbers.h"
+#include "settings/Errors.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

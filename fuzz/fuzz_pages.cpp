@@ -4,9 +4,9 @@
 
 #include "FuzzCheck.h"
 
-#include "settings/Errors.h"
 #include "model/LayoutFile.h"
 #include "model/PageDefinition.h"
+#include "settings/Errors.h"
 #include "settings/IniFile.h"
 
 #include <filesystem>

@@ -3,9 +3,9 @@
 
 #include "FuzzCheck.h"
 
-#include "settings/Errors.h"
 #include "model/Numbers.h"
 #include "model/ReportBuilder.h"
+#include "settings/Errors.h"
 #include "settings/IniFile.h"
 #include "settings/Settings.h"
 

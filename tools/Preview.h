@@ -1,8 +1,8 @@
 #pragma once
 
 #include "model/Edition.h"
-#include "windows/Forms.h"
 #include "settings/Settings.h"
+#include "windows/Forms.h"
 
 #include <cstdlib>
 #include <memory>

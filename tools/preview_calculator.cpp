@@ -2,15 +2,15 @@
 //   memquill-preview-calc [edition 1-6] [CD | FormFileCache | FormAvgFile | FormZLM | FormMRX | FormTDS]
 // "CD" switches CD support on; a dialog's object name shows that dialog above the calculator.
 
-#include "windows/calculator/KVzlm.h"
+#include "Preview.h"
+#include "widgets/EventGuard.h"
+#include "widgets/Style.h"
 #include "windows/calculator/KVCalc.h"
 #include "windows/calculator/KVcache.h"
 #include "windows/calculator/KVfile.h"
 #include "windows/calculator/KVmrx.h"
 #include "windows/calculator/KVtds.h"
-#include "widgets/EventGuard.h"
-#include "Preview.h"
-#include "widgets/Style.h"
+#include "windows/calculator/KVzlm.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -2,11 +2,11 @@
 //   memquill-preview-prod [page 0-3] [on] [edition 1-6]
 // "on" switches the page on and sizes something on it; the edition is the calculator's (3 by default).
 
-#include "windows/products/KVprod.h"
-#include "windows/calculator/KVCalc.h"
-#include "widgets/EventGuard.h"
 #include "Preview.h"
+#include "widgets/EventGuard.h"
 #include "widgets/Style.h"
+#include "windows/calculator/KVCalc.h"
+#include "windows/products/KVprod.h"
 
 #include <QApplication>
 #include <QCheckBox>

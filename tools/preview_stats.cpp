@@ -2,14 +2,14 @@
 // look at it:  memquill-preview-stats [edition 1-6] [detailed] [bold] [end]
 // "end" scrolls the view to the last line; "pdf=FILE" prints the report to FILE as "Print" does.
 
-#include "windows/calculator/KVzlm.h"
+#include "Preview.h"
+#include "widgets/EventGuard.h"
+#include "widgets/Printing.h"
+#include "widgets/Style.h"
 #include "windows/calculator/KVCalc.h"
 #include "windows/calculator/KVcache.h"
 #include "windows/calculator/KVfile.h"
-#include "widgets/EventGuard.h"
-#include "Preview.h"
-#include "widgets/Printing.h"
-#include "widgets/Style.h"
+#include "windows/calculator/KVzlm.h"
 #include "windows/stats/KVstats.h"
 
 #include <QApplication>

@@ -1,8 +1,8 @@
 #include "app/About.h"
 
 #include "app/MQUIL.h"
-#include "widgets/Pictures.h"
 #include "widgets/Controls.h"
+#include "widgets/Pictures.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "windows/Form.h"
 #include "audio/MidiPlayer.h"
+#include "windows/Form.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "windows/Forms.h"
 #include "settings/Settings.h"
+#include "windows/Forms.h"
 
 #include <functional>
 #include <span>

@@ -71,8 +71,8 @@ std::string subTotalFailure(const Estimate& e, const Given& given) {
 }
 
 ReportSnapshot reportSnapshot(const Estimate& e, bool details) {
-    return mq::reportSnapshot(e.calc, e.figures, e.totalFiles, e.products ? e.products->snapshot : ProductsSnapshot{},
-                              details);
+    return mq::reportSnapshot(e.calc, e.figures, e.totalFiles,
+                              e.products ? e.products->snapshot : ProductsSnapshot{}, details);
 }
 
 namespace {

@@ -6,9 +6,9 @@
 #include "cli/Output.h"
 #include "cli/SizingFile.h"
 #include "model/Edition.h"
-#include "settings/Errors.h"
 #include "model/Numbers.h"
 #include "model/ReportBuilder.h"
+#include "settings/Errors.h"
 #include "settings/InputFile.h"
 #include "settings/Settings.h"
 

@@ -1,11 +1,11 @@
 #include "cli/Options.h"
 
-#include "model/ModuleRules.h"
-#include "model/ProductRules.h"
 #include "model/DirectoryServices.h"
 #include "model/Edition.h"
 #include "model/MirroredServer.h"
+#include "model/ModuleRules.h"
 #include "model/Numbers.h"
+#include "model/ProductRules.h"
 
 #include <algorithm>
 
@@ -563,8 +563,10 @@ public:
             using Field = ProductsModel::GroupwareField;
             p.selectGroupware(1);
             if (g_.has(Opt::GroupwareAccess))
-                p.selectAccessMode(static_cast<int>(*nameIndex(Opt::GroupwareAccess, g_.value(Opt::GroupwareAccess))));
-            if (g_.has(Opt::GroupwareUsers)) p.typeGroupwareField(Field::Users, g_.value(Opt::GroupwareUsers));
+                p.selectAccessMode(
+                    static_cast<int>(*nameIndex(Opt::GroupwareAccess, g_.value(Opt::GroupwareAccess))));
+            if (g_.has(Opt::GroupwareUsers))
+                p.typeGroupwareField(Field::Users, g_.value(Opt::GroupwareUsers));
             if (g_.has(Opt::GroupwareFileThreads))
                 p.typeGroupwareField(Field::FileThreads, g_.value(Opt::GroupwareFileThreads));
             if (g_.has(Opt::GroupwareTcpThreads))
@@ -577,7 +579,8 @@ public:
     void modules(bool cdSupport, ModulesModel& m) const {
         if (cdSupport) m.checkRow(kOptivolIndex, true);
         for (std::size_t row = 0; row < kModuleNames.size(); ++row)
-            if (g_.has(Opt::Modules) && listHas(g_.value(Opt::Modules), kModuleNames[row])) m.checkRow(row, true);
+            if (g_.has(Opt::Modules) && listHas(g_.value(Opt::Modules), kModuleNames[row]))
+                m.checkRow(row, true);
         if (g_.has(Opt::ModulesOtherKb)) m.typeOtherModules(g_.value(Opt::ModulesOtherKb));
     }
 

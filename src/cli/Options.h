@@ -1,8 +1,8 @@
 #pragma once
 
+#include "model/Configuration.h"
 #include "model/ModulesModel.h"
 #include "model/ProductsModel.h"
-#include "model/Configuration.h"
 
 #include <array>
 #include <bit>

@@ -18,7 +18,9 @@ constexpr float kKbPerMB = 1024.0f;
 constexpr float kCompressionMem = 250.0f;
 constexpr float kMBPerKb = 0.0009765625f;
 
-float store(ld value) { return static_cast<float>(value); }
+float store(ld value) {
+    return static_cast<float>(value);
+}
 
 float detMemory(std::int32_t files, bool suballocation) {
     return store(static_cast<ld>(files) * (suballocation ? kDetSuballoc : kDetPlain));
@@ -56,8 +58,7 @@ float fileCacheMemory(std::int32_t clients, std::int32_t perClient, float curren
         return store(p * kHalf * (c - 100) + static_cast<ld>(100 * static_cast<std::int64_t>(perClient)));
     if (clients >= 250 && clients <= 499)
         return store(p * 0.25f * (c - 250) + static_cast<ld>(175 * static_cast<std::int64_t>(perClient)));
-    if (clients >= 500 && clients <= 1000)
-        return store(p * 0.125f * (c - 500) + static_cast<ld>(237.5f) * p);
+    if (clients >= 500 && clients <= 1000) return store(p * 0.125f * (c - 500) + static_cast<ld>(237.5f) * p);
     return current;
 }
 
@@ -65,12 +66,9 @@ void calcMemory(const CalcInputs& in, std::int32_t totalFiles, Figures& f) {
     f.DETsuballocMem = detMemory(totalFiles, in.suballocation);
     f.DETtotalMem = store(static_cast<ld>(f.DETcompMem) + f.DETsuballocMem);
     f.FileCacheMem = fileCacheMemory(in.clients, in.fileCachePerClient, f.FileCacheMem);
-    if (in.os2.loaded)
-        f.NSDETos2 = detMemory(in.os2.files, in.os2.suballocation);
-    if (in.mac.loaded)
-        f.NSDETmac = detMemory(in.mac.files, in.mac.suballocation);
-    if (in.nfs.loaded)
-        f.NSDETnfs = detMemory(in.nfs.files, in.nfs.suballocation);
+    if (in.os2.loaded) f.NSDETos2 = detMemory(in.os2.files, in.os2.suballocation);
+    if (in.mac.loaded) f.NSDETmac = detMemory(in.mac.files, in.mac.suballocation);
+    if (in.nfs.loaded) f.NSDETnfs = detMemory(in.nfs.files, in.nfs.suballocation);
     f.NSTotalMem = store(static_cast<ld>(f.NSDETos2) + f.NSDETmac + f.NSDETnfs);
     if (in.cdSupport) {
         f.CDFAT = store(static_cast<ld>(static_cast<std::int64_t>(in.cdCapacityMB) * 16) * kFatPerBlock);
@@ -100,8 +98,7 @@ ResultTexts calcTotal(const CalcInputs& in, Figures& f) {
 CalcResult calculate(const CalcInputs& in, Figures& f) {
     calcDisk(in, f);
     std::int32_t totalFiles = in.totalFiles;
-    if (auto raised = raisedTotalFiles(totalFiles, f))
-        totalFiles = *raised;
+    if (auto raised = raisedTotalFiles(totalFiles, f)) totalFiles = *raised;
     calcMemory(in, totalFiles, f);
     return {totalFiles, calcTotal(in, f)};
 }

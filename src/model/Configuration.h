@@ -99,16 +99,26 @@ struct FigureField {
 };
 
 inline constexpr std::array<FigureField, 20> kFigureFields{{
-    {"FileCacheMem", &Figures::FileCacheMem},     {"BlockSize", &Figures::BlockSize},
-    {"UsableDiskMB", &Figures::UsableDiskMB},     {"TotalDiskBlocks", &Figures::TotalDiskBlocks},
-    {"DiskBlocksMB", &Figures::DiskBlocksMB},     {"MediaMem", &Figures::MediaMem},
-    {"DETcompMem", &Figures::DETcompMem},         {"DETsuballocMem", &Figures::DETsuballocMem},
-    {"DETtotalMem", &Figures::DETtotalMem},       {"CacheFATmem", &Figures::CacheFATmem},
-    {"CDTotalMem", &Figures::CDTotalMem},         {"CDFAT", &Figures::CDFAT},
-    {"CDDET", &Figures::CDDET},                   {"TotalSRVkb", &Figures::TotalSRVkb},
-    {"NSDETmac", &Figures::NSDETmac},             {"NSDETos2", &Figures::NSDETos2},
-    {"NSDETnfs", &Figures::NSDETnfs},             {"NSTotalMem", &Figures::NSTotalMem},
-    {"AvgFileNumber", &Figures::AvgFileNumber},   {"AvgFileSize", &Figures::AvgFileSize},
+    {"FileCacheMem", &Figures::FileCacheMem},
+    {"BlockSize", &Figures::BlockSize},
+    {"UsableDiskMB", &Figures::UsableDiskMB},
+    {"TotalDiskBlocks", &Figures::TotalDiskBlocks},
+    {"DiskBlocksMB", &Figures::DiskBlocksMB},
+    {"MediaMem", &Figures::MediaMem},
+    {"DETcompMem", &Figures::DETcompMem},
+    {"DETsuballocMem", &Figures::DETsuballocMem},
+    {"DETtotalMem", &Figures::DETtotalMem},
+    {"CacheFATmem", &Figures::CacheFATmem},
+    {"CDTotalMem", &Figures::CDTotalMem},
+    {"CDFAT", &Figures::CDFAT},
+    {"CDDET", &Figures::CDDET},
+    {"TotalSRVkb", &Figures::TotalSRVkb},
+    {"NSDETmac", &Figures::NSDETmac},
+    {"NSDETos2", &Figures::NSDETos2},
+    {"NSDETnfs", &Figures::NSDETnfs},
+    {"NSTotalMem", &Figures::NSTotalMem},
+    {"AvgFileNumber", &Figures::AvgFileNumber},
+    {"AvgFileSize", &Figures::AvgFileSize},
 }};
 
 // The two result texts of the calculator: "Real (kb)" and "Suggested (mb)".

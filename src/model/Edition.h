@@ -9,15 +9,15 @@ namespace mq {
 // One of the six server editions and what the calculator shows for it.
 struct Edition {
     std::int32_t osFlag;
-    std::int32_t baseCoreOS;          // kb
-    std::string_view buttonCaption;   // main window button
-    std::string_view captionSuffix;   // appended to the calculator's caption prefix
-    bool showsOptions;                // compression, suballocation and the name-space "Sub." boxes
-    bool showsCD;                     // CD support box and the OPTIVOL module row
-    bool showsMirrored;               // mirrored-server group
-    bool showsDirectory;              // directory services group
-    std::string_view directoryText;   // directory services sub-total text set at every show
-    std::string_view mirroredText;    // mirrored-server sub-total text set at every show
+    std::int32_t baseCoreOS;        // kb
+    std::string_view buttonCaption; // main window button
+    std::string_view captionSuffix; // appended to the calculator's caption prefix
+    bool showsOptions;              // compression, suballocation and the name-space "Sub." boxes
+    bool showsCD;                   // CD support box and the OPTIVOL module row
+    bool showsMirrored;             // mirrored-server group
+    bool showsDirectory;            // directory services group
+    std::string_view directoryText; // directory services sub-total text set at every show
+    std::string_view mirroredText;  // mirrored-server sub-total text set at every show
 };
 
 inline constexpr std::array<Edition, 6> kEditions{{
@@ -33,7 +33,11 @@ inline constexpr std::array<Edition, 6> kEditions{{
 const Edition* findEdition(std::int32_t osFlag);
 
 // Whether the calculation adds the directory services and the mirrored-server sub-totals.
-constexpr bool countsDirectory(std::int32_t osFlag) { return osFlag > 2; }
-constexpr bool countsMirrored(std::int32_t osFlag) { return osFlag == 2 || osFlag == 4; }
+constexpr bool countsDirectory(std::int32_t osFlag) {
+    return osFlag > 2;
+}
+constexpr bool countsMirrored(std::int32_t osFlag) {
+    return osFlag == 2 || osFlag == 4;
+}
 
 } // namespace mq

@@ -30,8 +30,7 @@ namespace {
         hex = true;
         ++i;
     }
-    if (i == text.size())
-        return false;
+    if (i == text.size()) return false;
     std::uint64_t magnitude = 0;
     const std::uint64_t limit = negative ? 2147483648ULL : 2147483647ULL;
     for (; i < text.size(); ++i) {
@@ -46,10 +45,10 @@ namespace {
         else
             return false;
         magnitude = magnitude * (hex ? 16 : 10) + digit;
-        if (magnitude > limit)
-            return false;
+        if (magnitude > limit) return false;
     }
-    out = static_cast<std::int32_t>(negative ? -static_cast<std::int64_t>(magnitude) : static_cast<std::int64_t>(magnitude));
+    out = static_cast<std::int32_t>(negative ? -static_cast<std::int64_t>(magnitude)
+                                             : static_cast<std::int64_t>(magnitude));
     return true;
 }
 
@@ -80,8 +79,7 @@ inline bool parseWhole(std::string_view text, std::int32_t& out) {
 
 std::optional<std::int32_t> tryParseInt(std::string_view text) {
     std::int32_t value;
-    if (parseWhole(text, value))
-        return value;
+    if (parseWhole(text, value)) return value;
     return std::nullopt;
 }
 
@@ -96,8 +94,7 @@ std::string conversionMessage(std::string_view text) {
 
 std::int32_t parseInt(std::string_view text) {
     std::int32_t value;
-    if (parseWhole(text, value))
-        return value;
+    if (parseWhole(text, value)) return value;
     throw ConversionError(conversionMessage(text));
 }
 
@@ -126,10 +123,8 @@ Binary binaryOf(long double value) {
         const bool negative = (bits >> 63) != 0;
         const int biasedExponent = static_cast<int>((bits >> 52) & 0x7ff);
         const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
-        if (biasedExponent == 0x7ff)
-            return {false, false, negative, 0, 0};
-        if (biasedExponent == 0)
-            return {true, false, negative, fraction, 1074};
+        if (biasedExponent == 0x7ff) return {false, false, negative, 0, 0};
+        if (biasedExponent == 0) return {true, false, negative, fraction, 1074};
         return {true, false, negative, fraction | (std::uint64_t{1} << 52), 1075 - biasedExponent};
     }
     // The x87 extended layout: a 64-bit significand with its integer bit, then sign and exponent.
@@ -140,8 +135,7 @@ Binary binaryOf(long double value) {
     std::memcpy(&signAndExponent, reinterpret_cast<const char*>(&value) + 8, sizeof signAndExponent);
     const bool negative = (signAndExponent & 0x8000) != 0;
     const int biasedExponent = signAndExponent & 0x7fff;
-    if (biasedExponent == 0x7fff)
-        return {false, std::isnan(value), negative, 0, 0};
+    if (biasedExponent == 0x7fff) return {false, std::isnan(value), negative, 0, 0};
     // Denormals have the exponent of the smallest normal.
     return {true, false, negative, significand, 16383 + 63 - (biasedExponent == 0 ? 1 : biasedExponent)};
 }
@@ -151,10 +145,8 @@ Binary binaryOf(float value) {
     const bool negative = (bits >> 31) != 0;
     const int biasedExponent = static_cast<int>((bits >> 23) & 0xff);
     const std::uint32_t fraction = bits & ((std::uint32_t{1} << 23) - 1);
-    if (biasedExponent == 0xff)
-        return {false, fraction != 0, negative, 0, 0};
-    if (biasedExponent == 0)
-        return {true, false, negative, fraction, 149};
+    if (biasedExponent == 0xff) return {false, fraction != 0, negative, 0, 0};
+    if (biasedExponent == 0) return {true, false, negative, fraction, 149};
     return {true, false, negative, fraction | (std::uint32_t{1} << 23), 150 - biasedExponent};
 }
 
@@ -191,8 +183,7 @@ Parts splitParts(std::uint64_t integerPart, Word fraction, int fractionBits, std
     const bool roundsUp = fraction > half || (fraction == half && (integerPart & 1) != 0);
     const Word scaled = fraction * scale;
     Word whole = scaled >> fractionBits;
-    if (scaled - (whole << fractionBits) >= half)
-        ++whole;
+    if (scaled - (whole << fractionBits) >= half) ++whole;
     if (whole >= scale) {
         whole -= scale;
         ++integerPart;
@@ -211,8 +202,7 @@ char* writeDigits(char* end, std::uint64_t value, int digits) {
 // bits, so no step rounds, and both roundings (ties to even for the width, half away from zero for
 // the written decimals) are decided on the exact value. `value` is the same value, for the rare
 // texts of 2^64 and more.
-template <class Value>
-void writeFigureText(const Binary& b, Value value, int decimals, std::string& text) {
+template <class Value> void writeFigureText(const Binary& b, Value value, int decimals, std::string& text) {
     if (!b.finite) {
         text = b.nan ? "NAN" : (b.negative ? "-INF" : "INF");
         return;
@@ -271,8 +261,7 @@ void writeFigureText(const Binary& b, Value value, int decimals, std::string& te
         *--p = '.';
     }
     p = writeDigits(p, parts.integerPart, integerDigits);
-    if (negative)
-        *--p = '-';
+    if (negative) *--p = '-';
     if (cut) {
         std::fill(buffer, p, ' ');
         text.assign(buffer, 11);

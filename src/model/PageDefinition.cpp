@@ -1,7 +1,7 @@
 #include "model/PageDefinition.h"
 
-#include "settings/Errors.h"
 #include "model/Numbers.h"
+#include "settings/Errors.h"
 
 #include <cstdint>
 #include <limits>

@@ -149,12 +149,9 @@ std::string recalcVideo(const AgentsInputs& in, const AgentsState& s, ProductFig
 }
 
 std::optional<std::string_view> processorSuggestion(std::int32_t users, int accessMode) {
-    if (users >= 1 && users <= 250)
-        return "486, better Pentium-90";
-    if (users >= 251 && users <= 500)
-        return accessMode == 0 ? "Pentium-133" : "Pentium-90";
-    if (users >= 501 && users <= 1000)
-        return "Pentium Pro 200";
+    if (users >= 1 && users <= 250) return "486, better Pentium-90";
+    if (users >= 251 && users <= 500) return accessMode == 0 ? "Pentium-133" : "Pentium-90";
+    if (users >= 501 && users <= 1000) return "Pentium Pro 200";
     return std::nullopt;
 }
 

@@ -281,8 +281,8 @@ std::string groupwareRamText(float groupwareMem);
 GroupwareTexts recalcGroupware(const GroupwareInputs& in, std::int32_t osFlag, GroupwareParts& parts,
                                ProductFigures& f);
 
-// The end of RBtnPostoraClick for "Disabled", after the controls are reset: GroupwareMem 0, EditRAM "0", EditProcTyp empty,
-// RecalcProducts. The parts keep their values.
+// The end of RBtnPostoraClick for "Disabled", after the controls are reset: GroupwareMem 0, EditRAM "0",
+// EditProcTyp empty, RecalcProducts. The parts keep their values.
 GroupwareTexts disableGroupware(ProductFigures& f);
 
 } // namespace mq

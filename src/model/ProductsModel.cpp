@@ -22,8 +22,8 @@ std::size_t indexOf(Protocol p) {
 
 ProductsModel::Controls::Controls()
     : macFields(makeMacFields()), ELinkPPP(kPppLinksField, false), EPktRcvBuffers(kExtraBuffersField, false),
-      EVideoClnts(kVideoClientsField, false), EUser(kUsersField, false), EFileThreads(kFileThreadsField, false),
-      ETcpThreads(kTcpThreadsField, false) {}
+      EVideoClnts(kVideoClientsField, false), EUser(kUsersField, false),
+      EFileThreads(kFileThreadsField, false), ETcpThreads(kTcpThreadsField, false) {}
 
 ProductsModel::ProductsModel() = default;
 

@@ -1,8 +1,8 @@
 #include "model/ReportBuilder.h"
 
 #include "model/Edition.h"
-#include "settings/Errors.h"
 #include "model/Numbers.h"
+#include "settings/Errors.h"
 #include "settings/KeyTables.h"
 
 #include <algorithm>
@@ -82,8 +82,7 @@ private:
 std::string ReportFigure(int decimals, long double value) {
     std::string text = figureText(value, decimals);
     const std::size_t width = decimals == 0 ? 10 : 13;
-    if (text.size() < width)
-        text.insert(0, width - text.size(), ' ');
+    if (text.size() < width) text.insert(0, width - text.size(), ' ');
     return text;
 }
 
@@ -108,10 +107,8 @@ void BuildReport(const ReportSnapshot& s, const SettingsReader& settings, Report
     b.title("F11");
     b.dashRule();
     b.figure(one, "F12", parseInt(s.EZlmTotalMem), 0, kb);
-    if (countsDirectory(s.OSFlag))
-        b.figure(one, "F13", parseInt(s.ETdsTotalMem), 0, kb);
-    if (countsMirrored(s.OSFlag))
-        b.figure(one, "F14", parseInt(s.EMrxTotalMem), 0, kb);
+    if (countsDirectory(s.OSFlag)) b.figure(one, "F13", parseInt(s.ETdsTotalMem), 0, kb);
+    if (countsMirrored(s.OSFlag)) b.figure(one, "F14", parseInt(s.EMrxTotalMem), 0, kb);
     b.dashRule();
 
     b.heading("F15");
@@ -158,20 +155,13 @@ void BuildReport(const ReportSnapshot& s, const SettingsReader& settings, Report
     b.figure(one, "F37", parseInt(s.EProductTotalMem), 2, kb);
     if (d) {
         // The check boxes decide, not the figures: a checked box prints even a figure of 0.
-        if (p.CBoxKVMacEnable)
-            b.figure(two, "F40", p.MacMem, 0, kb);
-        if (p.CBoxQRXenabled)
-            b.figure(two, "F41", p.RouterMem, 0, kb);
-        if (p.CBNMS)
-            b.figure(two, "F42", p.AgentsMem, 0, kb);
-        if (p.CBnmsAgent)
-            b.fixedAmount("F43");
-        if (p.CBtrafAgent)
-            b.fixedAmount("F44");
-        if (p.CBKVC)
-            b.figure(two, "F45", p.ConnectMem, 0, kb);
-        if (p.CBVideo)
-            b.figure(two, "F46", p.VideoMem, 0, kb);
+        if (p.CBoxKVMacEnable) b.figure(two, "F40", p.MacMem, 0, kb);
+        if (p.CBoxQRXenabled) b.figure(two, "F41", p.RouterMem, 0, kb);
+        if (p.CBNMS) b.figure(two, "F42", p.AgentsMem, 0, kb);
+        if (p.CBnmsAgent) b.fixedAmount("F43");
+        if (p.CBtrafAgent) b.fixedAmount("F44");
+        if (p.CBKVC) b.figure(two, "F45", p.ConnectMem, 0, kb);
+        if (p.CBVideo) b.figure(two, "F46", p.VideoMem, 0, kb);
     }
     b.dashRule();
 

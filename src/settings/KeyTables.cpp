@@ -15,9 +15,9 @@ constexpr Assignment kMainForm[] = {
 };
 
 constexpr Assignment kFileCache[] = {
-    {"C1", M, "Memo1"}, {"C2", M, "Memo1"}, {"C3", M, "Memo1"}, {"C4", M, "Memo1"},  {"C5", M, "Memo1"},
-    {"C6", M, "Memo1"}, {"C7", M, "Memo1"}, {"C8", M, "Memo1"}, {"C9", M, "Memo1"},  {"C10", T, "Label1"},
-    {"C11", C, ""},
+    {"C1", M, "Memo1"}, {"C2", M, "Memo1"},   {"C3", M, "Memo1"}, {"C4", M, "Memo1"},
+    {"C5", M, "Memo1"}, {"C6", M, "Memo1"},   {"C7", M, "Memo1"}, {"C8", M, "Memo1"},
+    {"C9", M, "Memo1"}, {"C10", T, "Label1"}, {"C11", C, ""},
 };
 
 constexpr Assignment kCalculator[] = {
@@ -61,12 +61,16 @@ constexpr Assignment kCalculator[] = {
 
 constexpr Assignment kAvgFile[] = {
     {"E1", T, "Label1"},          {"E7", C, ""},
-    {"E2", M, "AvgFilesizeMemo"}, {"E3", M, "AvgFilesizeMemo"}, {"E4", M, "AvgFilesizeMemo"},
-    {"E5", M, "AvgFilesizeMemo"}, {"E6", M, "AvgFilesizeMemo"},
+    {"E2", M, "AvgFilesizeMemo"}, {"E3", M, "AvgFilesizeMemo"},
+    {"E4", M, "AvgFilesizeMemo"}, {"E5", M, "AvgFilesizeMemo"},
+    {"E6", M, "AvgFilesizeMemo"},
 };
 
 constexpr Assignment kStats[] = {
-    {"F1", C, ""}, {"F2", T, "BtnStatsBold"}, {"F3", T, "BtnCopyToClipbrd"}, {"F4", T, "BtnStatsPrint"},
+    {"F1", C, ""},
+    {"F2", T, "BtnStatsBold"},
+    {"F3", T, "BtnCopyToClipbrd"},
+    {"F4", T, "BtnStatsPrint"},
 };
 
 constexpr Assignment kTDS[] = {{"G1", C, ""}, {"G2", T, "Label2"}, {"G3", T, "Label3"}, {"G4", T, "Label1"}};
@@ -74,36 +78,40 @@ constexpr Assignment kTDS[] = {{"G1", C, ""}, {"G2", T, "Label2"}, {"G3", T, "La
 constexpr Assignment kMRX[] = {{"H1", C, ""}, {"H2", T, "Label1"}, {"H3", T, "Label3"}};
 
 constexpr Assignment kZLM[] = {
-    {"I1", C, ""}, {"I2", T, "GroupStdZLM"}, {"I3", T, "GroupMiscZLM"}, {"I4", T, "Label2"},
+    {"I1", C, ""},
+    {"I2", T, "GroupStdZLM"},
+    {"I3", T, "GroupMiscZLM"},
+    {"I4", T, "Label2"},
 };
 
 constexpr Assignment kHLPmac[] = {
-    {"J1", C, ""},          {"J2", M, "Memo1"}, {"J3", M, "Memo1"}, {"J4", M, "Memo1"},
-    {"J5", M, "Memo1"},     {"J6", M, "Memo1"}, {"J7", M, "Memo1"}, {"J8", M, "Memo1"},
-    {"J9", M, "Memo1"},     {"J10", M, "Memo1"}, {"J11", M, "Memo1"},
+    {"J1", C, ""},      {"J2", M, "Memo1"},  {"J3", M, "Memo1"},  {"J4", M, "Memo1"},
+    {"J5", M, "Memo1"}, {"J6", M, "Memo1"},  {"J7", M, "Memo1"},  {"J8", M, "Memo1"},
+    {"J9", M, "Memo1"}, {"J10", M, "Memo1"}, {"J11", M, "Memo1"},
 };
 
 constexpr Assignment kProd[] = {
-    {"K1", C, ""}, {"K2", T, "Label1"}, {"K3", T, "CBoxKVMacEnable"}, {"K3", T, "CBoxQRXenabled"},
+    {"K1", C, ""},          {"K2", T, "Label1"}, {"K3", T, "CBoxKVMacEnable"}, {"K3", T, "CBoxQRXenabled"},
     {"K4", T, "LabelMac8"},
 };
 
 constexpr Assignment kHelpNS[] = {
-    {"L1", C, ""},        {"L2", M, "Memo"},  {"L3", M, "Memo"},  {"L4", M, "Memo"},  {"L5", M, "Memo"},
-    {"L6", M, "Memo"},    {"L7", M, "Memo"},  {"L8", M, "Memo"},  {"L9", M, "Memo"},  {"L10", M, "Memo"},
-    {"L11", M, "Memo"},   {"L12", M, "Memo"}, {"L13", M, "Memo"},
+    {"L1", C, ""},      {"L2", M, "Memo"},  {"L3", M, "Memo"},  {"L4", M, "Memo"}, {"L5", M, "Memo"},
+    {"L6", M, "Memo"},  {"L7", M, "Memo"},  {"L8", M, "Memo"},  {"L9", M, "Memo"}, {"L10", M, "Memo"},
+    {"L11", M, "Memo"}, {"L12", M, "Memo"}, {"L13", M, "Memo"},
 };
 
 constexpr Assignment kHLPpq[] = {
-    {"M1", C, ""},      {"M2", M, "Memo1"}, {"M3", M, "Memo1"}, {"M4", M, "Memo1"},  {"M5", M, "Memo1"},
-    {"M6", M, "Memo1"}, {"M7", M, "Memo1"}, {"M8", M, "Memo1"}, {"M9", M, "Memo1"},  {"M10", M, "Memo1"},
-    {"M11", M, "Memo1"},
+    {"M1", C, ""},      {"M2", M, "Memo1"},  {"M3", M, "Memo1"},  {"M4", M, "Memo1"},
+    {"M5", M, "Memo1"}, {"M6", M, "Memo1"},  {"M7", M, "Memo1"},  {"M8", M, "Memo1"},
+    {"M9", M, "Memo1"}, {"M10", M, "Memo1"}, {"M11", M, "Memo1"},
 };
 } // namespace
 
 const LoaderTable Splash{"SplashScreen", "A1", "Missing language in MQUIL.INI file!", kSplash};
 const LoaderTable MainForm{"MainForm", "A1", "2: Missing language in MQUIL.INI file!", kMainForm};
-const LoaderTable FormFileCache{"FormFileCache", "A1", "KVcache: Missing language in MQUIL.INI file!", kFileCache};
+const LoaderTable FormFileCache{"FormFileCache", "A1", "KVcache: Missing language in MQUIL.INI file!",
+                                kFileCache};
 const LoaderTable FormKV{"FormKV", "D1", "KVcalc: Missing language in MQUIL.INI file!", kCalculator};
 const LoaderTable FormAvgFile{"FormAvgFile", "E1", "KVcalc: Missing language in MQUIL.INI file!", kAvgFile};
 const LoaderTable FormStats{"FormStats", "F1", "KVstats: Missing language in MQUIL.INI file!", kStats};
@@ -116,8 +124,8 @@ const LoaderTable FormHelpNS{"FormHelpNS", "L1", "HLPns: Missing language in MQU
 const LoaderTable FormHLPpq{"FormHLPpq", "M1", "HLPpq: Missing language in MQUIL.INI file!", kHLPpq};
 
 const std::array<const LoaderTable*, 13> All{
-    &Splash,     &MainForm,   &FormFileCache, &FormKV,   &FormAvgFile, &FormStats, &FormTDS,
-    &FormMRX,    &FormZLM,    &FormHLPmac,    &FormProd, &FormHelpNS,  &FormHLPpq,
+    &Splash,  &MainForm, &FormFileCache, &FormKV,   &FormAvgFile, &FormStats, &FormTDS,
+    &FormMRX, &FormZLM,  &FormHLPmac,    &FormProd, &FormHelpNS,  &FormHLPpq,
 };
 
 } // namespace mq::texts

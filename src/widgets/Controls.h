@@ -31,8 +31,8 @@ namespace mq::ui {
 // keys) step within the range.
 class SpinEdit : public QLineEdit {
 public:
-    SpinEdit(QWidget* parent, const QString& name, std::int32_t minimum, std::int32_t maximum, std::int32_t step,
-             const QString& text);
+    SpinEdit(QWidget* parent, const QString& name, std::int32_t minimum, std::int32_t maximum,
+             std::int32_t step, const QString& text);
     SpinEdit(QWidget* parent, const FieldSpec& range);
 
     std::int32_t value() const;
@@ -78,7 +78,8 @@ public:
 // by the user or by code.
 class RadioGroup : public QGroupBox {
 public:
-    RadioGroup(QWidget* parent, const QString& name, const QString& title, const QStringList& items, int columns = 1);
+    RadioGroup(QWidget* parent, const QString& name, const QString& title, const QStringList& items,
+               int columns = 1);
     int itemIndex() const;
     void setItemIndex(int index);
     void onChange(std::function<void()> action);
@@ -135,18 +136,18 @@ public:
 // Places a control at its designed position and size.
 void place(QWidget* widget, int left, int top, int width, int height);
 
-QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, int left, int top, int width = -1,
-                  int height = -1);
-QPushButton* makeButton(QWidget* parent, const QString& name, const QString& text, int left, int top, int width,
-                        int height);
+QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, int left, int top,
+                  int width = -1, int height = -1);
+QPushButton* makeButton(QWidget* parent, const QString& name, const QString& text, int left, int top,
+                        int width, int height);
 // "Ok" and clear buttons take no focus, so the field being edited keeps it.
 QPushButton* makeNoFocusButton(QWidget* parent, const QString& name, const QString& text, int left, int top,
                                int width, int height);
 enum class Picture { Clear, Help };
-QToolButton* makePictureButton(QWidget* parent, const QString& name, Picture picture, int left, int top, int width,
-                               int height);
-QCheckBox* makeCheckBox(QWidget* parent, const QString& name, const QString& text, int left, int top, int width,
-                        int height = 17);
+QToolButton* makePictureButton(QWidget* parent, const QString& name, Picture picture, int left, int top,
+                               int width, int height);
+QCheckBox* makeCheckBox(QWidget* parent, const QString& name, const QString& text, int left, int top,
+                        int width, int height = 17);
 QGroupBox* makeGroup(QWidget* parent, const QString& name, const QString& title, int left, int top, int width,
                      int height);
 

@@ -47,8 +47,8 @@ private:
 } // namespace
 
 QIcon deferredIcon(std::function<QIcon()> make) {
-    return QIcon(new DeferredIconEngine(std::make_shared<DeferredIconEngine::Made>(
-        DeferredIconEngine::Made{std::move(make), std::nullopt})));
+    return QIcon(new DeferredIconEngine(
+        std::make_shared<DeferredIconEngine::Made>(DeferredIconEngine::Made{std::move(make), std::nullopt})));
 }
 
 } // namespace mq::ui

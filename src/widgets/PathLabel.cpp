@@ -80,7 +80,8 @@ void PathLabel::paintEvent(QPaintEvent*) {
     const QFontMetrics metrics(shownFont_);
     int top = 0;
     for (const QString& line : lines_) {
-        painter.drawText(QRect(0, top, width(), metrics.lineSpacing()), Qt::AlignLeft | Qt::AlignVCenter, line);
+        painter.drawText(QRect(0, top, width(), metrics.lineSpacing()), Qt::AlignLeft | Qt::AlignVCenter,
+                         line);
         top += metrics.lineSpacing();
     }
 }

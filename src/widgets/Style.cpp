@@ -42,11 +42,14 @@ void drawRoundedFrame(QPainter* painter, const QRect& frame, const QColor& color
     const struct {
         qreal left, top;
         int from;
-    } corners[] = {{x + 0.5, y + 0.5, 90}, {x + w - 3.5, y + 0.5, 0}, {x + 0.5, y + h - 3.5, 180},
+    } corners[] = {{x + 0.5, y + 0.5, 90},
+                   {x + w - 3.5, y + 0.5, 0},
+                   {x + 0.5, y + h - 3.5, 180},
                    {x + w - 3.5, y + h - 3.5, 270}};
     for (const auto& corner : corners)
         for (int eighth = 0; eighth < 2; ++eighth)
-            painter->drawArc(QRectF(corner.left, corner.top, 3, 3), (corner.from + 45 * eighth) * 16, 45 * 16);
+            painter->drawArc(QRectF(corner.left, corner.top, 3, 3), (corner.from + 45 * eighth) * 16,
+                             45 * 16);
 }
 
 class DesignStyle : public QProxyStyle {
@@ -101,8 +104,7 @@ public:
 } // namespace
 
 void applyDesignLook(QApplication& app) {
-    if (auto* fusion = QStyleFactory::create("Fusion"))
-        app.setStyle(new DesignStyle(fusion));
+    if (auto* fusion = QStyleFactory::create("Fusion")) app.setStyle(new DesignStyle(fusion));
     QFont font("Liberation Sans");
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(11);

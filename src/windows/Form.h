@@ -1,7 +1,7 @@
 #pragma once
 
-#include "windows/Forms.h"
 #include "settings/TextLoader.h"
+#include "windows/Forms.h"
 
 #include <QDialog>
 

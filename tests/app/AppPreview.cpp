@@ -6,8 +6,8 @@
 #include "app/MQUIL.h"
 #include "app/Splash.h"
 #include "app/Startup.h"
-#include "windows/Form.h"
 #include "widgets/Style.h"
+#include "windows/Form.h"
 
 #include <QApplication>
 #include <QTimer>

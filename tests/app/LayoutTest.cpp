@@ -2,19 +2,19 @@
 // neighbours: nothing cut off, nothing running into the next text or field.
 #include "app/AppTest.h"
 
-#include "windows/products/KVprod.h"
-#include "windows/calculator/KVzlm.h"
 #include "app/About.h"
-#include "windows/help/HLPmac.h"
-#include "windows/help/HLPns.h"
-#include "windows/help/HLPpq.h"
 #include "app/MQUIL.h"
+#include "widgets/Controls.h"
 #include "windows/calculator/KVCalc.h"
 #include "windows/calculator/KVcache.h"
 #include "windows/calculator/KVfile.h"
 #include "windows/calculator/KVmrx.h"
 #include "windows/calculator/KVtds.h"
-#include "widgets/Controls.h"
+#include "windows/calculator/KVzlm.h"
+#include "windows/help/HLPmac.h"
+#include "windows/help/HLPns.h"
+#include "windows/help/HLPpq.h"
+#include "windows/products/KVprod.h"
 #include "windows/stats/KVstats.h"
 
 #include <QAbstractButton>

@@ -1,5 +1,5 @@
-#include "widgets/PicturePainting.h"
 #include "widgets/Pictures.h"
+#include "widgets/PicturePainting.h"
 #include "widgets/RenderedPictures.h"
 
 #include <gtest/gtest.h>
@@ -36,8 +36,9 @@ TEST(Pictures, TheBuiltPicturesAreWhatThePaintingStepsDraw) {
         const int side = kIconSizes[i];
         SCOPED_TRACE(side);
         ASSERT_EQ(kRenderedIcon[i].width, side);
-        EXPECT_EQ(comparable(icon.pixmap(QSize(side, side))),
-                  paintedNow(QSize(side, side), [side](QPainter& p) { paintIcon(p, QRectF(0, 0, side, side)); }));
+        EXPECT_EQ(
+            comparable(icon.pixmap(QSize(side, side))),
+            paintedNow(QSize(side, side), [side](QPainter& p) { paintIcon(p, QRectF(0, 0, side, side)); }));
     }
     EXPECT_EQ(comparable(icon.pixmap(QSize(40, 40))),
               paintedNow(QSize(40, 40), [](QPainter& p) { paintIcon(p, QRectF(0, 0, 40, 40)); }))

@@ -3,10 +3,10 @@
 #include "app/About.h"
 #include "app/MQUIL.h"
 #include "app/Splash.h"
-#include "widgets/Controls.h"
-#include "windows/Form.h"
-#include "widgets/PathLabel.h"
 #include "settings/KeyTables.h"
+#include "widgets/Controls.h"
+#include "widgets/PathLabel.h"
+#include "windows/Form.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -1,13 +1,13 @@
 #include "app/AppTest.h"
 
 #include "app/About.h"
+#include "app/MQUIL.h"
+#include "settings/KeyTables.h"
+#include "widgets/Controls.h"
+#include "windows/calculator/KVCalc.h"
 #include "windows/help/HLPmac.h"
 #include "windows/help/HLPns.h"
 #include "windows/help/HLPpq.h"
-#include "app/MQUIL.h"
-#include "windows/calculator/KVCalc.h"
-#include "widgets/Controls.h"
-#include "settings/KeyTables.h"
 
 #include <QApplication>
 #include <QLabel>

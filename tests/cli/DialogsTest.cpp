@@ -2,10 +2,10 @@
 // number the window's own Qt-free rule gives for the same inputs, and the worked examples hold.
 #include "CliTest.h"
 
-#include "model/ModuleRules.h"
-#include "model/ProductRules.h"
 #include "model/DirectoryServices.h"
 #include "model/MirroredServer.h"
+#include "model/ModuleRules.h"
+#include "model/ProductRules.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

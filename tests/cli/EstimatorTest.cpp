@@ -21,20 +21,41 @@ Outcome run(std::vector<std::string_view> args) {
 }
 
 TEST(Estimator, PrintsTheFiguresAsOneJsonLine) {
-    const Outcome o = run({"--edition", "3", "--raw-mb", "2048", "--mirror", "--block-kb", "8", "--compression",
-                           "--suballocation", "--clients", "250", "--total-files", "50000", "--os2-files",
-                           "100000", "--os2-sub", "--mac-files", "20000", "--cd-mb", "650", "--cd-files", "10000",
-                           "--modules-kb", "1500"});
+    const Outcome o = run({"--edition",
+                           "3",
+                           "--raw-mb",
+                           "2048",
+                           "--mirror",
+                           "--block-kb",
+                           "8",
+                           "--compression",
+                           "--suballocation",
+                           "--clients",
+                           "250",
+                           "--total-files",
+                           "50000",
+                           "--os2-files",
+                           "100000",
+                           "--os2-sub",
+                           "--mac-files",
+                           "20000",
+                           "--cd-mb",
+                           "650",
+                           "--cd-files",
+                           "10000",
+                           "--modules-kb",
+                           "1500"});
     EXPECT_EQ(o.status, 0);
     EXPECT_EQ(o.err, "");
     // The calculator's keys come first, in this order; the later keys are checked in ResultTest.cpp.
-    EXPECT_EQ(o.out.substr(0, o.out.find(",\"EZlmTotalMem\"")) + "}\n",
-              "{\"OSFlag\":3,\"BaseCoreOS\":5120,\"FileCacheMem\":70000,\"BlockSize\":8,\"UsableDiskMB\":1024,"
-              "\"TotalDiskBlocks\":131072,\"DiskBlocksMB\":128,\"MediaMem\":204.8,\"DETcompMem\":250,"
-              "\"DETsuballocMem\":961.191,\"DETtotalMem\":1211.1909,\"CacheFATmem\":1048.576,\"CDTotalMem\":143.2,"
-              "\"CDFAT\":83.2,\"CDDET\":60,\"TotalSRVkb\":82239.766,\"NSDETmac\":120,\"NSDETos2\":1100,"
-              "\"NSDETnfs\":0,\"NSTotalMem\":1220,\"AvgFileNumber\":87381.336,\"AvgFileSize\":12,"
-              "\"ETotalFiles\":87381,\"ETotalMemKB\":\"82239.77\",\"ETotalMemMB\":\"80\"}\n");
+    EXPECT_EQ(
+        o.out.substr(0, o.out.find(",\"EZlmTotalMem\"")) + "}\n",
+        "{\"OSFlag\":3,\"BaseCoreOS\":5120,\"FileCacheMem\":70000,\"BlockSize\":8,\"UsableDiskMB\":1024,"
+        "\"TotalDiskBlocks\":131072,\"DiskBlocksMB\":128,\"MediaMem\":204.8,\"DETcompMem\":250,"
+        "\"DETsuballocMem\":961.191,\"DETtotalMem\":1211.1909,\"CacheFATmem\":1048.576,\"CDTotalMem\":143.2,"
+        "\"CDFAT\":83.2,\"CDDET\":60,\"TotalSRVkb\":82239.766,\"NSDETmac\":120,\"NSDETos2\":1100,"
+        "\"NSDETnfs\":0,\"NSTotalMem\":1220,\"AvgFileNumber\":87381.336,\"AvgFileSize\":12,"
+        "\"ETotalFiles\":87381,\"ETotalMemKB\":\"82239.77\",\"ETotalMemMB\":\"80\"}\n");
 }
 
 TEST(Estimator, EditionDefaultsForTheSubTotals) {
@@ -60,7 +81,8 @@ TEST_P(EstimatorUsage, IsRejectedWithStatus2AndNothingOnStdout) {
 INSTANTIATE_TEST_SUITE_P(
     Errors, EstimatorUsage,
     testing::Values(UsageCase{"no edition", {}}, UsageCase{"edition 0", {"--edition", "0"}},
-                    UsageCase{"edition 7", {"--edition", "7"}}, UsageCase{"unknown option", {"--edition", "1", "--x"}},
+                    UsageCase{"edition 7", {"--edition", "7"}},
+                    UsageCase{"unknown option", {"--edition", "1", "--x"}},
                     UsageCase{"missing value", {"--edition"}},
                     UsageCase{"non-numeric value", {"--edition", "1", "--clients", "many"}},
                     UsageCase{"raw below range", {"--edition", "1", "--raw-mb", "255"}},
@@ -91,7 +113,8 @@ TEST(Estimator, AFailedWriteIsAnErrorWithItsOwnStatus) {
         std::ostream out(&full);
         std::istringstream in;
         std::ostringstream err;
-        const int status = mq::cli::run(args, in, out, err, [](const char*) -> const char* { return nullptr; });
+        const int status =
+            mq::cli::run(args, in, out, err, [](const char*) -> const char* { return nullptr; });
         EXPECT_EQ(status, mq::cli::WriteFailed) << args[0];
         EXPECT_EQ(err.str(), "memquill-estimate: cannot write the results: the output failed\n") << args[0];
     }
@@ -163,10 +186,34 @@ Outcome runWith(std::vector<std::string_view> args, const Env& env) {
 TEST(EstimatorReport, DetailedReportOfTheFullExample) {
     mq::test::TempDir dir;
     const std::string ini = dir.write("labels.ini", kReportIni).string();
-    const Outcome o = runWith({"--edition", "3", "--raw-mb", "2048", "--mirror", "--block-kb", "8", "--compression",
-                               "--suballocation", "--clients", "250", "--total-files", "50000", "--os2-files",
-                               "100000", "--os2-sub", "--mac-files", "20000", "--cd-mb", "650", "--cd-files",
-                               "10000", "--modules-kb", "1500", "--report", "detailed", "--settings", ini},
+    const Outcome o = runWith({"--edition",
+                               "3",
+                               "--raw-mb",
+                               "2048",
+                               "--mirror",
+                               "--block-kb",
+                               "8",
+                               "--compression",
+                               "--suballocation",
+                               "--clients",
+                               "250",
+                               "--total-files",
+                               "50000",
+                               "--os2-files",
+                               "100000",
+                               "--os2-sub",
+                               "--mac-files",
+                               "20000",
+                               "--cd-mb",
+                               "650",
+                               "--cd-files",
+                               "10000",
+                               "--modules-kb",
+                               "1500",
+                               "--report",
+                               "detailed",
+                               "--settings",
+                               ini},
                               {});
     EXPECT_EQ(o.status, 0);
     EXPECT_EQ(o.err, "");
@@ -175,37 +222,63 @@ TEST(EstimatorReport, DetailedReportOfTheFullExample) {
                      " \n"
                      "Sub-totals\n"
                      "------------\n"
-                     " Modules        " "      1500 kb\n"
-                     " Directory      " "      1792 kb\n"
+                     " Modules        "
+                     "      1500 kb\n"
+                     " Directory      "
+                     "      1792 kb\n"
                      "------------\n"
                      " Core OS\n"
-                     "  File cache    " "     70000 kb\n"
-                     "  Set/client    " "       400 kb\n"
-                     "  Used/client   " "       280 kb\n"
-                     "  Base OS       " "      5120 kb\n"
+                     "  File cache    "
+                     "     70000 kb\n"
+                     "  Set/client    "
+                     "       400 kb\n"
+                     "  Used/client   "
+                     "       280 kb\n"
+                     "  Base OS       "
+                     "      5120 kb\n"
                      " Disks\n"
-                     "  Usable        " "      1024 mb\n"
-                     "  Block         " "         8 kb\n"
-                     "  Blocks/MB     " "       128\n"
-                     "  Blocks        " "    131072\n"
-                     "  Files fit     " "     87381\n"
-                     "  Avg size      " "        12 kb\n"
-                     "  Media         " "       204.80 kb\n"
-                     "  FAT cache     " "      1048.58 kb\n"
-                     "  DET           " "      1211.19 kb\n"
-                     "  DET suballoc  " "       961.19 kb\n"
-                     "  DET compr.    " "       250.00 kb\n"
-                     "  Name spaces   " "      1220.00 kb\n"
-                     "   Macintosh:   " "       120.00 kb\n"
-                     "   OS/2:        " "      1100.00 kb\n"
-                     "   NFS:         " "         0.00 kb\n"
-                     "  CD            " "       143.20 kb\n"
-                     "   CD DET       " "        60.00 kb\n"
-                     "   CD FAT       " "        83.20 kb\n"
+                     "  Usable        "
+                     "      1024 mb\n"
+                     "  Block         "
+                     "         8 kb\n"
+                     "  Blocks/MB     "
+                     "       128\n"
+                     "  Blocks        "
+                     "    131072\n"
+                     "  Files fit     "
+                     "     87381\n"
+                     "  Avg size      "
+                     "        12 kb\n"
+                     "  Media         "
+                     "       204.80 kb\n"
+                     "  FAT cache     "
+                     "      1048.58 kb\n"
+                     "  DET           "
+                     "      1211.19 kb\n"
+                     "  DET suballoc  "
+                     "       961.19 kb\n"
+                     "  DET compr.    "
+                     "       250.00 kb\n"
+                     "  Name spaces   "
+                     "      1220.00 kb\n"
+                     "   Macintosh:   "
+                     "       120.00 kb\n"
+                     "   OS/2:        "
+                     "      1100.00 kb\n"
+                     "   NFS:         "
+                     "         0.00 kb\n"
+                     "  CD            "
+                     "       143.20 kb\n"
+                     "   CD DET       "
+                     "        60.00 kb\n"
+                     "   CD FAT       "
+                     "        83.20 kb\n"
                      "------------\n"
-                     " Products       " "         0.00 kb\n"
+                     " Products       "
+                     "         0.00 kb\n"
                      "------------\n"
-                     " Total          " "     82239.77 kb\n"
+                     " Total          "
+                     "     82239.77 kb\n"
                      "================================\n"
                      "\n"
                      "\n"
@@ -218,41 +291,52 @@ TEST(EstimatorReport, DetailedReportOfTheFullExample) {
 TEST(EstimatorReport, NormalReportFromTheSettingsFileTheToolFinds) {
     mq::test::TempDir user, machine;
     machine.write("MQUIL.INI", kReportIni);
-    const Outcome o = runWith({"--edition", "2", "--report", "normal"},
-                              {{"MEMQUILL_WINDOWS_DIR", user.path().string()},
-                               {"MEMQUILL_SYSTEM_DIR", machine.path().string()}});
+    const Outcome o =
+        runWith({"--edition", "2", "--report", "normal"}, {{"MEMQUILL_WINDOWS_DIR", user.path().string()},
+                                                           {"MEMQUILL_SYSTEM_DIR", machine.path().string()}});
     EXPECT_EQ(o.status, 0);
     EXPECT_EQ(o.err, "");
     EXPECT_TRUE(o.out.starts_with("Report\n======\n")) << o.out;
-    EXPECT_NE(o.out.find("\n Mirrored       " "      2048 kb\n"), std::string::npos);
-    EXPECT_NE(o.out.find("\n Total          " "     10640.60 kb\n"), std::string::npos);
+    EXPECT_NE(o.out.find("\n Mirrored       "
+                         "      2048 kb\n"),
+              std::string::npos);
+    EXPECT_NE(o.out.find("\n Total          "
+                         "     10640.60 kb\n"),
+              std::string::npos);
     EXPECT_EQ(o.out.find("Usable"), std::string::npos) << "no detail lines";
     EXPECT_EQ(o.out.find('{'), std::string::npos) << "no JSON";
 }
 
 TEST(EstimatorReport, SettingsFailuresExitWith3) {
     mq::test::TempDir dir, empty;
-    const std::string noLanguage = dir.write("nolang.ini", "[MQUIL]\nLanguage=ENG\n[ENG]\nF10=Report\n").string();
+    const std::string noLanguage =
+        dir.write("nolang.ini", "[MQUIL]\nLanguage=ENG\n[ENG]\nF10=Report\n").string();
     const std::string missing = (dir.path() / "absent.ini").string();
     const std::string folder = (dir.path() / "folder.ini").string();
     const std::string fifo = (dir.path() / "fifo.ini").string();
     std::filesystem::create_directory(folder);
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
-    const Env nowhere{{"MEMQUILL_WINDOWS_DIR", empty.path().string()}, {"MEMQUILL_SYSTEM_DIR", empty.path().string()}};
+    const Env nowhere{{"MEMQUILL_WINDOWS_DIR", empty.path().string()},
+                      {"MEMQUILL_SYSTEM_DIR", empty.path().string()}};
     const struct {
         const char* rule;
         std::vector<std::string_view> args;
         std::string message;
     } cases[] = {
-        {"settings file given but missing", {"--edition", "1", "--report", "normal", "--settings", missing},
+        {"settings file given but missing",
+         {"--edition", "1", "--report", "normal", "--settings", missing},
          "Missing settings file '" + missing + "'!\n"},
-        {"no settings file in either folder", {"--edition", "1", "--report", "normal"},
+        {"no settings file in either folder",
+         {"--edition", "1", "--report", "normal"},
          "Missing MQUIL.INI file in windows directory!\n"},
-        {"no probe key", {"--edition", "1", "--report", "detailed", "--settings", noLanguage},
+        {"no probe key",
+         {"--edition", "1", "--report", "detailed", "--settings", noLanguage},
          "KVstats: Missing language in MQUIL.INI file!\n"},
-        {"settings file is a folder", {"--edition", "1", "--report", "normal", "--settings", folder},
+        {"settings file is a folder",
+         {"--edition", "1", "--report", "normal", "--settings", folder},
          "Cannot read the settings file " + folder + ": Is a directory\n"},
-        {"settings file is a FIFO", {"--edition", "1", "--report", "normal", "--settings", fifo},
+        {"settings file is a FIFO",
+         {"--edition", "1", "--report", "normal", "--settings", fifo},
          "Cannot read the settings file " + fifo + ": it is not a regular file\n"},
     };
     for (const auto& c : cases) {

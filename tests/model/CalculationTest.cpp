@@ -33,8 +33,7 @@ class WorkedExamples : public testing::TestWithParam<Example> {};
 TEST_P(WorkedExamples, GiveTheTexts) {
     const Example& x = GetParam();
     mq::CalcInputs in = afterShow(x.osFlag);
-    if (x.setUp)
-        x.setUp(in);
+    if (x.setUp) x.setUp(in);
     mq::Figures f;
     const mq::CalcResult r = mq::calculate(in, f);
     EXPECT_EQ(r.texts.totalKB, x.kb) << x.rule;
@@ -44,58 +43,58 @@ TEST_P(WorkedExamples, GiveTheTexts) {
 
 INSTANTIATE_TEST_SUITE_P(
     Examples, WorkedExamples,
-    testing::Values(
-        Example{"edition 1 after a show", 1, nullptr, "2448.60", "2", 100},
-        Example{"edition 2 adds the mirrored server", 2, nullptr, "10640.60", "10", 100},
-        Example{"edition 3 adds directory services", 3, nullptr, "7312.60", "7", 100},
-        Example{"edition 4 adds both", 4, nullptr, "17552.60", "17", 100},
-        Example{"edition 5", 5, nullptr, "8336.60", "8", 100},
-        Example{"edition 6", 6, nullptr, "7312.60", "7", 100},
-        Example{"edition 1 with 1024 MB raises the files", 1,
-                [](mq::CalcInputs& in) {
-                    in.rawDiskMB = 1024;
-                    in.clients = 60;
-                    in.totalFiles = 20000;
-                },
-                "28771.84", "28", 87381},
-        Example{"edition 4 keeps more files than fit", 4,
-                [](mq::CalcInputs& in) {
-                    in.rawDiskMB = 4096;
-                    in.blockIndex = 4;
-                    in.clients = 600;
-                    in.totalFiles = 500000;
-                    in.suballocation = true;
-                },
-                "123585.89", "121", 500000},
-        Example{"a tie of 2560 kb suggests 2", 1,
-                [](mq::CalcInputs& in) {
-                    in.fileCachePerClient = 509;
-                    in.totalFiles = 500;
-                },
-                "2560.00", "2", 500},
-        Example{"a tie of 3584 kb suggests 4", 1,
-                [](mq::CalcInputs& in) {
-                    in.fileCachePerClient = 1533;
-                    in.totalFiles = 500;
-                },
-                "3584.00", "4", 500},
-        Example{"half away from zero in the kb text", 1,
-                [](mq::CalcInputs& in) {
-                    in.clients = 505;
-                    in.fileCachePerClient = 1;
-                    in.totalFiles = 500;
-                },
-                "2289.13", "2", 500},
-        Example{"ignored sub-totals are not parsed", 1,
-                [](mq::CalcInputs& in) {
-                    in.directoryText = "abc";
-                    in.mirroredText = "xyz";
-                },
-                "2448.60", "2", 100},
-        Example{"the mirrored text is ignored for edition 3", 3, [](mq::CalcInputs& in) { in.mirroredText = "?"; },
-                "7312.60", "7", 100},
-        Example{"eleven characters cut the last decimal", 1,
-                [](mq::CalcInputs& in) { in.productsText = "123454344"; }, "123456792.0", "120563", 100}));
+    testing::Values(Example{"edition 1 after a show", 1, nullptr, "2448.60", "2", 100},
+                    Example{"edition 2 adds the mirrored server", 2, nullptr, "10640.60", "10", 100},
+                    Example{"edition 3 adds directory services", 3, nullptr, "7312.60", "7", 100},
+                    Example{"edition 4 adds both", 4, nullptr, "17552.60", "17", 100},
+                    Example{"edition 5", 5, nullptr, "8336.60", "8", 100},
+                    Example{"edition 6", 6, nullptr, "7312.60", "7", 100},
+                    Example{"edition 1 with 1024 MB raises the files", 1,
+                            [](mq::CalcInputs& in) {
+                                in.rawDiskMB = 1024;
+                                in.clients = 60;
+                                in.totalFiles = 20000;
+                            },
+                            "28771.84", "28", 87381},
+                    Example{"edition 4 keeps more files than fit", 4,
+                            [](mq::CalcInputs& in) {
+                                in.rawDiskMB = 4096;
+                                in.blockIndex = 4;
+                                in.clients = 600;
+                                in.totalFiles = 500000;
+                                in.suballocation = true;
+                            },
+                            "123585.89", "121", 500000},
+                    Example{"a tie of 2560 kb suggests 2", 1,
+                            [](mq::CalcInputs& in) {
+                                in.fileCachePerClient = 509;
+                                in.totalFiles = 500;
+                            },
+                            "2560.00", "2", 500},
+                    Example{"a tie of 3584 kb suggests 4", 1,
+                            [](mq::CalcInputs& in) {
+                                in.fileCachePerClient = 1533;
+                                in.totalFiles = 500;
+                            },
+                            "3584.00", "4", 500},
+                    Example{"half away from zero in the kb text", 1,
+                            [](mq::CalcInputs& in) {
+                                in.clients = 505;
+                                in.fileCachePerClient = 1;
+                                in.totalFiles = 500;
+                            },
+                            "2289.13", "2", 500},
+                    Example{"ignored sub-totals are not parsed", 1,
+                            [](mq::CalcInputs& in) {
+                                in.directoryText = "abc";
+                                in.mirroredText = "xyz";
+                            },
+                            "2448.60", "2", 100},
+                    Example{"the mirrored text is ignored for edition 3", 3,
+                            [](mq::CalcInputs& in) { in.mirroredText = "?"; }, "7312.60", "7", 100},
+                    Example{"eleven characters cut the last decimal", 1,
+                            [](mq::CalcInputs& in) { in.productsText = "123454344"; }, "123456792.0",
+                            "120563", 100}));
 
 TEST(Calculation, FullExampleGivesEveryFigure) {
     mq::CalcInputs in = afterShow(3);

@@ -12,8 +12,7 @@ using mq::kStandardModules;
 
 std::size_t rowOf(std::string_view checkBox) {
     for (std::size_t i = 0; i < kStandardModules.size(); ++i)
-        if (kStandardModules[i].checkBox == checkBox)
-            return i;
+        if (kStandardModules[i].checkBox == checkBox) return i;
     ADD_FAILURE() << "no row " << checkBox;
     return 0;
 }
@@ -29,16 +28,14 @@ struct ZlmDialog {
     std::int32_t other() const { return mq::spinRead(otherText, mq::kOtherModulesField.minimum); }
     void rewrite() { total = mq::modulesTotalText(other(), stdZlmMem); }
     void setChecked(std::size_t row, bool on) {
-        if (checked[row] == on)
-            return;
+        if (checked[row] == on) return;
         checked[row] = on;
         stdZlmMem = mq::moduleClick(stdZlmMem, row, on);
         rewrite();
     }
     void click(std::string_view checkBox, bool on) { setChecked(rowOf(checkBox), on); }
     void type(std::string text) {
-        if (otherText == text)
-            return;
+        if (otherText == text) return;
         otherText = std::move(text);
         rewrite();
     }
@@ -49,8 +46,7 @@ struct ZlmDialog {
     void clear(bool cdSupport) {
         for (std::size_t row = 0; row < mq::kOptivolIndex; ++row)
             setChecked(row, false);
-        if (mq::clearUnchecksOptivol(cdSupport))
-            setChecked(mq::kOptivolIndex, false);
+        if (mq::clearUnchecksOptivol(cdSupport)) setChecked(mq::kOptivolIndex, false);
         stdZlmMem = mq::clearedStdZlmMem(cdSupport);
         total = mq::modulesTotalText(0, stdZlmMem);
         type(std::to_string(mq::kClearedOtherModules));

@@ -1,5 +1,5 @@
-#include "settings/Errors.h"
 #include "model/Numbers.h"
+#include "settings/Errors.h"
 
 #include <gtest/gtest.h>
 
@@ -31,30 +31,23 @@ TEST_P(StrictParse, FollowsTheWholeNumberRule) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, StrictParse,
-                         testing::Values(ParseCase{"plain digits", "1792", 1792},
-                                         ParseCase{"leading blanks skipped", "   42", 42},
-                                         ParseCase{"plus sign", "+7", 7},
-                                         ParseCase{"minus sign", "-15", -15},
-                                         ParseCase{"blanks before the sign", "  -3", -3},
-                                         ParseCase{"hexadecimal", "$1F", 31},
-                                         ParseCase{"negative hexadecimal", "-$10", -16},
-                                         ParseCase{"largest", "2147483647", 2147483647},
-                                         ParseCase{"smallest", "-2147483648", -2147483647 - 1},
-                                         ParseCase{"leading zeros", "0007", 7},
-                                         ParseCase{"empty", "", std::nullopt},
-                                         ParseCase{"only blanks", "   ", std::nullopt},
-                                         ParseCase{"trailing blank", "12 ", std::nullopt},
-                                         ParseCase{"letter", "12a", std::nullopt},
-                                         ParseCase{"decimal point", "1.5", std::nullopt},
-                                         ParseCase{"sign alone", "-", std::nullopt},
-                                         ParseCase{"dollar alone", "$", std::nullopt},
-                                         ParseCase{"hex digits without dollar", "FF", std::nullopt},
-                                         ParseCase{"above 32 bits", "2147483648", std::nullopt},
-                                         ParseCase{"below 32 bits", "-2147483649", std::nullopt},
-                                         ParseCase{"far above", "99999999999999999999", std::nullopt},
-                                         ParseCase{"tab is no blank", "\t5", std::nullopt},
-                                         ParseCase{"two signs", "+-5", std::nullopt}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StrictParse,
+    testing::Values(
+        ParseCase{"plain digits", "1792", 1792}, ParseCase{"leading blanks skipped", "   42", 42},
+        ParseCase{"plus sign", "+7", 7}, ParseCase{"minus sign", "-15", -15},
+        ParseCase{"blanks before the sign", "  -3", -3}, ParseCase{"hexadecimal", "$1F", 31},
+        ParseCase{"negative hexadecimal", "-$10", -16}, ParseCase{"largest", "2147483647", 2147483647},
+        ParseCase{"smallest", "-2147483648", -2147483647 - 1}, ParseCase{"leading zeros", "0007", 7},
+        ParseCase{"empty", "", std::nullopt}, ParseCase{"only blanks", "   ", std::nullopt},
+        ParseCase{"trailing blank", "12 ", std::nullopt}, ParseCase{"letter", "12a", std::nullopt},
+        ParseCase{"decimal point", "1.5", std::nullopt}, ParseCase{"sign alone", "-", std::nullopt},
+        ParseCase{"dollar alone", "$", std::nullopt},
+        ParseCase{"hex digits without dollar", "FF", std::nullopt},
+        ParseCase{"above 32 bits", "2147483648", std::nullopt},
+        ParseCase{"below 32 bits", "-2147483649", std::nullopt},
+        ParseCase{"far above", "99999999999999999999", std::nullopt},
+        ParseCase{"tab is no blank", "\t5", std::nullopt}, ParseCase{"two signs", "+-5", std::nullopt}));
 
 TEST(SpinRead, UnparsableTextReadsAsTheMinimumAndValuesAreNotClamped) {
     EXPECT_EQ(mq::spinRead("abc", 100), 100);
@@ -109,8 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
                     FigureCase{"largest dts total", 16385792.0L, 0, "16385792"}));
 
 TEST(FigureText, DoesNotFollowTheLocale) {
-    if (!std::setlocale(LC_ALL, "de_DE.UTF-8"))
-        GTEST_SKIP() << "no German locale on this machine";
+    if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) GTEST_SKIP() << "no German locale on this machine";
     EXPECT_EQ(mq::figureText(1331.2L, 2), "1331.20");
     std::setlocale(LC_ALL, "C");
 }
@@ -130,11 +122,12 @@ TEST_P(FloatFigureText, WritesWhatTheExtendedEntryWrites) {
             << value << " with " << decimals << " decimals";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Values, FloatFigureText,
-    testing::Values(0.0f, -0.0f, 0.6f, 2448.6f, 82239.766f, 12.5f, -2.5f, 2289.125f, 99.99609375f, 123456792.0f,
-                    1234567890.0f, 999999999.5f, 1e-30f, 1e-45f /* denormal */, -0.004f, 3.4e38f /* beyond 2^64 */,
-                    -3.4e38f, std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
-                    std::numeric_limits<float>::quiet_NaN()));
+INSTANTIATE_TEST_SUITE_P(Values, FloatFigureText,
+                         testing::Values(0.0f, -0.0f, 0.6f, 2448.6f, 82239.766f, 12.5f, -2.5f, 2289.125f,
+                                         99.99609375f, 123456792.0f, 1234567890.0f, 999999999.5f, 1e-30f,
+                                         1e-45f /* denormal */, -0.004f, 3.4e38f /* beyond 2^64 */, -3.4e38f,
+                                         std::numeric_limits<float>::infinity(),
+                                         -std::numeric_limits<float>::infinity(),
+                                         std::numeric_limits<float>::quiet_NaN()));
 
 } // namespace

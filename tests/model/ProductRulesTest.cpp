@@ -13,7 +13,6 @@ namespace {
 
 using mq::Protocol;
 
-
 TEST(ProductsTotal, AddsTheSixFiguresAndShowsTheRoundedWhole) {
     mq::ProductFigures f;
     f.AgentsMem = 4000;
@@ -56,7 +55,6 @@ TEST(ProductsClear, OnAnExtensionPageRewritesTheTotalFromTheFigures) {
     shown = mq::recalcProducts(f);
     EXPECT_EQ(shown, "12496");
 }
-
 
 struct MacCase {
     const char* rule;
@@ -152,8 +150,7 @@ protected:
     std::size_t at(Protocol p) const { return static_cast<std::size_t>(p); }
 
     void setBox(Protocol p, bool on) {
-        if (in.protocols[at(p)] == on)
-            return;
+        if (in.protocols[at(p)] == on) return;
         in.protocols[at(p)] = on;
         if (p == Protocol::Sna) {
             const mq::SaaStep step = mq::snaClickStart(in, state);
@@ -174,16 +171,13 @@ protected:
         }
     }
     void setLinks(std::int32_t links) {
-        if (in.pppLinks == links)
-            return;
+        if (in.pppLinks == links) return;
         in.pppLinks = links;
-        if (!in.pppLinksEnabled)
-            setLinks(0);
+        if (!in.pppLinksEnabled) setLinks(0);
         show(mq::pppLinksChange(in, osFlag, state, figures));
     }
     void selectMedium(int index) {
-        if (in.bufferSizeIndex == index)
-            return;
+        if (in.bufferSizeIndex == index) return;
         in.bufferSizeIndex = index;
         show(mq::bufferSizeClick(in, osFlag, state, figures));
     }
@@ -357,20 +351,17 @@ protected:
 
     void setAgent(mq::Agent a, bool on) {
         bool& box = a == mq::Agent::Nms ? in.nms : a == mq::Agent::NmsAgent ? in.nmsAgent : in.trafficAgent;
-        if (box == on)
-            return;
+        if (box == on) return;
         box = on;
         productsTotal = mq::agentClick(a, in, figures);
     }
     void setConnect(bool on) {
-        if (in.connect == on)
-            return;
+        if (in.connect == on) return;
         in.connect = on;
         productsTotal = mq::connectClick(in, figures);
     }
     void setClients(std::int32_t clients) {
-        if (in.videoClients == clients)
-            return;
+        if (in.videoClients == clients) return;
         in.videoClients = clients;
         productsTotal = mq::recalcVideo(in, state, figures);
     }
@@ -379,8 +370,7 @@ protected:
         setClients(mq::clampToRange(in.videoClients, field.minimum, field.maximum));
     }
     void setVideo(bool on) {
-        if (in.video == on)
-            return;
+        if (in.video == on) return;
         in.video = on;
         const mq::VideoClientsStep step = mq::videoClickStart(in, state);
         clientsEnabled = step.clientsEnabled;
@@ -490,38 +480,31 @@ protected:
     std::string productsTotal = "0";
 
     void show(const mq::GroupwareTexts& t) {
-        if (t.processor)
-            processor = *t.processor;
-        if (t.ram)
-            ram = *t.ram;
+        if (t.processor) processor = *t.processor;
+        if (t.ram) ram = *t.ram;
         productsTotal = t.productsTotal;
     }
     void change() { show(mq::recalcGroupware(in, osFlag, parts, figures)); }
     void set(std::int32_t& field, std::int32_t value, const mq::FieldSpec& range) {
         value = mq::clampToRange(value, range.minimum, range.maximum); // set from code
-        if (field == value)
-            return;
+        if (field == value) return;
         field = value;
         change();
     }
     void type(std::int32_t& field, std::int32_t value) {
-        if (field == value)
-            return;
+        if (field == value) return;
         field = value;
         change();
     }
     void setAccessMode(int index) {
-        if (in.accessMode == index)
-            return;
+        if (in.accessMode == index) return;
         in.accessMode = index;
         change();
     }
     void selectPostora(int index) {
-        if (in.postora == index)
-            return;
+        if (in.postora == index) return;
         in.postora = index;
-        if (!mq::groupwareAllowed(osFlag))
-            selectPostora(0);
+        if (!mq::groupwareAllowed(osFlag)) selectPostora(0);
         if (in.postora == 0) {
             setAccessMode(-1);
             set(in.users, 0, mq::kUsersField);

@@ -1,6 +1,6 @@
+#include "model/ReportBuilder.h"
 #include "model/Edition.h"
 #include "settings/Errors.h"
-#include "model/ReportBuilder.h"
 #include "settings/Settings.h"
 
 #include <gtest/gtest.h>
@@ -20,14 +20,12 @@ using Changes = std::map<std::string, std::optional<std::string>>;
 mq::SettingsReader settings(const Changes& changes = {}) {
     std::map<std::string, std::optional<std::string>> entries{{"F1", "Server Statistics"}};
     for (int n = 10; n <= 46; ++n)
-        if (n != 39)
-            entries["F" + std::to_string(n)] = "F" + std::to_string(n);
+        if (n != 39) entries["F" + std::to_string(n)] = "F" + std::to_string(n);
     for (const auto& [key, value] : changes)
         entries[key] = value;
     std::string text = "[MQUIL]\nLanguage=ENGLISH\n[ENG]\n";
     for (const auto& [key, value] : entries)
-        if (value)
-            text += key + "=\"" + *value + "\"\n";
+        if (value) text += key + "=\"" + *value + "\"\n";
     return mq::SettingsReader(mq::IniFile::fromText(text));
 }
 
@@ -42,36 +40,33 @@ mq::ReportSnapshot edition(int osFlag, bool details = false) {
     return s;
 }
 
-std::string blanks(std::size_t n) { return std::string(n, ' '); }
+std::string blanks(std::size_t n) {
+    return std::string(n, ' ');
+}
 
 // "=" or "-" for a rule line, else the first word: the label key in this fixture, or a fixed label.
 std::string word(const std::string& line) {
-    if (!line.empty() && line.find_first_not_of('=') == std::string::npos)
-        return "=";
-    if (!line.empty() && line.find_first_not_of('-') == std::string::npos)
-        return "-";
+    if (!line.empty() && line.find_first_not_of('=') == std::string::npos) return "=";
+    if (!line.empty() && line.find_first_not_of('-') == std::string::npos) return "-";
     const auto start = line.find_first_not_of(' ');
-    if (start == std::string::npos)
-        return "";
+    if (start == std::string::npos) return "";
     return line.substr(start, line.find(' ', start) - start);
 }
 
 // The words of the lines that depend on the edition, the detail level or the products boxes.
 std::vector<std::string> conditionalWords(const Lines& lines) {
     static const std::set<std::string> conditional{
-        "F13", "F14", "F17", "F18", "F21", "F22", "F23", "F24", "F25", "F26", "F27", "F31",
-        "F32", "F35", "F36", "F40", "F41", "F42", "F43", "F44", "F45", "F46", "Macintosh:", "OS/2:", "NFS:"};
+        "F13", "F14", "F17", "F18", "F21", "F22", "F23", "F24", "F25", "F26",        "F27",   "F31", "F32",
+        "F35", "F36", "F40", "F41", "F42", "F43", "F44", "F45", "F46", "Macintosh:", "OS/2:", "NFS:"};
     std::vector<std::string> words;
     for (const auto& line : lines)
-        if (conditional.count(word(line)))
-            words.push_back(word(line));
+        if (conditional.count(word(line))) words.push_back(word(line));
     return words;
 }
 
 const std::string* lineOf(const Lines& lines, std::string_view key) {
     for (const auto& line : lines)
-        if (word(line) == key)
-            return &line;
+        if (word(line) == key) return &line;
     return nullptr;
 }
 
@@ -134,21 +129,31 @@ TEST(ReportBuilder, CompleteNormalReport) {
         " ",
         "Sub-totals",
         "------------",
-        " F12    " "         0 kb",
+        " F12    "
+        "         0 kb",
         "------------",
         " F15",
-        "  F16   " "       400 kb",
-        "  F19   " "      2048 kb",
+        "  F16   "
+        "       400 kb",
+        "  F19   "
+        "      2048 kb",
         " F20",
-        "  F28   " "         0.00 kb",
-        "  F29   " "         0.00 kb",
-        "  F30   " "         0.60 kb",
-        "  F33   " "         0.00 kb",
-        "  F34   " "         0.00 kb",
+        "  F28   "
+        "         0.00 kb",
+        "  F29   "
+        "         0.00 kb",
+        "  F30   "
+        "         0.60 kb",
+        "  F33   "
+        "         0.00 kb",
+        "  F34   "
+        "         0.00 kb",
         "------------",
-        " F37    " "         0.00 kb",
+        " F37    "
+        "         0.00 kb",
         "------------",
-        " F38    " "      2448.60 kb",
+        " F38    "
+        "      2448.60 kb",
         "========================",
         "",
         "",
@@ -174,7 +179,8 @@ TEST_P(ReportConditions, PrintTheLinesOfTheEditionAndDetailLevel) {
     EXPECT_EQ(conditionalWords(mq::BuildReport(edition(c.osFlag, c.details), settings())), c.words);
 }
 
-const std::vector<std::string> kDetailsBeforeDirectory{"F17", "F18", "F21", "F25", "F26", "F27", "F23", "F22"};
+const std::vector<std::string> kDetailsBeforeDirectory{"F17", "F18", "F21", "F25",
+                                                       "F26", "F27", "F23", "F22"};
 const std::vector<std::string> kDetailsAfterDirectory{"Macintosh:", "OS/2:", "NFS:", "F35", "F36"};
 
 std::vector<std::string> join(std::initializer_list<std::vector<std::string>> parts) {
@@ -195,8 +201,9 @@ INSTANTIATE_TEST_SUITE_P(
         ConditionalCase{"DetailedEdition1", 1, true, join({kDetailsBeforeDirectory, kDetailsAfterDirectory})},
         ConditionalCase{"DetailedEdition2WithoutDirectoryEntryDetails", 2, true,
                         join({{"F14"}, kDetailsBeforeDirectory, kDetailsAfterDirectory})},
-        ConditionalCase{"DetailedEdition4WithDirectoryEntryDetails", 4, true,
-                        join({{"F13", "F14"}, kDetailsBeforeDirectory, {"F31", "F32"}, kDetailsAfterDirectory})},
+        ConditionalCase{
+            "DetailedEdition4WithDirectoryEntryDetails", 4, true,
+            join({{"F13", "F14"}, kDetailsBeforeDirectory, {"F31", "F32"}, kDetailsAfterDirectory})},
         ConditionalCase{"DetailedEdition5WithDirectoryEntryDetails", 5, true,
                         join({{"F13"}, kDetailsBeforeDirectory, {"F31", "F32"}, kDetailsAfterDirectory})}),
     [](const auto& info) { return std::string(info.param.rule); });
@@ -221,7 +228,8 @@ TEST_P(ReportProducts, FollowTheCheckBoxes) {
 
 mq::ProductsSnapshot allChecked() {
     mq::ProductsSnapshot p;
-    p.CBoxKVMacEnable = p.CBoxQRXenabled = p.CBNMS = p.CBnmsAgent = p.CBtrafAgent = p.CBKVC = p.CBVideo = true;
+    p.CBoxKVMacEnable = p.CBoxQRXenabled = p.CBNMS = p.CBnmsAgent = p.CBtrafAgent = p.CBKVC = p.CBVideo =
+        true;
     return p;
 }
 
@@ -235,7 +243,9 @@ mq::ProductsSnapshot onlyAgent() {
 INSTANTIATE_TEST_SUITE_P(
     ByCheckBox, ReportProducts,
     testing::Values(ProductsCase{"NothingCheckedNothingPrinted", true, {}, {}},
-                    ProductsCase{"AllCheckedInTableOrder", true, allChecked(),
+                    ProductsCase{"AllCheckedInTableOrder",
+                                 true,
+                                 allChecked(),
                                  {"F40", "F41", "F42", "F43", "F44", "F45", "F46"}},
                     ProductsCase{"AgentBoxAlonePrintsOnlyItsFixedLine", true, onlyAgent(), {"F43"}},
                     ProductsCase{"NormalReportHasNoProductsLines", false, allChecked(), {}}),
@@ -250,14 +260,26 @@ TEST(ReportBuilder, ProductsLinesPrintTheirFiguresAndTheAgentsFixedAmount) {
     s.products.VideoMem = 400;
     s.EProductTotalMem = "1234";
     const Lines lines = mq::BuildReport(s, settings({{"Stats_Spacing", "8"}}));
-    EXPECT_EQ(*lineOf(lines, "F37"), " F37    " "      1234.00 kb") << "a whole-number sub-total with 2 decimals";
-    EXPECT_EQ(*lineOf(lines, "F40"), "  F40   " "       620 kb");
-    EXPECT_EQ(*lineOf(lines, "F41"), "  F41   " "     10496 kb");
-    EXPECT_EQ(*lineOf(lines, "F42"), "  F42   " "      1234 kb");
-    EXPECT_EQ(*lineOf(lines, "F43"), "   F43" "        " "2000 kb");
-    EXPECT_EQ(*lineOf(lines, "F44"), "   F44" "        " "2000 kb");
-    EXPECT_EQ(*lineOf(lines, "F45"), "  F45   " "         0 kb") << "a checked box prints a figure of 0";
-    EXPECT_EQ(*lineOf(lines, "F46"), "  F46   " "       400 kb");
+    EXPECT_EQ(*lineOf(lines, "F37"), " F37    "
+                                     "      1234.00 kb")
+        << "a whole-number sub-total with 2 decimals";
+    EXPECT_EQ(*lineOf(lines, "F40"), "  F40   "
+                                     "       620 kb");
+    EXPECT_EQ(*lineOf(lines, "F41"), "  F41   "
+                                     "     10496 kb");
+    EXPECT_EQ(*lineOf(lines, "F42"), "  F42   "
+                                     "      1234 kb");
+    EXPECT_EQ(*lineOf(lines, "F43"), "   F43"
+                                     "        "
+                                     "2000 kb");
+    EXPECT_EQ(*lineOf(lines, "F44"), "   F44"
+                                     "        "
+                                     "2000 kb");
+    EXPECT_EQ(*lineOf(lines, "F45"), "  F45   "
+                                     "         0 kb")
+        << "a checked box prints a figure of 0";
+    EXPECT_EQ(*lineOf(lines, "F46"), "  F46   "
+                                     "       400 kb");
 }
 
 TEST(ReportBuilder, FixedAmountPadCountsItsSixExtraColumns) {
@@ -287,18 +309,26 @@ TEST_P(ReportFileCount, PrintsExactlyOneForm) {
     s.figures.AvgFileNumber = c.capacityBased;
     const Lines lines = mq::BuildReport(s, settings({{"Stats_Spacing", "8"}}));
     const auto words = conditionalWords(lines);
-    EXPECT_EQ(std::count(words.begin(), words.end(), "F23") + std::count(words.begin(), words.end(), "F24"), 1);
+    EXPECT_EQ(std::count(words.begin(), words.end(), "F23") + std::count(words.begin(), words.end(), "F24"),
+              1);
     EXPECT_NE(std::find(lines.begin(), lines.end(), c.line), lines.end());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    F23OrF24, ReportFileCount,
-    testing::Values(FileCountCase{"EnteredBelowCapacityPrintsCapacityCount", 100, 5000, "  F24   " "      5000"},
-                    FileCountCase{"EnteredAboveCapacityPrintsEnteredCount", 8000, 5000, "  F23   " "      8000"},
-                    FileCountCase{"EqualCountsPrintTheEnteredCount", 5000, 5000, "  F23   " "      5000"},
-                    FileCountCase{"RaisedCountBelowTheFractionPrintsCapacityCount", 87381, 87381.336f,
-                                  "  F24   " "     87381"}),
-    [](const auto& info) { return std::string(info.param.rule); });
+INSTANTIATE_TEST_SUITE_P(F23OrF24, ReportFileCount,
+                         testing::Values(FileCountCase{"EnteredBelowCapacityPrintsCapacityCount", 100, 5000,
+                                                       "  F24   "
+                                                       "      5000"},
+                                         FileCountCase{"EnteredAboveCapacityPrintsEnteredCount", 8000, 5000,
+                                                       "  F23   "
+                                                       "      8000"},
+                                         FileCountCase{"EqualCountsPrintTheEnteredCount", 5000, 5000,
+                                                       "  F23   "
+                                                       "      5000"},
+                                         FileCountCase{"RaisedCountBelowTheFractionPrintsCapacityCount",
+                                                       87381, 87381.336f,
+                                                       "  F24   "
+                                                       "     87381"}),
+                         [](const auto& info) { return std::string(info.param.rule); });
 
 TEST(ReportBuilder, RoundingsOnReportLines) {
     mq::ReportSnapshot s = edition(1, true);
@@ -307,16 +337,21 @@ TEST(ReportBuilder, RoundingsOnReportLines) {
     s.figures.MediaMem = 0.125f;
     s.figures.CacheFATmem = 1331.2f;
     const Lines lines = mq::BuildReport(s, settings({{"Stats_Spacing", "8"}}));
-    EXPECT_EQ(*lineOf(lines, "F18"), "  F18   " "         3 kb") << "5 kb over 2 clients is 2.5";
-    EXPECT_EQ(*lineOf(lines, "F28"), "  F28   " "         0.13 kb");
-    EXPECT_EQ(*lineOf(lines, "F29"), "  F29   " "      1331.20 kb");
+    EXPECT_EQ(*lineOf(lines, "F18"), "  F18   "
+                                     "         3 kb")
+        << "5 kb over 2 clients is 2.5";
+    EXPECT_EQ(*lineOf(lines, "F28"), "  F28   "
+                                     "         0.13 kb");
+    EXPECT_EQ(*lineOf(lines, "F29"), "  F29   "
+                                     "      1331.20 kb");
 }
 
 TEST(ReportBuilder, PerClientCacheWithoutClientsDividesByOne) {
     mq::ReportSnapshot s = edition(1, true);
     s.figures.FileCacheMem = 400;
     s.EClients = 0;
-    EXPECT_EQ(*lineOf(mq::BuildReport(s, settings({{"Stats_Spacing", "8"}})), "F18"), "  F18   " "       400 kb");
+    EXPECT_EQ(*lineOf(mq::BuildReport(s, settings({{"Stats_Spacing", "8"}})), "F18"), "  F18   "
+                                                                                      "       400 kb");
 }
 
 TEST(ReportBuilder, RuleLengths) {
@@ -330,7 +365,8 @@ TEST(ReportBuilder, RuleLengths) {
     std::copy_if(lines.begin(), lines.end(), std::back_inserter(dashRules),
                  [](const std::string& l) { return word(l) == "-"; });
     EXPECT_EQ(dashRules, Lines(4, std::string(16, '-')));
-    const auto total = std::find_if(lines.begin(), lines.end(), [](const auto& l) { return word(l) == "Total"; });
+    const auto total =
+        std::find_if(lines.begin(), lines.end(), [](const auto& l) { return word(l) == "Total"; });
     ASSERT_NE(total, lines.end());
     EXPECT_EQ(*total, " Total" + blanks(34) + "     17552.60 kb");
     EXPECT_EQ(*(total + 1), std::string(total->size(), '='));

@@ -8,8 +8,8 @@
 
 namespace {
 
-using mq::Protocol;
 using mq::ProductsModel;
+using mq::Protocol;
 
 #define EXPECT_FIGURE(actual, expected) EXPECT_EQ(static_cast<double>(actual), (expected))
 

@@ -1,12 +1,14 @@
+#include "settings/TextLoader.h"
 #include "settings/Errors.h"
 #include "settings/KeyTables.h"
-#include "settings/TextLoader.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-mq::SettingsReader readerOf(const std::string& text) { return mq::SettingsReader(mq::IniFile::fromText(text)); }
+mq::SettingsReader readerOf(const std::string& text) {
+    return mq::SettingsReader(mq::IniFile::fromText(text));
+}
 
 std::string fatalMessage(const mq::SettingsReader& reader, const mq::LoaderTable& table) {
     try {
@@ -33,19 +35,17 @@ TEST(TextLoader, SharedKeysSetEveryTarget) {
     const auto reader = readerOf("[MQUIL]\nLanguage=ENG\n[ENG]\nD1=x\nD11=Details\n");
     int details = 0;
     for (const auto& t : mq::loadTexts(reader, mq::texts::FormKV))
-        if (t.text == "Details")
-            ++details;
+        if (t.text == "Details") ++details;
     EXPECT_EQ(details, 4);
 }
 
 TEST(TextLoader, MemoFamiliesHaveTheirLineCounts) {
-    const auto reader =
-        readerOf("[MQUIL]\nLanguage=ENG\n[ENG]\nA1=x\nE1=x\nJ1=x\nL1=x\nM1=x\n");
+    const auto reader = readerOf("[MQUIL]\nLanguage=ENG\n[ENG]\nA1=x\nE1=x\nJ1=x\nL1=x\nM1=x\n");
     const std::pair<const mq::LoaderTable*, int> memos[] = {{&mq::texts::FormFileCache, 9},
-                                                             {&mq::texts::FormAvgFile, 5},
-                                                             {&mq::texts::FormHLPmac, 10},
-                                                             {&mq::texts::FormHelpNS, 12},
-                                                             {&mq::texts::FormHLPpq, 10}};
+                                                            {&mq::texts::FormAvgFile, 5},
+                                                            {&mq::texts::FormHLPmac, 10},
+                                                            {&mq::texts::FormHelpNS, 12},
+                                                            {&mq::texts::FormHLPpq, 10}};
     for (auto [table, lines] : memos) {
         int count = 0;
         for (const auto& t : mq::loadTexts(reader, *table))

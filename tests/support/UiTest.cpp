@@ -5,7 +5,9 @@
 
 namespace mq::test {
 
-std::string shippedSettings() { return readFile(std::filesystem::path(MEMQUILL_DATA_DIR) / "mquil.ini"); }
+std::string shippedSettings() {
+    return readFile(std::filesystem::path(MEMQUILL_DATA_DIR) / "mquil.ini");
+}
 
 std::string settingsWithout(const std::vector<std::string>& keys) {
     std::istringstream in(shippedSettings());
@@ -14,8 +16,7 @@ std::string settingsWithout(const std::vector<std::string>& keys) {
         bool drop = false;
         for (const std::string& key : keys)
             drop = drop || line.rfind(key + "=", 0) == 0;
-        if (!drop)
-            out += line + "\n";
+        if (!drop) out += line + "\n";
     }
     return out;
 }
@@ -44,7 +45,9 @@ UiTest::~UiTest() {
     ui::setFatalExitHook(nullptr);
 }
 
-void UiTest::useSettings(const std::string& text) { state.SettingsPath = dir.write("mquil.ini", text); }
+void UiTest::useSettings(const std::string& text) {
+    state.SettingsPath = dir.write("mquil.ini", text);
+}
 
 void UiTest::expectBox(ui::BoxKind kind, const QString& text, ui::Answer answer) {
     expected_.push_back({kind, text, answer});

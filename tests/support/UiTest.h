@@ -1,8 +1,8 @@
 #pragma once
 
-#include "windows/Forms.h"
-#include "widgets/MessageBox.h"
 #include "support/TempDir.h"
+#include "widgets/MessageBox.h"
+#include "windows/Forms.h"
 
 #include <gtest/gtest.h>
 

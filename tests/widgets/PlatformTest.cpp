@@ -1,14 +1,14 @@
-#include "settings/Errors.h"
 #include "model/Numbers.h"
+#include "settings/Errors.h"
+#include "support/UiTest.h"
 #include "widgets/ControlEvents.h"
 #include "widgets/Controls.h"
 #include "widgets/DeferredIcon.h"
 #include "widgets/EventGuard.h"
 #include "widgets/FitText.h"
-#include "windows/Form.h"
 #include "widgets/Style.h"
 #include "widgets/TextApplier.h"
-#include "support/UiTest.h"
+#include "windows/Form.h"
 
 #include <QCheckBox>
 #include <QFontInfo>

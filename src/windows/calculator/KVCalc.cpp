@@ -1,16 +1,16 @@
 #include "windows/calculator/KVCalc.h"
 
-#include "windows/calculator/KVzlm.h"
 #include "model/Calculation.h"
 #include "model/Edition.h"
+#include "settings/KeyTables.h"
+#include "widgets/Layout.h"
+#include "widgets/MessageBox.h"
+#include "widgets/Style.h"
 #include "windows/calculator/KVcache.h"
 #include "windows/calculator/KVfile.h"
 #include "windows/calculator/KVmrx.h"
 #include "windows/calculator/KVtds.h"
-#include "widgets/Layout.h"
-#include "widgets/MessageBox.h"
-#include "widgets/Style.h"
-#include "settings/KeyTables.h"
+#include "windows/calculator/KVzlm.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

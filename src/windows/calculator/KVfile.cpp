@@ -1,8 +1,8 @@
 #include "windows/calculator/KVfile.h"
 
 #include "model/Configuration.h"
-#include "widgets/Layout.h"
 #include "settings/KeyTables.h"
+#include "widgets/Layout.h"
 
 #include <QPushButton>
 #include <QTextDocument>

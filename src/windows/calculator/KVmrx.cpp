@@ -1,10 +1,10 @@
 #include "windows/calculator/KVmrx.h"
 
-#include "windows/calculator/KVCalc.h"
 #include "model/MirroredServer.h"
+#include "settings/KeyTables.h"
 #include "widgets/Layout.h"
 #include "widgets/Style.h"
-#include "settings/KeyTables.h"
+#include "windows/calculator/KVCalc.h"
 
 #include <QGroupBox>
 #include <QPushButton>

@@ -1,9 +1,9 @@
 #include "windows/calculator/KVtds.h"
 
 #include "model/DirectoryServices.h"
-#include "windows/calculator/KVCalc.h"
-#include "widgets/Layout.h"
 #include "settings/KeyTables.h"
+#include "widgets/Layout.h"
+#include "windows/calculator/KVCalc.h"
 
 #include <QPushButton>
 #include <QToolButton>

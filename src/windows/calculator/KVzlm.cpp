@@ -1,10 +1,10 @@
 #include "windows/calculator/KVzlm.h"
 
 #include "model/ModuleRules.h"
-#include "windows/calculator/KVCalc.h"
+#include "settings/KeyTables.h"
 #include "widgets/Layout.h"
 #include "widgets/Style.h"
-#include "settings/KeyTables.h"
+#include "windows/calculator/KVCalc.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

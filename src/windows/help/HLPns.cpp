@@ -1,7 +1,7 @@
 #include "windows/help/HLPns.h"
 
-#include "widgets/Modality.h"
 #include "settings/KeyTables.h"
+#include "widgets/Modality.h"
 
 TFormHelpNS::TFormHelpNS(mq::ui::Forms& forms_, mq::ui::AppState& state_)
     : HelpForm(forms_, state_, {"FormHelpNS", "Help: Filesize/Namespaces", 371, 163, "Memo"},

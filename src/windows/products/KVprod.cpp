@@ -1,12 +1,12 @@
 #include "windows/products/KVprod.h"
 
-#include "windows/calculator/KVCalc.h"
-#include "widgets/ControlEvents.h"
-#include "widgets/LabelEffect.h"
-#include "windows/products/LayoutEditor.h"
 #include "model/ReportBuilder.h"
 #include "settings/KeyTables.h"
 #include "settings/Settings.h"
+#include "widgets/ControlEvents.h"
+#include "widgets/LabelEffect.h"
+#include "windows/calculator/KVCalc.h"
+#include "windows/products/LayoutEditor.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -59,8 +59,7 @@ TFormProd::TFormProd(mq::ui::Forms& forms_, mq::ui::AppState& state_, QWidget* p
     connectHandlers();
 }
 
-template <class Action>
-void TFormProd::act(Action action) {
+template <class Action> void TFormProd::act(Action action) {
     if (showingModel_) return;
     model_.setEdition(forms.FormKV ? forms.FormKV->OSFlag : 0);
     action();
@@ -79,7 +78,8 @@ void TFormProd::connectHandlers() {
     for (std::size_t i = 0; i < macFields.size(); ++i) {
         const auto field = static_cast<mq::MacField>(i);
         mq::ui::SpinEdit* edit = macFields[i];
-        edit->onChange([this, field, edit] { act([&] { model_.typeMacField(field, edit->text().toStdString()); }); });
+        edit->onChange(
+            [this, field, edit] { act([&] { model_.typeMacField(field, edit->text().toStdString()); }); });
         edit->onExit([this, field] { act([&] { model_.leaveMacField(field); }); });
     }
     onClick(BtnMacHelp, [this] { BtnMacHelpClick(); });
@@ -93,14 +93,18 @@ void TFormProd::connectHandlers() {
         else if (protocol == mq::Protocol::Ppp)
             onToggle(box, [this] { CBpppClick(); });
         else
-            onToggle(box, [this, protocol, box] { act([&] { model_.checkProtocol(protocol, box->isChecked()); }); });
+            onToggle(box, [this, protocol, box] {
+                act([&] { model_.checkProtocol(protocol, box->isChecked()); });
+            });
     }
     ELinkPPP->onChange([this] { ELinkPPPChange(); });
     RGbuffersize->onChange([this] { RGbuffersizeClick(); });
-    EPktRcvBuffers->onChange([this] { act([&] { model_.typeExtraBuffers(EPktRcvBuffers->text().toStdString()); }); });
+    EPktRcvBuffers->onChange(
+        [this] { act([&] { model_.typeExtraBuffers(EPktRcvBuffers->text().toStdString()); }); });
 
     onToggle(CBNMS, [this] { act([&] { model_.checkAgent(mq::Agent::Nms, CBNMS->isChecked()); }); });
-    onToggle(CBnmsAgent, [this] { act([&] { model_.checkAgent(mq::Agent::NmsAgent, CBnmsAgent->isChecked()); }); });
+    onToggle(CBnmsAgent,
+             [this] { act([&] { model_.checkAgent(mq::Agent::NmsAgent, CBnmsAgent->isChecked()); }); });
     onToggle(CBtrafAgent,
              [this] { act([&] { model_.checkAgent(mq::Agent::TrafficAgent, CBtrafAgent->isChecked()); }); });
     onToggle(CBKVC, [this] { act([&] { model_.checkConnect(CBKVC->isChecked()); }); });
@@ -169,8 +173,8 @@ void TFormProd::showModel() {
     // Groupware server.
     showItem(RBtnPostora, c.RBtnPostora);
     showItem(RBtnAccessMode, c.RBtnAccessMode);
-    showEnabled(c.groupwarePartsEnabled,
-                {RBtnAccessMode, EUserLabel, EditProcTyp, EditRAM, ProcLabel, RamLabel, Threads, MLabel, TCPLabel});
+    showEnabled(c.groupwarePartsEnabled, {RBtnAccessMode, EUserLabel, EditProcTyp, EditRAM, ProcLabel,
+                                          RamLabel, Threads, MLabel, TCPLabel});
     showField(EUser, c.EUser);
     showField(EFileThreads, c.EFileThreads);
     showField(ETcpThreads, c.ETcpThreads);

@@ -76,8 +76,7 @@ private:
     // Runs a user action on the model with the calculator's edition of the moment, then shows the
     // model's controls. The widget changes made while showing run no handler: the model has run
     // them already.
-    template <class Action>
-    void act(Action action);
+    template <class Action> void act(Action action);
     void showModel();
 
 public:

@@ -1,14 +1,14 @@
 #include "windows/products/LayoutEditor.h"
 
 #include "model/ProductRules.h"
+#include "settings/IniFile.h"
+#include "settings/Settings.h"
 #include "widgets/Controls.h"
 #include "widgets/EventGuard.h"
 #include "widgets/Layout.h"
 #include "widgets/MessageBox.h"
 #include "windows/products/EditorControls.h"
 #include "windows/products/ProcBevel.h"
-#include "settings/IniFile.h"
-#include "settings/Settings.h"
 
 #include <QLabel>
 #include <QPushButton>

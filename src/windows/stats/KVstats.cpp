@@ -1,16 +1,16 @@
 #include "windows/stats/KVstats.h"
 
-#include "windows/calculator/KVCalc.h"
-#include "windows/calculator/KVcache.h"
+#include "model/ReportBuilder.h"
+#include "settings/KeyTables.h"
+#include "settings/Settings.h"
 #include "widgets/Clipboard.h"
 #include "widgets/DeferredIcon.h"
 #include "widgets/Layout.h"
 #include "widgets/Printing.h"
+#include "windows/calculator/KVCalc.h"
+#include "windows/calculator/KVcache.h"
 #include "windows/stats/ProductsSource.h"
-#include "model/ReportBuilder.h"
 #include "windows/stats/StatsPictures.h"
-#include "settings/KeyTables.h"
-#include "settings/Settings.h"
 
 #include <QFontDatabase>
 #include <QPrinter>

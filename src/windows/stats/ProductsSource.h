@@ -1,7 +1,7 @@
 #pragma once
 
-#include "windows/Forms.h"
 #include "model/ReportBuilder.h"
+#include "windows/Forms.h"
 
 namespace mq::report {
 

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "windows/calculator/KVzlm.h"
+#include "support/UiTest.h"
 #include "windows/calculator/KVCalc.h"
 #include "windows/calculator/KVcache.h"
 #include "windows/calculator/KVfile.h"
 #include "windows/calculator/KVmrx.h"
 #include "windows/calculator/KVtds.h"
-#include "support/UiTest.h"
+#include "windows/calculator/KVzlm.h"
 
 #include <QString>
 

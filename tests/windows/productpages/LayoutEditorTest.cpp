@@ -1,9 +1,9 @@
 // The layout editor worked through the strip of the products window.
 
+#include "settings/IniFile.h"
+#include "windows/productpages/ProductWindowTest.h"
 #include "windows/products/EditorControls.h"
 #include "windows/products/ProcBevel.h"
-#include "windows/productpages/ProductWindowTest.h"
-#include "settings/IniFile.h"
 
 #include <QCheckBox>
 #include <QLabel>

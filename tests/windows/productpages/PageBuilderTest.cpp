@@ -1,7 +1,7 @@
 // Extension pages built from the page definition, seen through the products window.
 
-#include "windows/products/ProcBevel.h"
 #include "windows/productpages/ProductWindowTest.h"
+#include "windows/products/ProcBevel.h"
 #include "windows/stats/KVstats.h"
 
 #include <QCheckBox>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "windows/products/KVprod.h"
-#include "windows/calculator/KVCalc.h"
-#include "windows/products/LayoutEditor.h"
 #include "support/UiTest.h"
+#include "windows/calculator/KVCalc.h"
+#include "windows/products/KVprod.h"
+#include "windows/products/LayoutEditor.h"
 
 #include <QString>
 #include <QTabWidget>

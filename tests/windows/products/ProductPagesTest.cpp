@@ -2,8 +2,8 @@
 
 #include "windows/products/ProductsTest.h"
 
-#include "widgets/LabelEffect.h"
 #include "model/ReportBuilder.h"
+#include "widgets/LabelEffect.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

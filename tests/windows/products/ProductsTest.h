@@ -1,8 +1,8 @@
 #pragma once
 
-#include "windows/products/KVprod.h"
-#include "windows/calculator/KVCalc.h"
 #include "support/UiTest.h"
+#include "windows/calculator/KVCalc.h"
+#include "windows/products/KVprod.h"
 
 #include <QString>
 

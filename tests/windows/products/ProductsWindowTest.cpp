@@ -3,13 +3,13 @@
 
 #include "windows/products/ProductsTest.h"
 
-#include "windows/help/HLPmac.h"
-#include "windows/help/HLPpq.h"
 #include "model/Calculation.h"
-#include "widgets/EventGuard.h"
-#include "widgets/LabelEffect.h"
 #include "model/ReportBuilder.h"
 #include "settings/KeyTables.h"
+#include "widgets/EventGuard.h"
+#include "widgets/LabelEffect.h"
+#include "windows/help/HLPmac.h"
+#include "windows/help/HLPpq.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -47,8 +47,7 @@ std::string withLanguage(const std::string& language) {
 // the frames drawn around controls.
 void expectLaidOut(const QWidget* container, QRect bounds = {}) {
     const std::string where = container->objectName().toStdString();
-    if (bounds.isNull())
-        bounds = container->rect();
+    if (bounds.isNull()) bounds = container->rect();
     std::vector<const QWidget*> controls;
     for (const QObject* child : container->children()) {
         const auto* w = qobject_cast<const QWidget*>(child);
@@ -170,7 +169,8 @@ TEST_P(DebugWidth, ShowsTheEditorStripOnlyForYes) {
     // With the debug setting the total label's click asks before it switches the editor; No keeps it.
     if (c.width == 474)
         expectBox(mq::ui::BoxKind::Confirmation,
-                  "This switches the Layout-Editor on, which is not yet ready. Continue?", mq::ui::Answer::No);
+                  "This switches the Layout-Editor on, which is not yet ready. Continue?",
+                  mq::ui::Answer::No);
     QTest::mouseClick(window.Label1, Qt::LeftButton);
     EXPECT_EQ(window.width(), c.width);
 }

@@ -1,13 +1,13 @@
-#include "windows/calculator/KVzlm.h"
 #include "cli/Estimator.h"
 #include "model/Edition.h"
+#include "support/UiTest.h"
+#include "widgets/EventGuard.h"
+#include "widgets/Printing.h"
 #include "windows/calculator/KVCalc.h"
 #include "windows/calculator/KVcache.h"
 #include "windows/calculator/KVfile.h"
-#include "widgets/EventGuard.h"
-#include "widgets/Printing.h"
+#include "windows/calculator/KVzlm.h"
 #include "windows/stats/KVstats.h"
-#include "support/UiTest.h"
 
 #include <QApplication>
 #include <QCheckBox>
