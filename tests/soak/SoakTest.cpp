@@ -905,9 +905,9 @@ void Soak::checkModules() {
     std::int32_t checked = 0;
     for (std::size_t i = 0; i < rows.size(); ++i)
         if (rows[i]->isChecked()) checked += mq::kStandardModules[i].sizeKb;
-    if (zlm->StdZlmMem != checked)
-        fail("loaded modules: StdZlmMem " + std::to_string(zlm->StdZlmMem) + ", the checked rows make " +
-             std::to_string(checked));
+    if (zlm->model().stdZlmMem() != checked)
+        fail("loaded modules: StdZlmMem " + std::to_string(zlm->model().stdZlmMem()) +
+             ", the checked rows make " + std::to_string(checked));
     const std::string expected = mq::modulesTotalText(zlm->EotherZLM->value(), checked);
     if (zlm->ETotalmem->text().toStdString() != expected)
         fail("loaded modules: total \"" + zlm->ETotalmem->text().toStdString() + "\", rows " +

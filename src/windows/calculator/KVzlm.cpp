@@ -2,6 +2,7 @@
 
 #include "model/ModuleRules.h"
 #include "settings/KeyTables.h"
+#include "widgets/ControlEvents.h"
 #include "widgets/Layout.h"
 #include "widgets/Style.h"
 #include "windows/calculator/KVCalc.h"
@@ -49,7 +50,7 @@ TFormZLM::TFormZLM(mq::ui::Forms& forms_, mq::ui::AppState& state_, QWidget* par
         rows_[i] = makeCheckBox(GroupStdZLM, qs(module.checkBox), qs(module.caption),
                                 Rect{design::RowLeft, top, design::RowWidth, design::RowHeight});
         rows_[i]->setEnabled(module.userOperable);
-        onToggle(rows_[i], [this, i] { rowClick(i); });
+        onToggle(rows_[i], [this, i] { act([&] { model_.checkRow(i, rows_[i]->isChecked()); }); });
     }
     CBkitman = rows_[0];
     CBqueman = rows_[1];
@@ -80,34 +81,47 @@ void TFormZLM::FormCreate() {
     loadTexts(mq::texts::FormZLM);
 }
 
-void TFormZLM::rewriteTotal() {
-    ETotalmem->setText(QString::fromStdString(mq::modulesTotalText(EotherZLM->value(), StdZlmMem)));
+template <class Action> void TFormZLM::act(Action action) {
+    if (showingModel_) return;
+    action();
+    showModel();
 }
 
-void TFormZLM::rowClick(std::size_t row) {
-    StdZlmMem = mq::moduleClick(StdZlmMem, row, rows_[row]->isChecked());
-    rewriteTotal();
+// The widget changes made here run no handler: the model has run them already.
+void TFormZLM::showModel() {
+    const mq::ModulesModel::Controls& c = model_.controls();
+    showingModel_ = true;
+    for (std::size_t i = 0; i < rows_.size(); ++i)
+        if (rows_[i]->isChecked() != c.rows[i]) rows_[i]->setChecked(c.rows[i]);
+    const auto show = [](QLineEdit* field, const std::string& text) {
+        const QString shown = QString::fromStdString(text);
+        if (field->text() != shown) field->setText(shown);
+    };
+    show(EotherZLM, c.EotherZLM.text());
+    show(ETotalmem, c.ETotalmem);
+    showingModel_ = false;
 }
 
 void TFormZLM::EotherZLMChange() {
-    rewriteTotal();
+    act([&] { model_.typeOtherModules(EotherZLM->text().toStdString()); });
 }
 
 void TFormZLM::BtnZLMclearClick() {
-    // 1. Each row that was checked runs its click.
-    for (std::size_t i = 0; i < mq::kOptivolIndex; ++i)
-        rows_[i]->setChecked(false);
-    // 2. OPTIVOL follows the calculator's CD support box.
+    // OPTIVOL follows the calculator's CD support box.
     const bool cdSupport = forms.FormKV && forms.FormKV->CBoxCDSupport->isChecked();
-    if (mq::clearUnchecksOptivol(cdSupport)) CBoptivol->setChecked(false);
-    StdZlmMem = mq::clearedStdZlmMem(cdSupport);
-    ETotalmem->setText(QString::fromStdString(mq::modulesTotalText(0, StdZlmMem)));
-    // 3. A real change of the text rewrites the total again.
-    EotherZLM->setValue(mq::kClearedOtherModules);
+    act([&] { model_.clear(cdSupport); });
 }
 
 void TFormZLM::BtnZLMExitClick() {
     close();
+}
+
+void TFormZLM::showOptivol(bool shown) {
+    CBoptivol->setVisible(shown);
+}
+
+void TFormZLM::setCdSupport(bool checked) {
+    act([&] { model_.checkRow(mq::kOptivolIndex, checked); });
 }
 
 void TFormZLM::FormClose() {

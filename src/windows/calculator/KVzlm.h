@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/ModulesModel.h"
 #include "widgets/Controls.h"
 #include "windows/Form.h"
 
@@ -24,8 +25,13 @@ public:
     void BtnZLMclearClick();
     void BtnZLMExitClick();
 
-    // The sum of the sizes of the checked standard rows.
-    std::int32_t StdZlmMem = 0;
+    // The calculator's CD support box shows the OPTIVOL row for the editions that offer CD
+    // support, and checks it (the row's click runs) while it is checked.
+    void showOptivol(bool shown);
+    void setCdSupport(bool checked);
+
+    // The dialog's controls and sums without its widgets.
+    const mq::ModulesModel& model() const { return model_; }
 
     QGroupBox* GroupStdZLM;
     QCheckBox* CBkitman;
@@ -48,9 +54,11 @@ protected:
     void FormClose() override;
 
 private:
-    // A row's click (CBkitmanClick .. CBoptivolClick): add or subtract its size, rewrite the total.
-    void rowClick(std::size_t row);
-    void rewriteTotal();
+    // Runs an action on the model, then shows the model's controls.
+    template <class Action> void act(Action action);
+    void showModel();
 
     std::array<QCheckBox*, 8> rows_{};
+    mq::ModulesModel model_;
+    bool showingModel_ = false;
 };
