@@ -1,4 +1,5 @@
 #include "windows/calculator/KVzlm.h"
+#include "widgets/Text.h"
 
 #include "model/ModuleRules.h"
 #include "settings/KeyTables.h"
@@ -15,6 +16,8 @@
 
 using mq::ui::Rect;
 
+using mq::ui::qs;
+
 namespace {
 namespace design {
 constexpr int Width = 254, Height = 175;
@@ -30,9 +33,6 @@ constexpr Rect BtnZLMclear{128, 142, 27, 27};
 constexpr Rect BtnZLMExit{171, 143, 75, 25};
 } // namespace design
 
-QString qs(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 } // namespace
 
 TFormZLM::TFormZLM(mq::ui::Forms& forms_, mq::ui::AppState& state_, QWidget* parent)
@@ -93,12 +93,8 @@ void TFormZLM::showModel() {
     showingModel_ = true;
     for (std::size_t i = 0; i < rows_.size(); ++i)
         if (rows_[i]->isChecked() != c.rows[i]) rows_[i]->setChecked(c.rows[i]);
-    const auto show = [](QLineEdit* field, const std::string& text) {
-        const QString shown = QString::fromStdString(text);
-        if (field->text() != shown) field->setText(shown);
-    };
-    show(EotherZLM, c.EotherZLM.text());
-    show(ETotalmem, c.ETotalmem);
+    mq::ui::showText(EotherZLM, c.EotherZLM.text());
+    mq::ui::showText(ETotalmem, c.ETotalmem);
     showingModel_ = false;
 }
 

@@ -1,4 +1,5 @@
 #include "windows/products/KVprod.h"
+#include "widgets/Text.h"
 
 #include "model/ReportBuilder.h"
 #include "settings/KeyTables.h"
@@ -15,11 +16,9 @@
 #include <QTabWidget>
 #include <QToolButton>
 
-namespace {
+using mq::ui::showText;
 
-QString qs(const std::string& text) {
-    return QString::fromStdString(text);
-}
+namespace {
 
 void showEnabled(bool enabled, std::initializer_list<QWidget*> widgets) {
     for (QWidget* w : widgets)
@@ -28,11 +27,6 @@ void showEnabled(bool enabled, std::initializer_list<QWidget*> widgets) {
 
 void showChecked(QCheckBox* box, bool checked) {
     if (box->isChecked() != checked) box->setChecked(checked);
-}
-
-void showText(QLineEdit* field, const std::string& text) {
-    const QString shown = qs(text);
-    if (field->text() != shown) field->setText(shown);
 }
 
 // A spin field's own enabled state is the model's; its group may disable it on screen as well.

@@ -1,6 +1,7 @@
 // The products window as designed: the window's own controls and the four built-in pages, each
 // control at its place in its parent, in the state the window starts in.
 
+#include "widgets/Text.h"
 #include "windows/products/KVprod.h"
 
 #include "widgets/LabelEffect.h"
@@ -15,6 +16,8 @@
 #include <QToolButton>
 
 using mq::ui::Rect;
+
+using mq::ui::qs;
 
 namespace {
 
@@ -83,10 +86,6 @@ constexpr Rect RamLabel{8, 146, 140, 14};
 constexpr Rect EditRAM{150, 143, 80, 21};
 constexpr Rect WarningLabel{136, 167, 171, 20};
 } // namespace design
-
-QString qs(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // A read-only field whose text the page writes.
 mq::ui::Edit* makeOutput(QWidget* parent, const QString& name, const QString& text, const Rect& r) {

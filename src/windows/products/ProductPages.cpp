@@ -1,4 +1,5 @@
 #include "windows/products/ProductPages.h"
+#include "widgets/Text.h"
 
 #include "widgets/Controls.h"
 #include "windows/products/ProcBevel.h"
@@ -9,11 +10,9 @@
 
 namespace mq {
 
-namespace {
+using mq::ui::qs;
 
-QString qs(const std::string& text) {
-    return QString::fromStdString(text);
-}
+namespace {
 
 std::string textOf(ComponentKind kind, const QWidget* widget) {
     switch (kind) {
