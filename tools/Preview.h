@@ -1,8 +1,9 @@
 #pragma once
 
+#include "app/Forms.h"
 #include "model/Edition.h"
-#include "windows/Forms.h"
 #include "settings/Settings.h"
+#include "windows/AppState.h"
 
 #include <cstdlib>
 #include <memory>

@@ -2,21 +2,22 @@
 //   memquill-preview-calc [edition 1-6] [CD | FormFileCache | FormAvgFile | FormZLM | FormMRX | FormTDS]
 // "CD" switches CD support on; a dialog's object name shows that dialog above the calculator.
 
-#include "windows/calculator/KVzlm.h"
+#include "Preview.h"
+#include "widgets/EventGuard.h"
+#include "widgets/Style.h"
 #include "windows/calculator/KVCalc.h"
 #include "windows/calculator/KVcache.h"
 #include "windows/calculator/KVfile.h"
 #include "windows/calculator/KVmrx.h"
 #include "windows/calculator/KVtds.h"
-#include "widgets/EventGuard.h"
-#include "Preview.h"
-#include "widgets/Style.h"
+#include "windows/calculator/KVzlm.h"
 
 #include <QApplication>
 #include <QCheckBox>
 
 #include <cstdlib>
 #include <memory>
+#include <utility>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -48,7 +49,15 @@ int main(int argc, char** argv) {
     if (extra == "CD") {
         kv->CBoxCDSupport->setChecked(true);
     } else if (!extra.isEmpty()) {
-        if (auto* dialog = mq::ui::Form::find(forms, extra)) dialog->showModeless();
+        const std::pair<const char*, mq::ui::Form*> dialogs[] = {
+            {"FormFileCache", forms.FormFileCache},
+            {"FormAvgFile", forms.FormAvgFile},
+            {"FormZLM", forms.FormZLM},
+            {"FormMRX", forms.FormMRX},
+            {"FormTDS", forms.FormTDS},
+        };
+        for (const auto& [name, dialog] : dialogs)
+            if (extra == name) dialog->showModeless();
     }
     return app.exec();
 }

@@ -1,14 +1,14 @@
 #include "app/MQUIL.h"
 
 #include "app/About.h"
-#include "widgets/Pictures.h"
 #include "app/Splash.h"
 #include "model/Edition.h"
-#include "windows/calculator/KVCalc.h"
+#include "settings/KeyTables.h"
 #include "widgets/Controls.h"
 #include "widgets/EventGuard.h"
 #include "widgets/MessageBox.h"
-#include "settings/KeyTables.h"
+#include "widgets/Pictures.h"
+#include "windows/calculator/KVCalc.h"
 
 #include <QAction>
 #include <QLabel>
@@ -42,7 +42,8 @@ constexpr EditionButton kEditionButtons[] = {
 
 } // namespace
 
-TMainForm::TMainForm(Forms& forms_, AppState& state_) : Form(forms_, state_), Midi(kMusicFile) {
+TMainForm::TMainForm(Forms& forms_, AppState& state_)
+    : Form(forms_, state_), Midi(kMusicFile), forms(forms_) {
     setObjectName("MainForm");
     setWindowTitle("Memquill");
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |

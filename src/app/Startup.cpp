@@ -1,21 +1,21 @@
 #include "app/Startup.h"
 
-#include "windows/products/KVprod.h"
-#include "windows/calculator/KVzlm.h"
 #include "app/About.h"
-#include "windows/help/HLPmac.h"
-#include "windows/help/HLPns.h"
-#include "windows/help/HLPpq.h"
 #include "app/MQUIL.h"
-#include "widgets/Pictures.h"
 #include "app/Splash.h"
+#include "widgets/EventGuard.h"
+#include "widgets/MessageBox.h"
+#include "widgets/Pictures.h"
 #include "windows/calculator/KVCalc.h"
 #include "windows/calculator/KVcache.h"
 #include "windows/calculator/KVfile.h"
 #include "windows/calculator/KVmrx.h"
 #include "windows/calculator/KVtds.h"
-#include "widgets/EventGuard.h"
-#include "widgets/MessageBox.h"
+#include "windows/calculator/KVzlm.h"
+#include "windows/help/HLPmac.h"
+#include "windows/help/HLPns.h"
+#include "windows/help/HLPpq.h"
+#include "windows/products/KVprod.h"
 #include "windows/stats/KVstats.h"
 
 #include <QApplication>
@@ -30,7 +30,7 @@ using ui::Forms;
 
 namespace {
 
-template <class Window, Window* Forms::*slot> constexpr WindowEntry entry(std::string_view name) {
+template <class Window, auto slot> constexpr WindowEntry entry(std::string_view name) {
     return {
         name,
         [](Forms& forms, AppState& state) -> QWidget* {

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "windows/Forms.h"
+#include "app/Forms.h"
 #include "settings/Settings.h"
+#include "windows/AppState.h"
 
 #include <functional>
 #include <span>

@@ -3,14 +3,14 @@
 #include "widgets/EventGuard.h"
 #include "widgets/TextApplier.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QScreen>
 #include <QShowEvent>
 
 namespace mq::ui {
 
-Form::Form(Forms& forms_, AppState& state_, QWidget* parent) : QDialog(parent), forms(forms_), state(state_) {
+Form::Form(WindowRegistry& forms_, AppState& state_, QWidget* parent)
+    : QDialog(parent), forms(forms_), state(state_) {
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 }
 
@@ -31,16 +31,9 @@ void Form::showModeless() {
     activateWindow();
 }
 
-Form* Form::find(const Forms& registry, const QString& objectName) {
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        auto* form = dynamic_cast<Form*>(window);
-        if (form && &form->forms == &registry && form->objectName() == objectName)
-            return form;
-    }
-    return nullptr;
+void Form::setClientSize(int width, int height) {
+    setFixedSize(width, height);
 }
-
-void Form::setClientSize(int width, int height) { setFixedSize(width, height); }
 
 void Form::loadTexts(const LoaderTable& table) {
     const SettingsReader reader(state.SettingsPath);
@@ -61,8 +54,7 @@ void Form::setVisible(bool visible) {
 
 void Form::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (!event->spontaneous())
-        runGuarded(this, [this] { FormShow(); });
+    if (!event->spontaneous()) runGuarded(this, [this] { FormShow(); });
 }
 
 void Form::closeEvent(QCloseEvent* event) {
@@ -71,6 +63,8 @@ void Form::closeEvent(QCloseEvent* event) {
     done(QDialog::Accepted);
 }
 
-void Form::reject() { close(); }
+void Form::reject() {
+    close();
+}
 
 } // namespace mq::ui

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "windows/Forms.h"
-#include "widgets/MessageBox.h"
+#include "app/Forms.h"
 #include "support/TempDir.h"
+#include "widgets/MessageBox.h"
+#include "windows/AppState.h"
 
 #include <gtest/gtest.h>
 

@@ -1,16 +1,19 @@
 #include "windows/calculator/KVCalc.h"
 
-#include "windows/calculator/KVzlm.h"
 #include "model/Calculation.h"
 #include "model/Edition.h"
+#include "settings/KeyTables.h"
+#include "widgets/Layout.h"
+#include "widgets/MessageBox.h"
+#include "widgets/Style.h"
 #include "windows/calculator/KVcache.h"
 #include "windows/calculator/KVfile.h"
 #include "windows/calculator/KVmrx.h"
 #include "windows/calculator/KVtds.h"
-#include "widgets/Layout.h"
-#include "widgets/MessageBox.h"
-#include "widgets/Style.h"
-#include "settings/KeyTables.h"
+#include "windows/calculator/KVzlm.h"
+#include "windows/help/HLPns.h"
+#include "windows/products/KVprod.h"
+#include "windows/stats/KVstats.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -97,7 +100,7 @@ mq::ui::Bevel* makePanel(QWidget* parent, const QString& name, const Rect& r) {
 
 } // namespace
 
-TFormKV::TFormKV(mq::ui::Forms& forms_, mq::ui::AppState& state_, QWidget* parent)
+TFormKV::TFormKV(mq::ui::WindowRegistry& forms_, mq::ui::AppState& state_, QWidget* parent)
     : Form(forms_, state_, parent) {
     setObjectName("FormKV");
     setWindowTitle("KVCalc");
@@ -339,8 +342,7 @@ void TFormKV::BtnCalcClick() {
 }
 
 void TFormKV::BtnDetailsClick() {
-    if (forms.FormStats)
-        if (Form* stats = Form::find(forms, "FormStats")) stats->showModal();
+    if (forms.FormStats) forms.FormStats->showModal();
 }
 
 void TFormKV::BtnExitCalcClick() {
@@ -372,8 +374,7 @@ void TFormKV::BtnNSClearClick() {
 }
 
 void TFormKV::BtnNSHelpClick() {
-    if (forms.FormHelpNS)
-        if (Form* help = Form::find(forms, "FormHelpNS")) help->showModeless();
+    if (forms.FormHelpNS) forms.FormHelpNS->showModeless();
 }
 
 void TFormKV::nameSpaceCleared(QCheckBox* box, float mq::Figures::*figure) {
@@ -426,8 +427,7 @@ void TFormKV::BtnZLMsClick() {
 }
 
 void TFormKV::BtnProductsClick() {
-    if (forms.FormProd)
-        if (Form* products = Form::find(forms, "FormProd")) products->showModal();
+    if (forms.FormProd) forms.FormProd->showModal();
 }
 
 void TFormKV::BtnTDSClick() {

@@ -21,7 +21,7 @@ struct Edition;
 // are published for the report.
 class TFormKV : public mq::ui::Form {
 public:
-    TFormKV(mq::ui::Forms& forms, mq::ui::AppState& state, QWidget* parent = nullptr);
+    TFormKV(mq::ui::WindowRegistry& forms, mq::ui::AppState& state, QWidget* parent = nullptr);
 
     void FormCreate() override;
 

@@ -1,8 +1,8 @@
 #include "windows/calculator/KVcache.h"
 
 #include "model/Configuration.h"
-#include "widgets/Layout.h"
 #include "settings/KeyTables.h"
+#include "widgets/Layout.h"
 
 #include <QPushButton>
 
@@ -30,7 +30,7 @@ const QStringList kBuiltInLines{
 };
 } // namespace
 
-TFormFileCache::TFormFileCache(mq::ui::Forms& forms_, mq::ui::AppState& state_, QWidget* parent)
+TFormFileCache::TFormFileCache(mq::ui::WindowRegistry& forms_, mq::ui::AppState& state_, QWidget* parent)
     : Form(forms_, state_, parent) {
     using namespace mq::ui;
     setObjectName("FormFileCache");

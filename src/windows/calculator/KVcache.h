@@ -9,7 +9,7 @@ class QPushButton;
 // The client file cache dialog: the file cache per client that the calculation reads when it runs.
 class TFormFileCache : public mq::ui::Form {
 public:
-    TFormFileCache(mq::ui::Forms& forms, mq::ui::AppState& state, QWidget* parent = nullptr);
+    TFormFileCache(mq::ui::WindowRegistry& forms, mq::ui::AppState& state, QWidget* parent = nullptr);
 
     void FormCreate() override;
     void BtnFCExitClick();

@@ -1,8 +1,8 @@
 #include "windows/calculator/KVfile.h"
 
 #include "model/Configuration.h"
-#include "widgets/Layout.h"
 #include "settings/KeyTables.h"
+#include "widgets/Layout.h"
 
 #include <QPushButton>
 #include <QTextDocument>
@@ -26,7 +26,7 @@ const QStringList kBuiltInLines{
 };
 } // namespace
 
-TFormAvgFile::TFormAvgFile(mq::ui::Forms& forms_, mq::ui::AppState& state_, QWidget* parent)
+TFormAvgFile::TFormAvgFile(mq::ui::WindowRegistry& forms_, mq::ui::AppState& state_, QWidget* parent)
     : Form(forms_, state_, parent) {
     using namespace mq::ui;
     setObjectName("FormAvgFile");

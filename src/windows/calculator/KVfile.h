@@ -9,7 +9,7 @@ class QPushButton;
 // The average file size dialog: the size the calculation uses to count the files that fit.
 class TFormAvgFile : public mq::ui::Form {
 public:
-    TFormAvgFile(mq::ui::Forms& forms, mq::ui::AppState& state, QWidget* parent = nullptr);
+    TFormAvgFile(mq::ui::WindowRegistry& forms, mq::ui::AppState& state, QWidget* parent = nullptr);
 
     void FormCreate() override;
     void SpeedButton1Click();

@@ -1,10 +1,10 @@
 #include "windows/calculator/KVmrx.h"
 
-#include "windows/calculator/KVCalc.h"
 #include "model/MirroredServer.h"
+#include "settings/KeyTables.h"
 #include "widgets/Layout.h"
 #include "widgets/Style.h"
-#include "settings/KeyTables.h"
+#include "windows/calculator/KVCalc.h"
 
 #include <QGroupBox>
 #include <QPushButton>
@@ -25,7 +25,7 @@ constexpr Rect BtnMRXok{318, 92, 75, 25};
 } // namespace design
 } // namespace
 
-TFormMRX::TFormMRX(mq::ui::Forms& forms_, mq::ui::AppState& state_, QWidget* parent)
+TFormMRX::TFormMRX(mq::ui::WindowRegistry& forms_, mq::ui::AppState& state_, QWidget* parent)
     : Form(forms_, state_, parent) {
     using namespace mq::ui;
     setObjectName("FormMRX");

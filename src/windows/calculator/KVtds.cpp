@@ -1,9 +1,9 @@
 #include "windows/calculator/KVtds.h"
 
 #include "model/DirectoryServices.h"
-#include "windows/calculator/KVCalc.h"
-#include "widgets/Layout.h"
 #include "settings/KeyTables.h"
+#include "widgets/Layout.h"
+#include "windows/calculator/KVCalc.h"
 
 #include <QPushButton>
 #include <QToolButton>
@@ -28,7 +28,7 @@ QString qs(std::string_view text) {
 }
 } // namespace
 
-TFormTDS::TFormTDS(mq::ui::Forms& forms_, mq::ui::AppState& state_, QWidget* parent)
+TFormTDS::TFormTDS(mq::ui::WindowRegistry& forms_, mq::ui::AppState& state_, QWidget* parent)
     : Form(forms_, state_, parent) {
     using namespace mq::ui;
     setObjectName("FormTDS");

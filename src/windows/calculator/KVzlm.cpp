@@ -34,7 +34,7 @@ QString qs(std::string_view text) {
 }
 } // namespace
 
-TFormZLM::TFormZLM(mq::ui::Forms& forms_, mq::ui::AppState& state_, QWidget* parent)
+TFormZLM::TFormZLM(mq::ui::WindowRegistry& forms_, mq::ui::AppState& state_, QWidget* parent)
     : Form(forms_, state_, parent) {
     using namespace mq::ui;
     setObjectName("FormZLM");

@@ -3,6 +3,8 @@
 #include "windows/calculator/KVCalc.h"
 #include "widgets/ControlEvents.h"
 #include "widgets/LabelEffect.h"
+#include "windows/help/HLPmac.h"
+#include "windows/help/HLPpq.h"
 #include "windows/products/LayoutEditor.h"
 #include "model/ReportBuilder.h"
 #include "settings/KeyTables.h"
@@ -32,15 +34,9 @@ bool enabledItself(const QWidget* widget) {
     return !widget->testAttribute(Qt::WA_ForceDisabled);
 }
 
-// Opens a help window of the application shell, modally, once it exists.
-void showHelp(const mq::ui::Forms& forms, bool exists, const char* objectName) {
-    if (exists)
-        if (mq::ui::Form* help = mq::ui::Form::find(forms, objectName)) help->showModal();
-}
-
 } // namespace
 
-TFormProd::TFormProd(mq::ui::Forms& forms_, mq::ui::AppState& state_, QWidget* parent)
+TFormProd::TFormProd(mq::ui::WindowRegistry& forms_, mq::ui::AppState& state_, QWidget* parent)
     : Form(forms_, state_, parent) {
     buildWindow();
     connectHandlers();
@@ -209,7 +205,7 @@ void TFormProd::macFieldExit() {
 }
 
 void TFormProd::BtnMacHelpClick() {
-    showHelp(forms, forms.FormHLPmac != nullptr, "FormHLPmac");
+    if (forms.FormHLPmac) forms.FormHLPmac->showModal();
 }
 
 // Router.
@@ -385,5 +381,5 @@ void TFormProd::EUserChange() {
 }
 
 void TFormProd::BtnPQHelpClick() {
-    showHelp(forms, forms.FormHLPpq != nullptr, "FormHLPpq");
+    if (forms.FormHLPpq) forms.FormHLPpq->showModal();
 }
