@@ -153,8 +153,8 @@ void TMainForm::FormShow() {
 void TMainForm::selectEdition(std::int32_t osFlag) {
     TFormKV* calculator = forms.FormKV;
     if (!calculator) return;
-    calculator->OSFlag = osFlag;
-    calculator->BaseCoreOS = mq::findEdition(osFlag)->baseCoreOS;
+    calculator->setOsFlag(osFlag);
+    calculator->setBaseCoreOS(mq::findEdition(osFlag)->baseCoreOS);
     calculator->showModal();
 }
 

@@ -246,7 +246,7 @@ void TFormKV::FormShow() {
     RGBlocksize->setItemIndex(0);
     // 2. Show the option boxes that an edition may hide.
     CBoxCDSupport->show();
-    if (forms.FormZLM) forms.FormZLM->CBoptivol->show();
+    if (forms.FormZLM) forms.FormZLM->showOptivol(true);
     CBoxCompression->show();
     CBoxSuballocation->show();
     // 3. Clear the options; clearing CD support runs its off-action.
@@ -294,10 +294,30 @@ void TFormKV::applyEdition(const mq::Edition& edition) {
     }
     if (!edition.showsCD) {
         CBoxCDSupport->hide();
-        if (forms.FormZLM) forms.FormZLM->CBoptivol->hide();
+        if (forms.FormZLM) forms.FormZLM->showOptivol(false);
     }
     if (!edition.showsMirrored) GroupMRX->hide();
     if (!edition.showsDirectory) GroupTDS->hide();
+}
+
+bool TFormKV::cdSupport() const {
+    return CBoxCDSupport->isChecked();
+}
+
+void TFormKV::receiveModulesTotal(const QString& text) {
+    EZlmTotalMem->setText(text);
+}
+
+void TFormKV::receiveProductsTotal(const QString& text) {
+    EProductTotalMem->setText(text);
+}
+
+void TFormKV::receiveDirectoryTotal(const QString& text) {
+    ETdsTotalMem->setText(text);
+}
+
+void TFormKV::receiveMirroredTotal(const QString& text) {
+    EMrxTotalMem->setText(text);
 }
 
 mq::CalcInputs TFormKV::readInputs() const {
@@ -319,8 +339,8 @@ mq::CalcInputs TFormKV::readInputs() const {
     in.cdCapacityMB = ECDdiskCapacity->value();
     // The two small dialogs hand over no total: a value still typed in them when they closed (an
     // average file size of 0 would divide by zero) is read as leaving the field will bound it.
-    if (forms.FormFileCache) in.fileCachePerClient = forms.FormFileCache->EFilecache->boundedValue();
-    if (forms.FormAvgFile) in.avgFileSize = forms.FormAvgFile->EAvgFilesize->boundedValue();
+    if (forms.FormFileCache) in.fileCachePerClient = forms.FormFileCache->fileCachePerClient();
+    if (forms.FormAvgFile) in.avgFileSize = forms.FormAvgFile->averageFileSize();
     in.modulesText = EZlmTotalMem->text().toStdString();
     in.productsText = EProductTotalMem->text().toStdString();
     in.directoryText = ETdsTotalMem->text().toStdString();
@@ -399,7 +419,7 @@ void TFormKV::BtnCDClearClick() {
 }
 
 void TFormKV::setOptivol(bool checked) {
-    if (forms.FormZLM) forms.FormZLM->CBoptivol->setChecked(checked); // runs the dialog's own row action
+    if (forms.FormZLM) forms.FormZLM->setCdSupport(checked);
 }
 
 void TFormKV::CBoxCDSupportClick() {

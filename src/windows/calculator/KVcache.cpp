@@ -50,6 +50,10 @@ void TFormFileCache::FormCreate() {
     loadTexts(mq::texts::FormFileCache);
 }
 
+std::int32_t TFormFileCache::fileCachePerClient() const {
+    return EFilecache->boundedValue();
+}
+
 void TFormFileCache::BtnFCExitClick() {
     close();
 }

@@ -3,6 +3,8 @@
 #include "widgets/Controls.h"
 #include "windows/Form.h"
 
+#include <cstdint>
+
 class QLabel;
 class QPushButton;
 
@@ -13,6 +15,10 @@ public:
 
     void FormCreate() override;
     void BtnFCExitClick();
+
+    // The file cache per client in kilobytes, as leaving the field will bound it: the dialog hands
+    // over no total, so a value still being typed counts as entered.
+    std::int32_t fileCachePerClient() const;
 
     mq::ui::Memo* Memo1;
     QLabel* Label1;

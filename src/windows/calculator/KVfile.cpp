@@ -48,6 +48,10 @@ void TFormAvgFile::FormCreate() {
     loadTexts(mq::texts::FormAvgFile);
 }
 
+std::int32_t TFormAvgFile::averageFileSize() const {
+    return EAvgFilesize->boundedValue();
+}
+
 void TFormAvgFile::SpeedButton1Click() {
     close();
 }

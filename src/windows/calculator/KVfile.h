@@ -3,6 +3,8 @@
 #include "widgets/Controls.h"
 #include "windows/Form.h"
 
+#include <cstdint>
+
 class QLabel;
 class QPushButton;
 
@@ -13,6 +15,10 @@ public:
 
     void FormCreate() override;
     void SpeedButton1Click();
+
+    // The average file size in kilobytes, as leaving the field will bound it (never 0): the dialog
+    // hands over no total, so a value still being typed counts as entered.
+    std::int32_t averageFileSize() const;
 
     QLabel* Label1;
     mq::ui::SpinEdit* EAvgFilesize;

@@ -64,5 +64,5 @@ void TFormTDS::BtnClrClick() {
 }
 
 void TFormTDS::FormClose() {
-    if (forms.FormKV) forms.FormKV->ETdsTotalMem->setText(ETotalTDSmem->text());
+    if (forms.FormKV) forms.FormKV->receiveDirectoryTotal(ETotalTDSmem->text());
 }

@@ -98,7 +98,7 @@ void TFormZLM::BtnZLMclearClick() {
     for (std::size_t i = 0; i < mq::kOptivolIndex; ++i)
         rows_[i]->setChecked(false);
     // 2. OPTIVOL follows the calculator's CD support box.
-    const bool cdSupport = forms.FormKV && forms.FormKV->CBoxCDSupport->isChecked();
+    const bool cdSupport = forms.FormKV && forms.FormKV->cdSupport();
     if (mq::clearUnchecksOptivol(cdSupport)) CBoptivol->setChecked(false);
     StdZlmMem = mq::clearedStdZlmMem(cdSupport);
     ETotalmem->setText(QString::fromStdString(mq::modulesTotalText(0, StdZlmMem)));
@@ -106,10 +106,18 @@ void TFormZLM::BtnZLMclearClick() {
     EotherZLM->setValue(mq::kClearedOtherModules);
 }
 
+void TFormZLM::showOptivol(bool shown) {
+    CBoptivol->setVisible(shown);
+}
+
+void TFormZLM::setCdSupport(bool checked) {
+    CBoptivol->setChecked(checked);
+}
+
 void TFormZLM::BtnZLMExitClick() {
     close();
 }
 
 void TFormZLM::FormClose() {
-    if (forms.FormKV) forms.FormKV->EZlmTotalMem->setText(ETotalmem->text());
+    if (forms.FormKV) forms.FormKV->receiveModulesTotal(ETotalmem->text());
 }

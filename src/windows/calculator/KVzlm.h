@@ -24,6 +24,11 @@ public:
     void BtnZLMclearClick();
     void BtnZLMExitClick();
 
+    // OPTIVOL is offered only by the editions that show CD support.
+    void showOptivol(bool shown);
+    // The calculator's CD support box: checks or unchecks OPTIVOL, which runs the row's click.
+    void setCdSupport(bool checked);
+
     // The sum of the sizes of the checked standard rows.
     std::int32_t StdZlmMem = 0;
 

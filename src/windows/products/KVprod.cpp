@@ -99,11 +99,11 @@ void TFormProd::setOuterWidth(int width) {
 }
 
 void TFormProd::FormClose() {
-    if (forms.FormKV) forms.FormKV->EProductTotalMem->setText(EProdTotalmem->text());
+    if (forms.FormKV) forms.FormKV->receiveProductsTotal(EProdTotalmem->text());
 }
 
 std::int32_t TFormProd::osFlag() const {
-    return forms.FormKV ? forms.FormKV->OSFlag : 0;
+    return forms.FormKV ? forms.FormKV->osFlag() : 0;
 }
 
 mq::ProductsSnapshot TFormProd::productsSnapshot() const {
