@@ -1,8 +1,9 @@
 #pragma once
 
+#include "app/Forms.h"
 #include "model/Edition.h"
 #include "settings/Settings.h"
-#include "windows/Forms.h"
+#include "windows/AppState.h"
 
 #include <cstdlib>
 #include <memory>
@@ -28,8 +29,8 @@ void create(std::unique_ptr<Window>& window, Window*& entry, Forms& forms, AppSt
 template <class Calculator> void selectEdition(Calculator& calculator, int osFlag) {
     const mq::Edition* edition = mq::findEdition(osFlag);
     if (!edition) edition = &mq::kEditions.front();
-    calculator.OSFlag = edition->osFlag;
-    calculator.BaseCoreOS = edition->baseCoreOS;
+    calculator.setOsFlag(edition->osFlag);
+    calculator.setBaseCoreOS(edition->baseCoreOS);
 }
 
 } // namespace mq::ui::preview

@@ -17,6 +17,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <utility>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -48,7 +49,15 @@ int main(int argc, char** argv) {
     if (extra == "CD") {
         kv->CBoxCDSupport->setChecked(true);
     } else if (!extra.isEmpty()) {
-        if (auto* dialog = mq::ui::Form::find(forms, extra)) dialog->showModeless();
+        const std::pair<const char*, mq::ui::Form*> dialogs[] = {
+            {"FormFileCache", forms.FormFileCache},
+            {"FormAvgFile", forms.FormAvgFile},
+            {"FormZLM", forms.FormZLM},
+            {"FormMRX", forms.FormMRX},
+            {"FormTDS", forms.FormTDS},
+        };
+        for (const auto& [name, dialog] : dialogs)
+            if (extra == name) dialog->showModeless();
     }
     return app.exec();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/Forms.h"
 #include "windows/Form.h"
 
 #include <QString>

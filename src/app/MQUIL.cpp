@@ -42,7 +42,8 @@ constexpr EditionButton kEditionButtons[] = {
 
 } // namespace
 
-TMainForm::TMainForm(Forms& forms_, AppState& state_) : Form(forms_, state_), Midi(kMusicFile) {
+TMainForm::TMainForm(Forms& forms_, AppState& state_)
+    : Form(forms_, state_), Midi(kMusicFile), forms(forms_) {
     setObjectName("MainForm");
     setWindowTitle("Memquill");
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -152,8 +153,8 @@ void TMainForm::FormShow() {
 void TMainForm::selectEdition(std::int32_t osFlag) {
     TFormKV* calculator = forms.FormKV;
     if (!calculator) return;
-    calculator->OSFlag = osFlag;
-    calculator->BaseCoreOS = mq::findEdition(osFlag)->baseCoreOS;
+    calculator->setOsFlag(osFlag);
+    calculator->setBaseCoreOS(mq::findEdition(osFlag)->baseCoreOS);
     calculator->showModal();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/Forms.h"
 #include "audio/MidiPlayer.h"
 #include "windows/Form.h"
 
@@ -61,4 +62,8 @@ private:
     void stepGauge(int from, int to);
     bool musicFileExists() const;
     void musicError();
+
+    // The whole registry: besides the windows of the subsystems, the main window reaches the splash
+    // and the about box.
+    mq::ui::Forms& forms;
 };

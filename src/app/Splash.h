@@ -1,7 +1,8 @@
 #pragma once
 
+#include "app/Forms.h"
 #include "settings/Settings.h"
-#include "windows/Forms.h"
+#include "windows/AppState.h"
 
 #include <QElapsedTimer>
 #include <QWidget>

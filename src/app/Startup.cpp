@@ -30,7 +30,7 @@ using ui::Forms;
 
 namespace {
 
-template <class Window, Window* Forms::*slot> constexpr WindowEntry entry(std::string_view name) {
+template <class Window, auto slot> constexpr WindowEntry entry(std::string_view name) {
     return {
         name,
         [](Forms& forms, AppState& state) -> QWidget* {

@@ -3,14 +3,14 @@
 #include "widgets/EventGuard.h"
 #include "widgets/TextApplier.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QScreen>
 #include <QShowEvent>
 
 namespace mq::ui {
 
-Form::Form(Forms& forms_, AppState& state_, QWidget* parent) : QDialog(parent), forms(forms_), state(state_) {
+Form::Form(WindowRegistry& forms_, AppState& state_, QWidget* parent)
+    : QDialog(parent), forms(forms_), state(state_) {
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 }
 
@@ -29,14 +29,6 @@ void Form::showModeless() {
     show();
     raise();
     activateWindow();
-}
-
-Form* Form::find(const Forms& registry, const QString& objectName) {
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        auto* form = dynamic_cast<Form*>(window);
-        if (form && &form->forms == &registry && form->objectName() == objectName) return form;
-    }
-    return nullptr;
 }
 
 void Form::setClientSize(int width, int height) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "settings/TextLoader.h"
+#include "windows/AppState.h"
 #include "windows/Forms.h"
 
 #include <QDialog>
@@ -11,7 +12,7 @@ namespace mq::ui {
 // close (a button or the close box) runs FormClose and hides the window, which keeps its state.
 class Form : public QDialog {
 public:
-    Form(Forms& forms, AppState& state, QWidget* parent = nullptr);
+    Form(WindowRegistry& forms, AppState& state, QWidget* parent = nullptr);
     ~Form() override;
 
     // Runs once, right after the window is built: loads its texts.
@@ -21,10 +22,6 @@ public:
     void showModal();
     // Shows the window and returns at once.
     void showModeless();
-
-    // The registry's window with this object name, for a window that opens one of another
-    // subsystem without including its class. Null when it does not exist (yet).
-    static Form* find(const Forms& forms, const QString& objectName);
 
 protected:
     virtual void FormShow() {}
@@ -42,7 +39,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void reject() override; // Escape closes like the close box
 
-    Forms& forms;
+    WindowRegistry& forms;
     AppState& state;
 };
 

@@ -1,11 +1,5 @@
 #pragma once
 
-#include <QString>
-
-#include <filesystem>
-
-class TMainForm;
-class TAboutBox;
 class TFormKV;
 class TFormFileCache;
 class TFormZLM;
@@ -17,29 +11,13 @@ class TFormHLPmac;
 class TFormAvgFile;
 class TFormProd;
 class TFormHLPpq;
-class TSplashScreen;
 
 namespace mq::ui {
 
-// Values that live for the whole run, each owned by the window that names it.
-struct AppState {
-    std::filesystem::path SettingsPath;
-    QString CaptionPrefix; // "D28", put in front of the calculator's caption
-    bool MusicOn = true;
-    bool MoreDetails = false;
-    // The layout editor's counters of components added so far.
-    int LabelCount = 0;
-    int EditCount = 0;
-    int CheckCount = 0;
-    int FrameCount = 0;
-};
-
-// One object per window, created once by start-up in its order; a window reaches another through
-// the registry it was given. Null until that window exists.
-struct Forms {
-    TSplashScreen* SplashScreen = nullptr;
-    TMainForm* MainForm = nullptr;
-    TAboutBox* AboutBox = nullptr;
+// The windows of the subsystems, one object each, created once by start-up in this order; a window
+// reaches another through the registry it was given. Null until that window exists. The
+// application shell extends it with its own windows.
+struct WindowRegistry {
     TFormKV* FormKV = nullptr;
     TFormFileCache* FormFileCache = nullptr;
     TFormZLM* FormZLM = nullptr;

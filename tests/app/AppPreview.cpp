@@ -8,12 +8,16 @@
 #include "app/Startup.h"
 #include "widgets/Style.h"
 #include "windows/Form.h"
+#include "windows/help/HLPmac.h"
+#include "windows/help/HLPns.h"
+#include "windows/help/HLPpq.h"
 
 #include <QApplication>
 #include <QTimer>
 
 #include <cstdlib>
 #include <iostream>
+#include <utility>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
@@ -40,7 +44,12 @@ int main(int argc, char* argv[]) {
         // The main window brings up the about box once it is on screen; take it down again.
         QTimer::singleShot(300, [&forms] { forms.AboutBox->hide(); });
     } else if (mode == "help") {
-        auto* help = mq::ui::Form::find(forms, args.value(2));
+        const std::pair<const char*, mq::ui::Form*> helpWindows[] = {{"FormHelpNS", forms.FormHelpNS},
+                                                                     {"FormHLPmac", forms.FormHLPmac},
+                                                                     {"FormHLPpq", forms.FormHLPpq}};
+        mq::ui::Form* help = nullptr;
+        for (const auto& [name, window] : helpWindows)
+            if (args.value(2) == name) help = window;
         if (!help) {
             std::cerr << "no window " << args.value(2).toStdString() << "\n";
             return 2;

@@ -32,6 +32,14 @@ using mq::test::expectedGauge;
 using mq::test::ToolEnded;
 using mq::ui::BoxKind;
 
+// Whether a window of the tool with this object name exists.
+bool windowExists(const std::string& name) {
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    return std::any_of(windows.begin(), windows.end(), [&](const QWidget* window) {
+        return dynamic_cast<const mq::ui::Form*>(window) && window->objectName().toStdString() == name;
+    });
+}
+
 // The designed creation order of every window but the splash.
 const std::vector<std::string> kDesignedOrder{
     "MainForm", "AboutBox",  "FormKV",     "FormFileCache", "FormZLM",  "FormHelpNS", "FormMRX",
@@ -112,9 +120,7 @@ TEST_F(Startup, CreatesEveryWindowOnceInOrderEachLoadingItsTextsDuringItsCreatio
         // This window and those before it exist; the ones after it do not yet.
         const auto at = std::find(order.begin(), order.end(), std::string(name)) - order.begin();
         for (std::size_t i = 0; i < order.size(); ++i)
-            EXPECT_EQ(mq::ui::Form::find(forms, QString::fromStdString(order[i])) != nullptr,
-                      static_cast<long>(i) <= at)
-                << order[i];
+            EXPECT_EQ(windowExists(order[i]), static_cast<long>(i) <= at) << order[i];
         if (name == "MainForm") {
             EXPECT_EQ(gauge.back(), 100);
             EXPECT_EQ(forms.SplashScreen, nullptr) << "released by the main window";

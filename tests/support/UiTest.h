@@ -1,8 +1,9 @@
 #pragma once
 
+#include "app/Forms.h"
 #include "support/TempDir.h"
 #include "widgets/MessageBox.h"
-#include "windows/Forms.h"
+#include "windows/AppState.h"
 
 #include <gtest/gtest.h>
 

@@ -11,6 +11,9 @@
 #include "windows/calculator/KVmrx.h"
 #include "windows/calculator/KVtds.h"
 #include "windows/calculator/KVzlm.h"
+#include "windows/help/HLPns.h"
+#include "windows/products/KVprod.h"
+#include "windows/stats/KVstats.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -97,7 +100,7 @@ mq::ui::Bevel* makePanel(QWidget* parent, const QString& name, const Rect& r) {
 
 } // namespace
 
-TFormKV::TFormKV(mq::ui::Forms& forms_, mq::ui::AppState& state_, QWidget* parent)
+TFormKV::TFormKV(mq::ui::WindowRegistry& forms_, mq::ui::AppState& state_, QWidget* parent)
     : Form(forms_, state_, parent) {
     setObjectName("FormKV");
     setWindowTitle("KVCalc");
@@ -243,7 +246,7 @@ void TFormKV::FormShow() {
     RGBlocksize->setItemIndex(0);
     // 2. Show the option boxes that an edition may hide.
     CBoxCDSupport->show();
-    if (forms.FormZLM) forms.FormZLM->CBoptivol->show();
+    if (forms.FormZLM) forms.FormZLM->showOptivol(true);
     CBoxCompression->show();
     CBoxSuballocation->show();
     // 3. Clear the options; clearing CD support runs its off-action.
@@ -291,10 +294,30 @@ void TFormKV::applyEdition(const mq::Edition& edition) {
     }
     if (!edition.showsCD) {
         CBoxCDSupport->hide();
-        if (forms.FormZLM) forms.FormZLM->CBoptivol->hide();
+        if (forms.FormZLM) forms.FormZLM->showOptivol(false);
     }
     if (!edition.showsMirrored) GroupMRX->hide();
     if (!edition.showsDirectory) GroupTDS->hide();
+}
+
+bool TFormKV::cdSupport() const {
+    return CBoxCDSupport->isChecked();
+}
+
+void TFormKV::receiveModulesTotal(const QString& text) {
+    EZlmTotalMem->setText(text);
+}
+
+void TFormKV::receiveProductsTotal(const QString& text) {
+    EProductTotalMem->setText(text);
+}
+
+void TFormKV::receiveDirectoryTotal(const QString& text) {
+    ETdsTotalMem->setText(text);
+}
+
+void TFormKV::receiveMirroredTotal(const QString& text) {
+    EMrxTotalMem->setText(text);
 }
 
 mq::CalcInputs TFormKV::readInputs() const {
@@ -316,8 +339,8 @@ mq::CalcInputs TFormKV::readInputs() const {
     in.cdCapacityMB = ECDdiskCapacity->value();
     // The two small dialogs hand over no total: a value still typed in them when they closed (an
     // average file size of 0 would divide by zero) is read as leaving the field will bound it.
-    if (forms.FormFileCache) in.fileCachePerClient = forms.FormFileCache->EFilecache->boundedValue();
-    if (forms.FormAvgFile) in.avgFileSize = forms.FormAvgFile->EAvgFilesize->boundedValue();
+    if (forms.FormFileCache) in.fileCachePerClient = forms.FormFileCache->fileCachePerClient();
+    if (forms.FormAvgFile) in.avgFileSize = forms.FormAvgFile->averageFileSize();
     in.modulesText = EZlmTotalMem->text().toStdString();
     in.productsText = EProductTotalMem->text().toStdString();
     in.directoryText = ETdsTotalMem->text().toStdString();
@@ -339,8 +362,7 @@ void TFormKV::BtnCalcClick() {
 }
 
 void TFormKV::BtnDetailsClick() {
-    if (forms.FormStats)
-        if (Form* stats = Form::find(forms, "FormStats")) stats->showModal();
+    if (forms.FormStats) forms.FormStats->showModal();
 }
 
 void TFormKV::BtnExitCalcClick() {
@@ -372,8 +394,7 @@ void TFormKV::BtnNSClearClick() {
 }
 
 void TFormKV::BtnNSHelpClick() {
-    if (forms.FormHelpNS)
-        if (Form* help = Form::find(forms, "FormHelpNS")) help->showModeless();
+    if (forms.FormHelpNS) forms.FormHelpNS->showModeless();
 }
 
 void TFormKV::nameSpaceCleared(QCheckBox* box, float mq::Figures::*figure) {
@@ -398,7 +419,7 @@ void TFormKV::BtnCDClearClick() {
 }
 
 void TFormKV::setOptivol(bool checked) {
-    if (forms.FormZLM) forms.FormZLM->CBoptivol->setChecked(checked); // runs the dialog's own row action
+    if (forms.FormZLM) forms.FormZLM->setCdSupport(checked);
 }
 
 void TFormKV::CBoxCDSupportClick() {
@@ -426,8 +447,7 @@ void TFormKV::BtnZLMsClick() {
 }
 
 void TFormKV::BtnProductsClick() {
-    if (forms.FormProd)
-        if (Form* products = Form::find(forms, "FormProd")) products->showModal();
+    if (forms.FormProd) forms.FormProd->showModal();
 }
 
 void TFormKV::BtnTDSClick() {

@@ -21,18 +21,31 @@ struct Edition;
 // are published for the report.
 class TFormKV : public mq::ui::Form {
 public:
-    TFormKV(mq::ui::Forms& forms, mq::ui::AppState& state, QWidget* parent = nullptr);
+    TFormKV(mq::ui::WindowRegistry& forms, mq::ui::AppState& state, QWidget* parent = nullptr);
 
     void FormCreate() override;
 
-    // Published: the main window writes both before it shows the calculator; writing only stores.
-    std::int32_t OSFlag = 0;
-    std::int32_t BaseCoreOS = 0;
+    // The edition: the main window sets both before it shows the calculator; setting only stores.
+    std::int32_t osFlag() const { return OSFlag; }
+    void setOsFlag(std::int32_t osFlag) { OSFlag = osFlag; }
+    std::int32_t baseCoreOS() const { return BaseCoreOS; }
+    void setBaseCoreOS(std::int32_t baseCoreOS) { BaseCoreOS = baseCoreOS; }
+
+    // Whether the disks have CD support.
+    bool cdSupport() const;
+
+    // The sub-totals that the sizing dialogs hand over when they close. Each sets its field's text,
+    // which runs the field's change action when the text really changes.
+    void receiveModulesTotal(const QString& text);
+    void receiveProductsTotal(const QString& text);
+    void receiveDirectoryTotal(const QString& text);
+    void receiveMirroredTotal(const QString& text);
+
+    // The configuration as "Calculate" would read it now.
+    mq::CalcInputs readInputs() const;
 
     // The twenty figures, read-only: those of the last calculation, or 0 before the first one.
     const mq::Figures& figures() const { return figures_; }
-    // The calculator's inputs as its fields and the two small dialogs hold them now.
-    mq::CalcInputs readInputs() const;
     float FileCacheMem() const { return figures_.FileCacheMem; }
     float BlockSize() const { return figures_.BlockSize; }
     float UsableDiskMB() const { return figures_.UsableDiskMB; }
@@ -53,6 +66,10 @@ public:
     float NSTotalMem() const { return figures_.NSTotalMem; }
     float AvgFileNumber() const { return figures_.AvgFileNumber; }
     float AvgFileSize() const { return figures_.AvgFileSize; }
+
+    // The edition as stored by the setters above; the statistics report reads them directly.
+    std::int32_t OSFlag = 0;
+    std::int32_t BaseCoreOS = 0;
 
     // General disk values.
     QGroupBox* GroupDisk;

@@ -30,7 +30,7 @@ const QStringList kBuiltInLines{
 };
 } // namespace
 
-TFormFileCache::TFormFileCache(mq::ui::Forms& forms_, mq::ui::AppState& state_, QWidget* parent)
+TFormFileCache::TFormFileCache(mq::ui::WindowRegistry& forms_, mq::ui::AppState& state_, QWidget* parent)
     : Form(forms_, state_, parent) {
     using namespace mq::ui;
     setObjectName("FormFileCache");
@@ -48,6 +48,10 @@ TFormFileCache::TFormFileCache(mq::ui::Forms& forms_, mq::ui::AppState& state_, 
 
 void TFormFileCache::FormCreate() {
     loadTexts(mq::texts::FormFileCache);
+}
+
+std::int32_t TFormFileCache::fileCachePerClient() const {
+    return EFilecache->boundedValue();
 }
 
 void TFormFileCache::BtnFCExitClick() {

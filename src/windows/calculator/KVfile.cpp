@@ -26,7 +26,7 @@ const QStringList kBuiltInLines{
 };
 } // namespace
 
-TFormAvgFile::TFormAvgFile(mq::ui::Forms& forms_, mq::ui::AppState& state_, QWidget* parent)
+TFormAvgFile::TFormAvgFile(mq::ui::WindowRegistry& forms_, mq::ui::AppState& state_, QWidget* parent)
     : Form(forms_, state_, parent) {
     using namespace mq::ui;
     setObjectName("FormAvgFile");
@@ -46,6 +46,10 @@ TFormAvgFile::TFormAvgFile(mq::ui::Forms& forms_, mq::ui::AppState& state_, QWid
 
 void TFormAvgFile::FormCreate() {
     loadTexts(mq::texts::FormAvgFile);
+}
+
+std::int32_t TFormAvgFile::averageFileSize() const {
+    return EAvgFilesize->boundedValue();
 }
 
 void TFormAvgFile::SpeedButton1Click() {

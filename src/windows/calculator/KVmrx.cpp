@@ -25,7 +25,7 @@ constexpr Rect BtnMRXok{318, 92, 75, 25};
 } // namespace design
 } // namespace
 
-TFormMRX::TFormMRX(mq::ui::Forms& forms_, mq::ui::AppState& state_, QWidget* parent)
+TFormMRX::TFormMRX(mq::ui::WindowRegistry& forms_, mq::ui::AppState& state_, QWidget* parent)
     : Form(forms_, state_, parent) {
     using namespace mq::ui;
     setObjectName("FormMRX");
@@ -54,7 +54,7 @@ void TFormMRX::FormCreate() {
 }
 
 void TFormMRX::FormShow() {
-    EmrxIOmem->setValue(mq::mrxDefaultMB(forms.FormKV ? forms.FormKV->OSFlag : 0));
+    EmrxIOmem->setValue(mq::mrxDefaultMB(forms.FormKV ? forms.FormKV->osFlag() : 0));
     deriveTexts();
 }
 
@@ -74,5 +74,5 @@ void TFormMRX::BtnMRXokClick() {
 }
 
 void TFormMRX::FormClose() {
-    if (forms.FormKV) forms.FormKV->EMrxTotalMem->setText(ETotalMRXmem->text());
+    if (forms.FormKV) forms.FormKV->receiveMirroredTotal(ETotalMRXmem->text());
 }

@@ -11,7 +11,7 @@ class QPushButton;
 // sub-total it hands to the calculator on every close) and in bytes.
 class TFormMRX : public mq::ui::Form {
 public:
-    TFormMRX(mq::ui::Forms& forms, mq::ui::AppState& state, QWidget* parent = nullptr);
+    TFormMRX(mq::ui::WindowRegistry& forms, mq::ui::AppState& state, QWidget* parent = nullptr);
 
     void FormCreate() override;
     void EmrxIOmemChange();

@@ -28,7 +28,7 @@ QString qs(std::string_view text) {
 }
 } // namespace
 
-TFormTDS::TFormTDS(mq::ui::Forms& forms_, mq::ui::AppState& state_, QWidget* parent)
+TFormTDS::TFormTDS(mq::ui::WindowRegistry& forms_, mq::ui::AppState& state_, QWidget* parent)
     : Form(forms_, state_, parent) {
     using namespace mq::ui;
     setObjectName("FormTDS");
@@ -64,5 +64,5 @@ void TFormTDS::BtnClrClick() {
 }
 
 void TFormTDS::FormClose() {
-    if (forms.FormKV) forms.FormKV->ETdsTotalMem->setText(ETotalTDSmem->text());
+    if (forms.FormKV) forms.FormKV->receiveDirectoryTotal(ETotalTDSmem->text());
 }

@@ -11,7 +11,7 @@ class QToolButton;
 // server holds replicas of. Every close hands its total to the calculator.
 class TFormTDS : public mq::ui::Form {
 public:
-    TFormTDS(mq::ui::Forms& forms, mq::ui::AppState& state, QWidget* parent = nullptr);
+    TFormTDS(mq::ui::WindowRegistry& forms, mq::ui::AppState& state, QWidget* parent = nullptr);
 
     void FormCreate() override;
     void BtnTDSokClick();

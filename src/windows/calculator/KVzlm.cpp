@@ -35,7 +35,7 @@ constexpr Rect BtnZLMExit{171, 143, 75, 25};
 
 } // namespace
 
-TFormZLM::TFormZLM(mq::ui::Forms& forms_, mq::ui::AppState& state_, QWidget* parent)
+TFormZLM::TFormZLM(mq::ui::WindowRegistry& forms_, mq::ui::AppState& state_, QWidget* parent)
     : Form(forms_, state_, parent) {
     using namespace mq::ui;
     setObjectName("FormZLM");
@@ -104,7 +104,7 @@ void TFormZLM::EotherZLMChange() {
 
 void TFormZLM::BtnZLMclearClick() {
     // OPTIVOL follows the calculator's CD support box.
-    const bool cdSupport = forms.FormKV && forms.FormKV->CBoxCDSupport->isChecked();
+    const bool cdSupport = forms.FormKV && forms.FormKV->cdSupport();
     act([&] { model_.clear(cdSupport); });
 }
 
@@ -121,5 +121,5 @@ void TFormZLM::setCdSupport(bool checked) {
 }
 
 void TFormZLM::FormClose() {
-    if (forms.FormKV) forms.FormKV->EZlmTotalMem->setText(ETotalmem->text());
+    if (forms.FormKV) forms.FormKV->receiveModulesTotal(ETotalmem->text());
 }

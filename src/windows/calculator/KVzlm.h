@@ -18,7 +18,7 @@ class QToolButton;
 // support box only.
 class TFormZLM : public mq::ui::Form {
 public:
-    TFormZLM(mq::ui::Forms& forms, mq::ui::AppState& state, QWidget* parent = nullptr);
+    TFormZLM(mq::ui::WindowRegistry& forms, mq::ui::AppState& state, QWidget* parent = nullptr);
 
     void FormCreate() override;
     void EotherZLMChange();

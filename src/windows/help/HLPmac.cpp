@@ -2,7 +2,7 @@
 
 #include "settings/KeyTables.h"
 
-TFormHLPmac::TFormHLPmac(mq::ui::Forms& forms_, mq::ui::AppState& state_)
+TFormHLPmac::TFormHLPmac(mq::ui::WindowRegistry& forms_, mq::ui::AppState& state_)
     : HelpForm(forms_, state_, {"FormHLPmac", "Help: Korvane for Macintosh", 303, 140, "Memo1"},
                {
                    "Enter the appropiate values to calculate the requirements for ",

@@ -5,7 +5,7 @@
 // Help on the Macintosh services page of the products window (modal).
 class TFormHLPmac : public HelpForm {
 public:
-    TFormHLPmac(mq::ui::Forms& forms, mq::ui::AppState& state);
+    TFormHLPmac(mq::ui::WindowRegistry& forms, mq::ui::AppState& state);
     void FormCreate() override;
 
     mq::ui::Memo* Memo1;

@@ -3,7 +3,7 @@
 #include "settings/KeyTables.h"
 #include "widgets/Modality.h"
 
-TFormHelpNS::TFormHelpNS(mq::ui::Forms& forms_, mq::ui::AppState& state_)
+TFormHelpNS::TFormHelpNS(mq::ui::WindowRegistry& forms_, mq::ui::AppState& state_)
     : HelpForm(forms_, state_, {"FormHelpNS", "Help: Filesize/Namespaces", 371, 163, "Memo"},
                {
                    "Filenumbers and Namespaces have a major impact on the DET requirements. ",

@@ -5,7 +5,7 @@
 // Help on file counts and name spaces, opened beside the calculator (not modal).
 class TFormHelpNS : public HelpForm {
 public:
-    TFormHelpNS(mq::ui::Forms& forms, mq::ui::AppState& state);
+    TFormHelpNS(mq::ui::WindowRegistry& forms, mq::ui::AppState& state);
     void FormCreate() override;
 
     mq::ui::Memo* Memo;

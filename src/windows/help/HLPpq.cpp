@@ -2,7 +2,7 @@
 
 #include "settings/KeyTables.h"
 
-TFormHLPpq::TFormHLPpq(mq::ui::Forms& forms_, mq::ui::AppState& state_)
+TFormHLPpq::TFormHLPpq(mq::ui::WindowRegistry& forms_, mq::ui::AppState& state_)
     : HelpForm(forms_, state_, {"FormHLPpq", "Help: Postora", 337, 155, "Memo1"},
                {
                    "Postora calculations are currently under investigation, ",

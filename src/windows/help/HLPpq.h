@@ -5,7 +5,7 @@
 // Help on the groupware server page of the products window (modal).
 class TFormHLPpq : public HelpForm {
 public:
-    TFormHLPpq(mq::ui::Forms& forms, mq::ui::AppState& state);
+    TFormHLPpq(mq::ui::WindowRegistry& forms, mq::ui::AppState& state);
     void FormCreate() override;
 
     mq::ui::Memo* Memo1;

@@ -5,7 +5,7 @@
 
 using namespace mq::ui;
 
-HelpForm::HelpForm(Forms& forms_, AppState& state_, const Design& design, const QStringList& lines)
+HelpForm::HelpForm(WindowRegistry& forms_, AppState& state_, const Design& design, const QStringList& lines)
     : Form(forms_, state_) {
     setObjectName(design.objectName);
     setWindowTitle(design.caption);

@@ -19,7 +19,8 @@ protected:
         int height;
         const char* memoName;
     };
-    HelpForm(mq::ui::Forms& forms, mq::ui::AppState& state, const Design& design, const QStringList& lines);
+    HelpForm(mq::ui::WindowRegistry& forms, mq::ui::AppState& state, const Design& design,
+             const QStringList& lines);
 
     // Its font is fitted to its lines' width whenever they change (on screen) or it is shown.
     mq::ui::Memo* memo() const { return memo_; }

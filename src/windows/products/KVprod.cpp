@@ -1,12 +1,14 @@
 #include "windows/products/KVprod.h"
-#include "widgets/Text.h"
 
 #include "model/ReportBuilder.h"
 #include "settings/KeyTables.h"
 #include "settings/Settings.h"
 #include "widgets/ControlEvents.h"
 #include "widgets/LabelEffect.h"
+#include "widgets/Text.h"
 #include "windows/calculator/KVCalc.h"
+#include "windows/help/HLPmac.h"
+#include "windows/help/HLPpq.h"
 #include "windows/products/LayoutEditor.h"
 
 #include <QCheckBox>
@@ -39,15 +41,9 @@ void showItem(mq::ui::RadioGroup* group, int item) {
     if (group->itemIndex() != item) group->setItemIndex(item);
 }
 
-// Opens a help window of the application shell, modally, once it exists.
-void showHelp(const mq::ui::Forms& forms, bool exists, const char* objectName) {
-    if (exists)
-        if (mq::ui::Form* help = mq::ui::Form::find(forms, objectName)) help->showModal();
-}
-
 } // namespace
 
-TFormProd::TFormProd(mq::ui::Forms& forms_, mq::ui::AppState& state_, QWidget* parent)
+TFormProd::TFormProd(mq::ui::WindowRegistry& forms_, mq::ui::AppState& state_, QWidget* parent)
     : Form(forms_, state_, parent) {
     buildWindow();
     connectHandlers();
@@ -55,7 +51,7 @@ TFormProd::TFormProd(mq::ui::Forms& forms_, mq::ui::AppState& state_, QWidget* p
 
 template <class Action> void TFormProd::act(Action action) {
     if (showingModel_) return;
-    model_.setEdition(forms.FormKV ? forms.FormKV->OSFlag : 0);
+    model_.setEdition(forms.FormKV ? forms.FormKV->osFlag() : 0);
     action();
     showModel();
 }
@@ -128,7 +124,7 @@ void TFormProd::FormCreate() {
 }
 
 void TFormProd::FormClose() {
-    if (forms.FormKV) forms.FormKV->EProductTotalMem->setText(EProdTotalmem->text());
+    if (forms.FormKV) forms.FormKV->receiveProductsTotal(EProdTotalmem->text());
 }
 
 mq::ProductsSnapshot TFormProd::productsSnapshot() const {
@@ -198,7 +194,7 @@ void TFormProd::CBoxKVMacEnableClick() {
 }
 
 void TFormProd::BtnMacHelpClick() {
-    showHelp(forms, forms.FormHLPmac != nullptr, "FormHLPmac");
+    if (forms.FormHLPmac) forms.FormHLPmac->showModal();
 }
 
 void TFormProd::CBoxQRXenabledClick() {
@@ -234,5 +230,5 @@ void TFormProd::RBtnPostoraClick() {
 }
 
 void TFormProd::BtnPQHelpClick() {
-    showHelp(forms, forms.FormHLPpq != nullptr, "FormHLPpq");
+    if (forms.FormHLPpq) forms.FormHLPpq->showModal();
 }

@@ -29,7 +29,7 @@ class LayoutEditor;
 // window keeps its state and its page for the whole run.
 class TFormProd : public mq::ui::Form {
 public:
-    TFormProd(mq::ui::Forms& forms, mq::ui::AppState& state, QWidget* parent = nullptr);
+    TFormProd(mq::ui::WindowRegistry& forms, mq::ui::AppState& state, QWidget* parent = nullptr);
 
     void FormCreate() override;
 

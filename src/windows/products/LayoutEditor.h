@@ -1,6 +1,6 @@
 #pragma once
 
-#include "windows/Forms.h"
+#include "windows/AppState.h"
 #include "windows/products/ProductPages.h"
 
 #include <QObject>

@@ -99,7 +99,7 @@ private:
 
 // The state of the last estimate as the calculator, the file cache dialog and the products
 // window hold it now.
-mq::ReportSnapshot reportSnapshot(const mq::ui::Forms& forms, const mq::ui::AppState& state) {
+mq::ReportSnapshot reportSnapshot(const mq::ui::WindowRegistry& forms, const mq::ui::AppState& state) {
     const mq::ProductsSnapshot products = mq::report::productsSnapshot(forms);
     if (const TFormKV* kv = forms.FormKV) {
         const mq::CalcInputs in = kv->readInputs();
@@ -113,7 +113,7 @@ mq::ReportSnapshot reportSnapshot(const mq::ui::Forms& forms, const mq::ui::AppS
 
 } // namespace
 
-TFormStats::TFormStats(mq::ui::Forms& forms_, mq::ui::AppState& state_, QWidget* parent)
+TFormStats::TFormStats(mq::ui::WindowRegistry& forms_, mq::ui::AppState& state_, QWidget* parent)
     : Form(forms_, state_, parent) {
     setObjectName("FormStats");
     setWindowTitle("Server Statistics");

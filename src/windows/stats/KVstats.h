@@ -10,7 +10,7 @@ class QToolButton;
 // normal or the detailed level, in plain or bold type, printed or copied on request.
 class TFormStats : public mq::ui::Form {
 public:
-    TFormStats(mq::ui::Forms& forms, mq::ui::AppState& state, QWidget* parent = nullptr);
+    TFormStats(mq::ui::WindowRegistry& forms, mq::ui::AppState& state, QWidget* parent = nullptr);
 
     void FormCreate() override;
 

@@ -4,7 +4,7 @@
 
 namespace mq::report {
 
-ProductsSnapshot productsSnapshot(const ui::Forms& forms) {
+ProductsSnapshot productsSnapshot(const ui::WindowRegistry& forms) {
     return forms.FormProd ? forms.FormProd->productsSnapshot() : ProductsSnapshot{};
 }
 

@@ -7,6 +7,6 @@ namespace mq::report {
 
 // The products part of the report: the products window's check boxes and page figures at the
 // moment of the run, or every box unchecked and every figure 0 while `forms.FormProd` is null.
-ProductsSnapshot productsSnapshot(const ui::Forms& forms);
+ProductsSnapshot productsSnapshot(const ui::WindowRegistry& forms);
 
 } // namespace mq::report

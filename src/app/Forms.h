@@ -1,0 +1,19 @@
+#pragma once
+
+#include "windows/Forms.h"
+
+class TSplashScreen;
+class TMainForm;
+class TAboutBox;
+
+namespace mq::ui {
+
+// Every window of the run: those of the subsystems and the application shell's own. Start-up fills
+// it; a test makes a fresh one.
+struct Forms : WindowRegistry {
+    TSplashScreen* SplashScreen = nullptr;
+    TMainForm* MainForm = nullptr;
+    TAboutBox* AboutBox = nullptr;
+};
+
+} // namespace mq::ui

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+#include <filesystem>
+
+namespace mq::ui {
+
+// Values that live for the whole run, each owned by the window that names it. Start-up owns the
+// one object; a test makes a fresh one.
+struct AppState {
+    std::filesystem::path SettingsPath;
+    QString CaptionPrefix; // "D28", put in front of the calculator's caption
+    bool MusicOn = true;
+    bool MoreDetails = false;
+    // The layout editor's counters of components added so far.
+    int LabelCount = 0;
+    int EditCount = 0;
+    int CheckCount = 0;
+    int FrameCount = 0;
+};
+
+} // namespace mq::ui
