@@ -33,27 +33,30 @@ int main(int argc, char** argv) {
     const bool on = argc > 2 && QString::fromLocal8Bit(argv[2]) == "on";
     mq::ui::preview::selectEdition(*kv, argc > 3 ? std::atoi(argv[3]) : 3);
 
-    products->TabBook->setCurrentIndex(page);
+    // The window's controls, found by their object names as the text loader finds them.
+    const auto box = [&](const char* name) { return products->findChild<QCheckBox*>(name); };
+    const auto spin = [&](const char* name) { return products->findChild<mq::ui::SpinEdit*>(name); };
+    products->findChild<QTabWidget*>("TabBook")->setCurrentIndex(page);
     products->showModeless();
     if (on) {
         switch (page) {
         case 0:
-            products->CBoxKVMacEnable->setChecked(true);
-            products->EMacAfpSess->setValue(10);
+            box("CBoxKVMacEnable")->setChecked(true);
+            spin("EMacAfpSess")->setValue(10);
             break;
         case 1:
-            products->CBoxQRXenabled->setChecked(true);
-            products->CBsna->setChecked(true);
-            products->CBppp->setChecked(true);
-            products->ELinkPPP->setValue(4);
+            box("CBoxQRXenabled")->setChecked(true);
+            box("CBsna")->setChecked(true);
+            box("CBppp")->setChecked(true);
+            spin("ELinkPPP")->setValue(4);
             break;
         case 2:
-            for (QCheckBox* box : {products->CBNMS, products->CBnmsAgent, products->CBKVC, products->CBVideo})
-                box->setChecked(true);
+            for (const char* name : {"CBNMS", "CBnmsAgent", "CBKVC", "CBVideo"})
+                box(name)->setChecked(true);
             break;
         case 3:
-            products->RBtnPostora->setItemIndex(1);
-            products->EUser->setValue(300);
+            products->findChild<mq::ui::RadioGroup*>("RBtnPostora")->setItemIndex(1);
+            spin("EUser")->setValue(300);
             break;
         default:
             break;

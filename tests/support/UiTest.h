@@ -7,8 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QObject>
 #include <QString>
 
+#include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <filesystem>
 #include <string>
@@ -25,6 +28,20 @@ struct ToolEnded {
 std::string shippedSettings();
 // The shipped settings with `key=...` lines of the given keys removed from every section.
 std::string settingsWithout(const std::vector<std::string>& keys);
+
+// The control of this class and object name inside `window`, found as the text loader finds it. A
+// name that is not there once fails the test and ends it at once: a test must not act on no control
+// or on the wrong one.
+template <class W> W* widget(const QObject* window, const char* name) {
+    const QList<W*> found = window->findChildren<W*>(QString::fromLatin1(name));
+    if (found.size() != 1) {
+        ADD_FAILURE() << window->objectName().toStdString() << " has " << found.size()
+                      << " controls of the asked class named " << name;
+        std::fflush(stdout);
+        std::abort();
+    }
+    return found.front();
+}
 
 // A window test: a fresh registry and state, a settings file in a temporary folder, and a box
 // responder that fails the test on any box it was not told to expect.

@@ -41,6 +41,8 @@ public:
     const mq::GroupwareParts& groupwareParts() const { return model_.groupwareParts(); }
     // What the statistics report reads of this window.
     mq::ProductsSnapshot productsSnapshot() const;
+    // The layout editor's strip and handlers.
+    mq::LayoutEditor* layoutEditor() const { return Editor; }
 
     // Window.
     void BtnProdClearClick();

@@ -17,6 +17,7 @@ namespace {
 using mq::test::ProductSettings;
 using mq::test::ProductWindowTest;
 using mq::test::ToolEnded;
+using mq::test::widget;
 using mq::ui::BoxKind;
 
 TEST_F(ProductWindowTest, NoBuildsNothingEvenWithPagesPresent) {
@@ -192,8 +193,9 @@ TEST_F(ProductWindowTest, ExtensionFieldsEnterNeitherTheTotalNorTheReport) {
     forms.FormStats = &stats;
     stats.FormCreate();
     open(2);
-    QTest::mouseClick(prod->CBNMS, Qt::LeftButton, {}, QPoint(6, prod->CBNMS->height() / 2));
-    ASSERT_EQ(prod->EProdTotalmem->text(), "4000");
+    QTest::mouseClick(widget<QCheckBox>(prod.get(), "CBNMS"), Qt::LeftButton, {},
+                      QPoint(6, widget<QCheckBox>(prod.get(), "CBNMS")->height() / 2));
+    ASSERT_EQ(widget<mq::ui::Edit>(prod.get(), "EProdTotalmem")->text(), "4000");
     stats.showModeless();
     const QStringList report = stats.Memo->lines();
     stats.close();
@@ -208,11 +210,11 @@ TEST_F(ProductWindowTest, ExtensionFieldsEnterNeitherTheTotalNorTheReport) {
     QTest::keyClicks(field, "9999");
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
     ASSERT_TRUE(box->isChecked());
-    QTest::mouseClick(prod->BtnProdClear, Qt::LeftButton);
+    QTest::mouseClick(widget<QToolButton>(prod.get(), "BtnProdClear"), Qt::LeftButton);
 
     EXPECT_EQ(field->text(), "9999") << "clear leaves an extension page alone";
     EXPECT_TRUE(box->isChecked());
-    EXPECT_EQ(prod->EProdTotalmem->text(), "4000");
+    EXPECT_EQ(widget<mq::ui::Edit>(prod.get(), "EProdTotalmem")->text(), "4000");
     EXPECT_EQ(prod->figures().TotalProdMem, figures.TotalProdMem);
     stats.showModeless();
     EXPECT_EQ(stats.Memo->lines(), report);

@@ -40,8 +40,8 @@ protected:
     // Shows the products window, modeless, on a notebook page.
     void open(int page);
 
-    LayoutEditor& editor() const { return *prod->Editor; }
-    QTabWidget* tabs() const { return prod->TabBook; }
+    LayoutEditor& editor() const { return *prod->layoutEditor(); }
+    QTabWidget* tabs() const { return widget<QTabWidget>(prod.get(), "TabBook"); }
     // A control of the products window by its name; fails the test when there is none.
     template <class T = QWidget> T* named(const QString& name) const {
         T* found = prod->findChild<T*>(name);

@@ -6,11 +6,14 @@
 
 #include <QString>
 
+#include <array>
 #include <memory>
 #include <ostream>
 #include <string>
 
 class QAbstractButton;
+class QCheckBox;
+class QLabel;
 class QLineEdit;
 class QWidget;
 
@@ -41,6 +44,11 @@ protected:
     static void click(QAbstractButton* button);
     static void typeInto(QLineEdit* field, const QString& text);
     static void leave(QWidget* field);
+
+    // The controls of a page that come in a table, in the table's order.
+    std::array<mq::ui::SpinEdit*, kMacFields.size()> macFields() const;
+    std::array<QLabel*, kMacFields.size()> macLabels() const;
+    std::array<QCheckBox*, kProtocolCount> protocolBoxes() const;
 
     QString total() const;
     // The calculator's products sub-total, which every close of the window writes.

@@ -29,6 +29,7 @@ namespace {
 
 using mq::test::ProductsTest;
 using mq::test::ToolEnded;
+using mq::test::widget;
 using mq::ui::BoxKind;
 
 enum Page { Mac = 0, Router = 1, Agents = 2, Groupware = 3 };
@@ -71,15 +72,15 @@ void expectLaidOut(const QWidget* container, QRect bounds = {}) {
 void expectWholeWindowLaidOut(TFormProd& prod) {
     // The layout editor's strip lies right of the narrow window and is cut off there.
     expectLaidOut(&prod, QRect(0, 0, 474, 272));
-    const int shown = prod.TabBook->currentIndex();
-    for (int i = 0; i < prod.TabBook->count(); ++i) {
-        prod.TabBook->setCurrentIndex(i);
-        QWidget* page = prod.TabBook->widget(i);
+    const int shown = widget<QTabWidget>(&prod, "TabBook")->currentIndex();
+    for (int i = 0; i < widget<QTabWidget>(&prod, "TabBook")->count(); ++i) {
+        widget<QTabWidget>(&prod, "TabBook")->setCurrentIndex(i);
+        QWidget* page = widget<QTabWidget>(&prod, "TabBook")->widget(i);
         expectLaidOut(page);
         for (const QGroupBox* group : page->findChildren<QGroupBox*>())
             expectLaidOut(group);
     }
-    prod.TabBook->setCurrentIndex(shown);
+    widget<QTabWidget>(&prod, "TabBook")->setCurrentIndex(shown);
 }
 
 TEST_F(ProductsTest, StartsAsDesigned) {
@@ -87,42 +88,53 @@ TEST_F(ProductsTest, StartsAsDesigned) {
     EXPECT_EQ(prod->objectName(), "FormProd");
     EXPECT_EQ(prod->windowTitle(), "Products");
     EXPECT_EQ(prod->height(), 272);
-    EXPECT_EQ(prod->TabBook->geometry(), QRect(0, 0, 321, 217));
-    ASSERT_EQ(prod->TabBook->count(), 4);
+    EXPECT_EQ(widget<QTabWidget>(prod.get(), "TabBook")->geometry(), QRect(0, 0, 321, 217));
+    ASSERT_EQ(widget<QTabWidget>(prod.get(), "TabBook")->count(), 4);
     const QStringList captions{"KV for Mac", "QRX", "Agents", "Postora"};
     for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(prod->TabBook->tabText(i), captions[i]);
-    EXPECT_EQ(prod->TabBook->currentIndex(), Mac);
+        EXPECT_EQ(widget<QTabWidget>(prod.get(), "TabBook")->tabText(i), captions[i]);
+    EXPECT_EQ(widget<QTabWidget>(prod.get(), "TabBook")->currentIndex(), Mac);
 
     EXPECT_EQ(total(), "0");
-    EXPECT_FALSE(prod->EProdTotalmem->isReadOnly());
-    EXPECT_EQ(prod->EProdTotalmem->palette().color(QPalette::Text), QColor(Qt::blue));
-    EXPECT_EQ(prod->BtnProdExit->text(), "Ok");
-    EXPECT_EQ(prod->BtnProdExit->focusPolicy(), Qt::NoFocus);
-    EXPECT_EQ(prod->BtnProdClear->focusPolicy(), Qt::NoFocus);
-    EXPECT_EQ(prod->BtnProdClear->toolTip(), "Clear displayed tab-values");
-    EXPECT_EQ(prod->RamLabel->text(), "Estimated Requirement (kb):");
+    EXPECT_FALSE(widget<mq::ui::Edit>(prod.get(), "EProdTotalmem")->isReadOnly());
+    EXPECT_EQ(widget<mq::ui::Edit>(prod.get(), "EProdTotalmem")->palette().color(QPalette::Text),
+              QColor(Qt::blue));
+    EXPECT_EQ(widget<QPushButton>(prod.get(), "BtnProdExit")->text(), "Ok");
+    EXPECT_EQ(widget<QPushButton>(prod.get(), "BtnProdExit")->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(widget<QToolButton>(prod.get(), "BtnProdClear")->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(widget<QToolButton>(prod.get(), "BtnProdClear")->toolTip(), "Clear displayed tab-values");
+    EXPECT_EQ(widget<QLabel>(prod.get(), "RamLabel")->text(), "Estimated Requirement (kb):");
 
     // Only the enable boxes, the agents' boxes, the groupware switch and the help buttons work.
-    for (std::size_t i = 0; i < prod->macFields.size(); ++i)
-        EXPECT_FALSE(prod->macFields[i]->isEnabled() || prod->macLabels[i]->isEnabled()) << i;
-    for (QCheckBox* box : prod->protocolBoxes)
+    for (std::size_t i = 0; i < macFields().size(); ++i)
+        EXPECT_FALSE(macFields()[i]->isEnabled() || macLabels()[i]->isEnabled()) << i;
+    for (QCheckBox* box : protocolBoxes())
         EXPECT_FALSE(box->isEnabled()) << box->objectName().toStdString();
     for (QWidget* w : std::initializer_list<QWidget*>{
-             prod->LabelMac8, prod->ELinkPPP, prod->RGbuffersize, prod->LabelTotBuffers, prod->TotalRcvBuf,
-             prod->EPktRcvBuffers, prod->EVideoClnts, prod->RBtnAccessMode, prod->EUser, prod->EditProcTyp,
-             prod->EditRAM, prod->EFileThreads, prod->ETcpThreads})
+             widget<QLabel>(prod.get(), "LabelMac8"), widget<mq::ui::SpinEdit>(prod.get(), "ELinkPPP"),
+             widget<mq::ui::RadioGroup>(prod.get(), "RGbuffersize"),
+             widget<QLabel>(prod.get(), "LabelTotBuffers"), widget<mq::ui::Edit>(prod.get(), "TotalRcvBuf"),
+             widget<mq::ui::SpinEdit>(prod.get(), "EPktRcvBuffers"),
+             widget<mq::ui::SpinEdit>(prod.get(), "EVideoClnts"),
+             widget<mq::ui::RadioGroup>(prod.get(), "RBtnAccessMode"),
+             widget<mq::ui::SpinEdit>(prod.get(), "EUser"), widget<mq::ui::Edit>(prod.get(), "EditProcTyp"),
+             widget<mq::ui::Edit>(prod.get(), "EditRAM"),
+             widget<mq::ui::SpinEdit>(prod.get(), "EFileThreads"),
+             widget<mq::ui::SpinEdit>(prod.get(), "ETcpThreads")})
         EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{prod->CBoxKVMacEnable, prod->BtnMacHelp, prod->CBoxQRXenabled,
-                                         prod->Label3, prod->CBNMS, prod->CBnmsAgent, prod->CBtrafAgent,
-                                         prod->CBKVC, prod->CBVideo, prod->RBtnPostora, prod->BtnPQHelp})
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             widget<QCheckBox>(prod.get(), "CBoxKVMacEnable"), widget<QToolButton>(prod.get(), "BtnMacHelp"),
+             widget<QCheckBox>(prod.get(), "CBoxQRXenabled"), widget<QLabel>(prod.get(), "Label3"),
+             widget<QCheckBox>(prod.get(), "CBNMS"), widget<QCheckBox>(prod.get(), "CBnmsAgent"),
+             widget<QCheckBox>(prod.get(), "CBtrafAgent"), widget<QCheckBox>(prod.get(), "CBKVC"),
+             widget<QCheckBox>(prod.get(), "CBVideo"), widget<mq::ui::RadioGroup>(prod.get(), "RBtnPostora"),
+             widget<QToolButton>(prod.get(), "BtnPQHelp")})
         EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
-    EXPECT_TRUE(prod->WarningLabel->isHidden());
-    EXPECT_EQ(prod->EditRAM->text(), "");
-    EXPECT_EQ(prod->RBtnPostora->itemIndex(), 0);
-    EXPECT_EQ(prod->RBtnAccessMode->itemIndex(), 0);
-    EXPECT_EQ(prod->EUser->text(), "1");
+    EXPECT_TRUE(widget<mq::ui::LabelEffect>(prod.get(), "WarningLabel")->isHidden());
+    EXPECT_EQ(widget<mq::ui::Edit>(prod.get(), "EditRAM")->text(), "");
+    EXPECT_EQ(widget<mq::ui::RadioGroup>(prod.get(), "RBtnPostora")->itemIndex(), 0);
+    EXPECT_EQ(widget<mq::ui::RadioGroup>(prod.get(), "RBtnAccessMode")->itemIndex(), 0);
+    EXPECT_EQ(widget<mq::ui::SpinEdit>(prod.get(), "EUser")->text(), "1");
 
     expectWholeWindowLaidOut(*prod);
 }
@@ -135,10 +147,10 @@ TEST_F(ProductsTest, TakesItsTextsFromTheLanguageSection) {
     const auto text = [&](const char* key) { return QString::fromStdString(reader.text(key)); };
     EXPECT_EQ(german.windowTitle(), text("K1"));
     EXPECT_NE(german.windowTitle(), "Products");
-    EXPECT_EQ(german.Label1->text(), text("K2"));
-    EXPECT_EQ(german.CBoxKVMacEnable->text(), text("K3"));
-    EXPECT_EQ(german.CBoxQRXenabled->text(), text("K3"));
-    EXPECT_EQ(german.LabelMac8->text(), text("K4"));
+    EXPECT_EQ(widget<QLabel>(&german, "Label1")->text(), text("K2"));
+    EXPECT_EQ(widget<QCheckBox>(&german, "CBoxKVMacEnable")->text(), text("K3"));
+    EXPECT_EQ(widget<QCheckBox>(&german, "CBoxQRXenabled")->text(), text("K3"));
+    EXPECT_EQ(widget<QLabel>(&german, "LabelMac8")->text(), text("K4"));
     german.showModeless();
     expectWholeWindowLaidOut(german);
 }
@@ -171,7 +183,7 @@ TEST_P(DebugWidth, ShowsTheEditorStripOnlyForYes) {
         expectBox(mq::ui::BoxKind::Confirmation,
                   "This switches the Layout-Editor on, which is not yet ready. Continue?",
                   mq::ui::Answer::No);
-    QTest::mouseClick(window.Label1, Qt::LeftButton);
+    QTest::mouseClick(widget<QLabel>(&window, "Label1"), Qt::LeftButton);
     EXPECT_EQ(window.width(), c.width);
 }
 
@@ -184,14 +196,14 @@ INSTANTIATE_TEST_SUITE_P(Settings, DebugWidth,
 
 TEST_F(ProductsTest, TypedTotalIsHandedOverUnchangedUntilAPageEventRecalculates) {
     open(Agents);
-    click(prod->CBNMS);
-    typeInto(prod->EProdTotalmem, " 12x");
+    click(widget<QCheckBox>(prod.get(), "CBNMS"));
+    typeInto(widget<mq::ui::Edit>(prod.get(), "EProdTotalmem"), " 12x");
     prod->close();
     EXPECT_EQ(handedOver(), " 12x");
 
     open(Agents);
     EXPECT_EQ(total(), " 12x");
-    click(prod->CBKVC);
+    click(widget<QCheckBox>(prod.get(), "CBKVC"));
     EXPECT_EQ(total(), "6000");
     prod->close();
     EXPECT_EQ(handedOver(), "6000");
@@ -206,8 +218,8 @@ class EveryClose : public ProductsTest, public testing::WithParamInterface<Close
 
 TEST_P(EveryClose, HandsTheTotalToTheCalculator) {
     open(Agents);
-    click(prod->CBNMS);
-    click(prod->CBKVC);
+    click(widget<QCheckBox>(prod.get(), "CBNMS"));
+    click(widget<QCheckBox>(prod.get(), "CBKVC"));
     EXPECT_EQ(total(), "6000");
     EXPECT_EQ(handedOver(), "0");
     GetParam().close(*prod);
@@ -217,23 +229,26 @@ TEST_P(EveryClose, HandsTheTotalToTheCalculator) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, EveryClose,
-    testing::Values(CloseCase{"Ok", [](TFormProd& w) { QTest::mouseClick(w.BtnProdExit, Qt::LeftButton); }},
+    testing::Values(CloseCase{"Ok",
+                              [](TFormProd& w) {
+                                  QTest::mouseClick(widget<QPushButton>(&w, "BtnProdExit"), Qt::LeftButton);
+                              }},
                     CloseCase{"CloseBox", [](TFormProd& w) { w.close(); }},
                     CloseCase{"Escape", [](TFormProd& w) { QTest::keyClick(&w, Qt::Key_Escape); }}),
     [](const testing::TestParamInfo<CloseCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ProductsTest, KeepsItsStateAndPageBetweenShowingsAndEditions) {
     open(Router);
-    click(prod->CBoxQRXenabled);
-    prod->TabBook->setCurrentIndex(Agents);
-    click(prod->CBNMS);
+    click(widget<QCheckBox>(prod.get(), "CBoxQRXenabled"));
+    widget<QTabWidget>(prod.get(), "TabBook")->setCurrentIndex(Agents);
+    click(widget<QCheckBox>(prod.get(), "CBNMS"));
     prod->close();
     setEdition(1);
 
     prod->showModeless();
-    EXPECT_EQ(prod->TabBook->currentIndex(), Agents);
-    EXPECT_TRUE(prod->CBNMS->isChecked());
-    EXPECT_TRUE(prod->CBoxQRXenabled->isChecked());
+    EXPECT_EQ(widget<QTabWidget>(prod.get(), "TabBook")->currentIndex(), Agents);
+    EXPECT_TRUE(widget<QCheckBox>(prod.get(), "CBNMS")->isChecked());
+    EXPECT_TRUE(widget<QCheckBox>(prod.get(), "CBoxQRXenabled")->isChecked());
     EXPECT_FIGURE(prod->figures().RouterMem, 12496.484375);
     EXPECT_EQ(total(), "16496");
 }
@@ -243,14 +258,14 @@ class ClearPage : public ProductsTest, public testing::WithParamInterface<int> {
 protected:
     void sizeEveryPage() {
         open(Mac);
-        click(prod->CBoxKVMacEnable);
-        prod->TabBook->setCurrentIndex(Router);
-        click(prod->CBoxQRXenabled);
-        prod->TabBook->setCurrentIndex(Agents);
-        click(prod->CBNMS);
-        click(prod->CBKVC);
-        prod->TabBook->setCurrentIndex(Groupware);
-        click(prod->RBtnPostora->item(1));
+        click(widget<QCheckBox>(prod.get(), "CBoxKVMacEnable"));
+        widget<QTabWidget>(prod.get(), "TabBook")->setCurrentIndex(Router);
+        click(widget<QCheckBox>(prod.get(), "CBoxQRXenabled"));
+        widget<QTabWidget>(prod.get(), "TabBook")->setCurrentIndex(Agents);
+        click(widget<QCheckBox>(prod.get(), "CBNMS"));
+        click(widget<QCheckBox>(prod.get(), "CBKVC"));
+        widget<QTabWidget>(prod.get(), "TabBook")->setCurrentIndex(Groupware);
+        click(widget<mq::ui::RadioGroup>(prod.get(), "RBtnPostora")->item(1));
         ASSERT_EQ(total(), "28564");
     }
 };
@@ -258,8 +273,8 @@ protected:
 TEST_P(ClearPage, ClearsOnlyThePageOnDisplay) {
     const int page = GetParam();
     sizeEveryPage();
-    prod->TabBook->setCurrentIndex(page);
-    QTest::mouseClick(prod->BtnProdClear, Qt::LeftButton);
+    widget<QTabWidget>(prod.get(), "TabBook")->setCurrentIndex(page);
+    QTest::mouseClick(widget<QToolButton>(prod.get(), "BtnProdClear"), Qt::LeftButton);
 
     const mq::ProductFigures& f = prod->figures();
     EXPECT_FIGURE(f.MacMem, page == Mac ? 0.0 : 500.0);
@@ -270,14 +285,14 @@ TEST_P(ClearPage, ClearsOnlyThePageOnDisplay) {
     const char* totals[] = {"28064", "16067", "22564", "18996"};
     EXPECT_EQ(total(), totals[page]);
 
-    EXPECT_EQ(prod->CBoxKVMacEnable->isChecked(), page != Mac);
-    EXPECT_EQ(prod->CBoxQRXenabled->isChecked(), page != Router);
-    EXPECT_EQ(prod->CBNMS->isChecked(), page != Agents);
-    EXPECT_EQ(prod->RBtnPostora->itemIndex(), page == Groupware ? 0 : 1);
-    EXPECT_EQ(prod->EMacTotal->text(), page == Mac ? "0" : "500");
-    EXPECT_EQ(prod->TotalRcvBuf->text(), page == Router ? "0" : "200");
-    EXPECT_EQ(prod->CBKVC->isChecked(), page != Agents);
-    EXPECT_EQ(prod->EditRAM->text(), page == Groupware ? "0" : "9567");
+    EXPECT_EQ(widget<QCheckBox>(prod.get(), "CBoxKVMacEnable")->isChecked(), page != Mac);
+    EXPECT_EQ(widget<QCheckBox>(prod.get(), "CBoxQRXenabled")->isChecked(), page != Router);
+    EXPECT_EQ(widget<QCheckBox>(prod.get(), "CBNMS")->isChecked(), page != Agents);
+    EXPECT_EQ(widget<mq::ui::RadioGroup>(prod.get(), "RBtnPostora")->itemIndex(), page == Groupware ? 0 : 1);
+    EXPECT_EQ(widget<mq::ui::Edit>(prod.get(), "EMacTotal")->text(), page == Mac ? "0" : "500");
+    EXPECT_EQ(widget<mq::ui::Edit>(prod.get(), "TotalRcvBuf")->text(), page == Router ? "0" : "200");
+    EXPECT_EQ(widget<QCheckBox>(prod.get(), "CBKVC")->isChecked(), page != Agents);
+    EXPECT_EQ(widget<mq::ui::Edit>(prod.get(), "EditRAM")->text(), page == Groupware ? "0" : "9567");
 }
 
 std::string pageName(const testing::TestParamInfo<int>& info) {
@@ -288,19 +303,19 @@ std::string pageName(const testing::TestParamInfo<int>& info) {
 INSTANTIATE_TEST_SUITE_P(Pages, ClearPage, testing::Values(Mac, Router, Agents, Groupware), pageName);
 
 TEST_F(ProductsTest, ClearOnAnExtensionPageOnlyRewritesTheTotal) {
-    prod->TabBook->addTab(new QWidget, "Extension");
+    widget<QTabWidget>(prod.get(), "TabBook")->addTab(new QWidget, "Extension");
     open(Agents);
-    click(prod->CBNMS);
-    typeInto(prod->EProdTotalmem, "typed");
-    prod->TabBook->setCurrentIndex(4);
-    QTest::mouseClick(prod->BtnProdClear, Qt::LeftButton);
+    click(widget<QCheckBox>(prod.get(), "CBNMS"));
+    typeInto(widget<mq::ui::Edit>(prod.get(), "EProdTotalmem"), "typed");
+    widget<QTabWidget>(prod.get(), "TabBook")->setCurrentIndex(4);
+    QTest::mouseClick(widget<QToolButton>(prod.get(), "BtnProdClear"), Qt::LeftButton);
     EXPECT_EQ(total(), "4000");
-    EXPECT_TRUE(prod->CBNMS->isChecked());
+    EXPECT_TRUE(widget<QCheckBox>(prod.get(), "CBNMS")->isChecked());
 }
 
 struct HelpCase {
     const char* name;
-    QToolButton* TFormProd::*button;
+    const char* button; // its object name
     std::function<std::unique_ptr<mq::ui::Form>(mq::ui::Forms&, mq::ui::AppState&)> make;
 };
 
@@ -309,7 +324,7 @@ class HelpButton : public ProductsTest, public testing::WithParamInterface<HelpC
 TEST_P(HelpButton, ShowsItsHelpWindowModallyOnceItExists) {
     const HelpCase& c = GetParam();
     open(Mac);
-    QToolButton* button = (*prod).*c.button;
+    QToolButton* button = widget<QToolButton>(prod.get(), c.button);
     click(button); // no help window yet: nothing happens
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 
@@ -330,13 +345,13 @@ TEST_P(HelpButton, ShowsItsHelpWindowModallyOnceItExists) {
 INSTANTIATE_TEST_SUITE_P(
     Buttons, HelpButton,
     testing::Values(
-        HelpCase{"Macintosh", &TFormProd::BtnMacHelp,
+        HelpCase{"Macintosh", "BtnMacHelp",
                  [](mq::ui::Forms& forms, mq::ui::AppState& state) -> std::unique_ptr<mq::ui::Form> {
                      auto help = std::make_unique<TFormHLPmac>(forms, state);
                      forms.FormHLPmac = help.get();
                      return help;
                  }},
-        HelpCase{"Groupware", &TFormProd::BtnPQHelp,
+        HelpCase{"Groupware", "BtnPQHelp",
                  [](mq::ui::Forms& forms, mq::ui::AppState& state) -> std::unique_ptr<mq::ui::Form> {
                      auto help = std::make_unique<TFormHLPpq>(forms, state);
                      forms.FormHLPpq = help.get();
@@ -358,10 +373,10 @@ TEST_F(ProductsTest, ProductsReachTheCalculatorsEstimateAfterTheWindowCloses) {
     bool modal = false;
     QTimer::singleShot(0, prod.get(), [&] {
         modal = QApplication::activeModalWidget() == prod.get();
-        prod->TabBook->setCurrentIndex(Agents);
-        click(prod->CBNMS);
-        click(prod->CBKVC);
-        QTest::mouseClick(prod->BtnProdExit, Qt::LeftButton);
+        widget<QTabWidget>(prod.get(), "TabBook")->setCurrentIndex(Agents);
+        click(widget<QCheckBox>(prod.get(), "CBNMS"));
+        click(widget<QCheckBox>(prod.get(), "CBKVC"));
+        QTest::mouseClick(widget<QPushButton>(prod.get(), "BtnProdExit"), Qt::LeftButton);
         if (prod->isVisible()) prod->close(); // never leave the modal loop running
     });
     QTest::mouseClick(kv->BtnProducts, Qt::LeftButton);
@@ -384,11 +399,11 @@ TEST_F(ProductsTest, ProductsReachTheCalculatorsEstimateAfterTheWindowCloses) {
 
 TEST_F(ProductsTest, GivesTheReportItsBoxesAndPageFigures) {
     open(Mac);
-    click(prod->CBoxKVMacEnable);
-    prod->TabBook->setCurrentIndex(Router);
-    click(prod->CBoxQRXenabled);
-    prod->TabBook->setCurrentIndex(Agents);
-    click(prod->CBtrafAgent);
+    click(widget<QCheckBox>(prod.get(), "CBoxKVMacEnable"));
+    widget<QTabWidget>(prod.get(), "TabBook")->setCurrentIndex(Router);
+    click(widget<QCheckBox>(prod.get(), "CBoxQRXenabled"));
+    widget<QTabWidget>(prod.get(), "TabBook")->setCurrentIndex(Agents);
+    click(widget<QCheckBox>(prod.get(), "CBtrafAgent"));
     const mq::ProductsSnapshot s = prod->productsSnapshot();
     EXPECT_TRUE(s.CBoxKVMacEnable && s.CBoxQRXenabled && s.CBtrafAgent);
     EXPECT_FALSE(s.CBNMS || s.CBnmsAgent || s.CBKVC || s.CBVideo);
