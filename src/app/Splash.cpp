@@ -1,10 +1,10 @@
 #include "app/Splash.h"
 
-#include "widgets/Pictures.h"
+#include "settings/KeyTables.h"
 #include "widgets/Controls.h"
 #include "widgets/PathLabel.h"
+#include "widgets/Pictures.h"
 #include "widgets/TextApplier.h"
-#include "settings/KeyTables.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -36,7 +36,8 @@ protected:
         painter.fillRect(inner, QColor(0x80, 0x80, 0x80));
         const int span = maximum() - minimum();
         const int done = span > 0 ? qRound(double(value() - minimum()) * inner.width() / span) : 0;
-        if (done > 0) painter.fillRect(QRect(inner.left(), inner.top(), done, inner.height()), QColor(0xe0, 0, 0));
+        if (done > 0)
+            painter.fillRect(QRect(inner.left(), inner.top(), done, inner.height()), QColor(0xe0, 0, 0));
         painter.setPen(Qt::black);
         painter.drawText(inner, Qt::AlignCenter | Qt::TextSingleLine, text());
     }
@@ -109,7 +110,7 @@ void TSplashScreen::buildWidgets() {
 void TSplashScreen::FormCreate() {
     state.SettingsPath = mq::locateSettings(directories_);
     LabelPath->setPath(QString::fromStdString(state.SettingsPath.string()));
-    const mq::SettingsReader reader(state.SettingsPath);
+    const mq::SettingsReader reader(state.SettingsPath, state.SettingsCache);
     applyTexts(this, mq::loadTexts(reader, mq::texts::Splash), state.CaptionPrefix);
     Label1->adjustSize();
 }
