@@ -113,7 +113,7 @@ void TMainForm::FormCreate() {
     stepGauge(10, 20);
 
     {
-        const mq::SettingsReader reader(state.SettingsPath);
+        const mq::SettingsReader reader(state.SettingsPath, state.SettingsCache);
         if (reader.read(mq::keys::Music) == "OFF") state.MusicOn = false;
     }
     if (state.MusicOn && musicFileExists()) {

@@ -110,7 +110,7 @@ void TSplashScreen::buildWidgets() {
 void TSplashScreen::FormCreate() {
     state.SettingsPath = mq::locateSettings(directories_);
     LabelPath->setPath(QString::fromStdString(state.SettingsPath.string()));
-    const mq::SettingsReader reader(state.SettingsPath);
+    const mq::SettingsReader reader(state.SettingsPath, state.SettingsCache);
     applyTexts(this, mq::loadTexts(reader, mq::texts::Splash), state.CaptionPrefix);
     Label1->adjustSize();
 }

@@ -114,31 +114,7 @@ bool writtenBefore(const timespec& written, const timespec& now) {
     return n - w > kMargin;
 }
 
-// The file last parsed, kept while it stays as it was.
-struct ParsedSettings {
-    std::mutex lock;
-    fs::path path;
-    FileVersion version;
-    std::shared_ptr<const IniFile> ini;
-};
-
-ParsedSettings& lastParsed() {
-    static ParsedSettings parsed;
-    return parsed;
-}
-
-} // namespace
-
-SettingsReader::SettingsReader(const fs::path& settingsPath) {
-    ParsedSettings& last = lastParsed();
-    const std::lock_guard guard(last.lock);
-    const auto before = versionOf(settingsPath);
-    if (before && last.ini && last.path == settingsPath && last.version == *before) {
-        ini_ = last.ini;
-        return;
-    }
-    timespec readStart{};
-    ::clock_gettime(CLOCK_REALTIME, &readStart);
+std::shared_ptr<const IniFile> parseSettings(const fs::path& settingsPath) {
     std::optional<std::string> text;
     try {
         text = readWholeFile(settingsPath, "the settings file " + settingsPath.string());
@@ -147,14 +123,41 @@ SettingsReader::SettingsReader(const fs::path& settingsPath) {
         message[0] = 'C';
         throw FatalSettingsError(message);
     }
-    ini_ = std::make_shared<const IniFile>(text ? IniFile::fromText(*text) : IniFile());
+    return std::make_shared<const IniFile>(text ? IniFile::fromText(*text) : IniFile());
+}
+
+} // namespace
+
+struct SettingsCache::Kept {
+    std::mutex lock;
+    fs::path path;
+    FileVersion version;
+    std::shared_ptr<const IniFile> ini;
+};
+
+SettingsCache::SettingsCache() : kept_(std::make_unique<Kept>()) {}
+SettingsCache::~SettingsCache() = default;
+
+SettingsReader::SettingsReader(const fs::path& settingsPath) : ini_(parseSettings(settingsPath)) {}
+
+SettingsReader::SettingsReader(const fs::path& settingsPath, SettingsCache& cache) {
+    SettingsCache::Kept& kept = *cache.kept_;
+    const std::lock_guard guard(kept.lock);
+    const auto before = versionOf(settingsPath);
+    if (before && kept.ini && kept.path == settingsPath && kept.version == *before) {
+        ini_ = kept.ini;
+        return;
+    }
+    timespec readStart{};
+    ::clock_gettime(CLOCK_REALTIME, &readStart);
+    ini_ = parseSettings(settingsPath);
     // File times move in coarse steps, so a write soon after another can leave every time as it
     // was. A version is kept only when it was written well before this read began: a later write
     // then gets a later time. And only when the file did not change while it was read.
     if (before && writtenBefore(before->modified, readStart) && versionOf(settingsPath) == before) {
-        last.path = settingsPath;
-        last.version = *before;
-        last.ini = ini_;
+        kept.path = settingsPath;
+        kept.version = *before;
+        kept.ini = ini_;
     }
 }
 

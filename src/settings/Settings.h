@@ -63,16 +63,33 @@ std::filesystem::path locateSettings(const SettingsDirectories& dirs);
 // The first three characters of a "Language" value.
 std::string languageCode(std::string_view language);
 
+// The settings file as a reader last parsed it, kept while the file stays as it was (the same file,
+// size, modification and status-change time), so that the many readers of start-up share one
+// parse. One object per run, owned by the run's state; readers on several threads may share it.
+class SettingsCache {
+public:
+    SettingsCache();
+    ~SettingsCache();
+    SettingsCache(const SettingsCache&) = delete;
+    SettingsCache& operator=(const SettingsCache&) = delete;
+
+private:
+    friend class SettingsReader;
+    struct Kept;
+    std::unique_ptr<Kept> kept_;
+};
+
 // A reader on the settings file for one handler or window. Every reader sees the file as it is when
-// the reader is made; the file is parsed again only when it has changed since the last reader
-// (another file, size, modification or status-change time), so the many readers of start-up share
-// one parse.
+// the reader is made.
 class SettingsReader {
 public:
-    // A file that is not there reads as empty. Throws FatalSettingsError naming the file and the
-    // reason when it cannot be read (a folder, a FIFO, no permission, a read error): its keys are
-    // then unknown, not missing.
+    // Parses the file. A file that is not there reads as empty. Throws FatalSettingsError naming the
+    // file and the reason when it cannot be read (a folder, a FIFO, no permission, a read error): its
+    // keys are then unknown, not missing.
     explicit SettingsReader(const std::filesystem::path& settingsPath);
+    // The same, but takes the parse kept in `cache` while the file has not changed since, and keeps
+    // a new parse there.
+    SettingsReader(const std::filesystem::path& settingsPath, SettingsCache& cache);
     explicit SettingsReader(IniFile ini) : ini_(std::make_shared<const IniFile>(std::move(ini))) {}
 
     std::string read(std::string_view section, std::string_view key, std::string_view fallback) const {

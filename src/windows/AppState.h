@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settings/Settings.h"
+
 #include <QString>
 
 #include <filesystem>
@@ -18,6 +20,8 @@ struct AppState {
     int EditCount = 0;
     int CheckCount = 0;
     int FrameCount = 0;
+    // The settings file as last parsed, shared by the readers of every window.
+    mq::SettingsCache SettingsCache;
 };
 
 } // namespace mq::ui

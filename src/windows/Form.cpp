@@ -36,7 +36,7 @@ void Form::setClientSize(int width, int height) {
 }
 
 void Form::loadTexts(const LoaderTable& table) {
-    const SettingsReader reader(state.SettingsPath);
+    const SettingsReader reader(state.SettingsPath, state.SettingsCache);
     applyTexts(this, mq::loadTexts(reader, table), state.CaptionPrefix);
 }
 

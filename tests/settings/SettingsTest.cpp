@@ -92,13 +92,17 @@ TEST(SettingsReader, AFileThatCannotBeReadIsFatalWithTheReason) {
         row.make(path);
         const mq::SettingsDirectories dirs{user.path(), machine.path()};
         ASSERT_EQ(mq::locateSettings(dirs), path) << row.rule << ": the user's entry comes first";
-        try {
-            const mq::SettingsReader reader(path);
-            ADD_FAILURE() << row.rule << ": read as a file with the language "
-                          << reader.read(mq::keys::Language);
-        } catch (const mq::FatalSettingsError& e) {
-            EXPECT_EQ(e.what(), "Cannot read the settings file " + path.string() + ": " + row.reason)
-                << row.rule;
+        mq::SettingsCache cache;
+        for (const bool cached : {false, true}) {
+            try {
+                const mq::SettingsReader reader =
+                    cached ? mq::SettingsReader(path, cache) : mq::SettingsReader(path);
+                ADD_FAILURE() << row.rule << ": read as a file with the language "
+                              << reader.read(mq::keys::Language);
+            } catch (const mq::FatalSettingsError& e) {
+                EXPECT_EQ(e.what(), "Cannot read the settings file " + path.string() + ": " + row.reason)
+                    << row.rule << (cached ? ", through a cache" : "");
+            }
         }
     }
 }
@@ -141,27 +145,32 @@ TEST(SettingsReader, ValueErrorCountsAsMissingAndDefaultsApply) {
     EXPECT_EQ(off.read(mq::keys::Music), "off") << "compared exactly by the caller";
 }
 
-// Readers of one unchanged file share its parse; a change, however soon after the last write and
-// whatever its size, is seen by the next reader.
+// Readers of one unchanged file that share a cache share its parse; a change, however soon after the
+// last write and whatever its size, is seen by the next reader.
 TEST(SettingsReader, SeesEveryChangeOfTheFile) {
     mq::test::TempDir dir;
+    mq::SettingsCache cache;
     const auto file = dir.write("mquil.ini", "[MQUIL]\nMusic=AAA\n");
-    EXPECT_EQ(mq::SettingsReader(file).read(mq::keys::Music), "AAA");
+    const auto music = [&] { return mq::SettingsReader(file, cache).read(mq::keys::Music); };
+    EXPECT_EQ(music(), "AAA");
     dir.write("mquil.ini", "[MQUIL]\nMusic=BBB\n"); // at once, same size
-    EXPECT_EQ(mq::SettingsReader(file).read(mq::keys::Music), "BBB");
+    EXPECT_EQ(music(), "BBB");
 
     // An old file is kept between readers; writing it again makes it new.
     std::filesystem::last_write_time(file,
                                      std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
-    const mq::SettingsReader kept(file);
+    const mq::SettingsReader kept(file, cache);
     EXPECT_EQ(kept.read(mq::keys::Music), "BBB");
-    EXPECT_EQ(&mq::SettingsReader(file).ini(), &kept.ini()) << "an unchanged old file is parsed once";
+    EXPECT_EQ(&mq::SettingsReader(file, cache).ini(), &kept.ini()) << "an unchanged old file is parsed once";
+    mq::SettingsCache another;
+    EXPECT_NE(&mq::SettingsReader(file, another).ini(), &kept.ini()) << "each cache keeps its own parse";
+    EXPECT_NE(&mq::SettingsReader(file).ini(), &kept.ini()) << "a reader without a cache parses the file";
     dir.write("mquil.ini", "[MQUIL]\nMusic=CCC\n");
-    EXPECT_EQ(mq::SettingsReader(file).read(mq::keys::Music), "CCC");
+    EXPECT_EQ(music(), "CCC");
     EXPECT_EQ(kept.read(mq::keys::Music), "BBB") << "a reader keeps the file as it was when it was made";
 
     std::filesystem::remove(file);
-    EXPECT_EQ(mq::SettingsReader(file).read(mq::keys::Music), "ON") << "a file that is gone reads as empty";
+    EXPECT_EQ(music(), "ON") << "a file that is gone reads as empty";
 }
 
 } // namespace

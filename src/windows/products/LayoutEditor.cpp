@@ -142,7 +142,7 @@ void LayoutEditor::connectHandlers() {
 
 void LayoutEditor::Label1Click() {
     // The setting is read again at every click, so an edit made while the tool runs counts.
-    const SettingsReader settings(state_.SettingsPath);
+    const SettingsReader settings(state_.SettingsPath, state_.SettingsCache);
     if (settings.read(keys::Debug) != "YES") return;
     if (ui::showBox(window_, ui::BoxKind::Confirmation, kSwitchQuestion) != ui::Answer::Yes) return;
     const int width = window_->width() == kProductsNarrowWidth ? kProductsWideWidth : kProductsNarrowWidth;
@@ -270,7 +270,7 @@ void LayoutEditor::BtnNewTabClick() {
 }
 
 void LayoutEditor::BtnSaveINIClick() {
-    const SettingsReader settings(state_.SettingsPath);
+    const SettingsReader settings(state_.SettingsPath, state_.SettingsCache);
     const std::filesystem::path file = layoutFilePath(settings);
     try {
         saveLayout(file, components_.snapshot(tabBook_));

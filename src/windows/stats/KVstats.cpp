@@ -175,7 +175,7 @@ void TFormStats::FormShow() {
 }
 
 void TFormStats::BuildReport() {
-    const mq::SettingsReader settings(state.SettingsPath);
+    const mq::SettingsReader settings(state.SettingsPath, state.SettingsCache);
     MemoReport view(*Memo);
     mq::BuildReport(reportSnapshot(forms, state), settings, view);
 }
