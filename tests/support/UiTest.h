@@ -7,10 +7,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QObject>
 #include <QString>
 
+#include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <filesystem>
+#include <initializer_list>
+#include <memory>
+#include <source_location>
 #include <string>
 #include <vector>
 
@@ -25,6 +31,38 @@ struct ToolEnded {
 std::string shippedSettings();
 // The shipped settings with `key=...` lines of the given keys removed from every section.
 std::string settingsWithout(const std::vector<std::string>& keys);
+
+// The control of this class and object name inside `window`, found as the text loader finds it. A
+// name that is not there once fails the test at the caller's line and ends it at once: a test must
+// not act on no control or on the wrong one.
+template <class W>
+W* widget(const QObject* window, const char* name,
+          std::source_location where = std::source_location::current()) {
+    const QList<W*> found = window->findChildren<W*>(QString::fromLatin1(name));
+    if (found.size() != 1) {
+        ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line()))
+            << window->objectName().toStdString() << " has " << found.size()
+            << " controls of the asked class named " << name;
+        std::fflush(stdout);
+        std::abort();
+    }
+    return found.front();
+}
+template <class W, class Window>
+W* widget(const std::unique_ptr<Window>& window, const char* name,
+          std::source_location where = std::source_location::current()) {
+    return widget<W>(window.get(), name, where);
+}
+
+// The controls of these names inside `window`, in the order given.
+template <class W, class Window>
+std::vector<W*> widgets(const Window& window, std::initializer_list<const char*> names,
+                        std::source_location where = std::source_location::current()) {
+    std::vector<W*> found;
+    for (const char* name : names)
+        found.push_back(widget<W>(window, name, where));
+    return found;
+}
 
 // A window test: a fresh registry and state, a settings file in a temporary folder, and a box
 // responder that fails the test on any box it was not told to expect.

@@ -1,7 +1,7 @@
 // Extension pages built from the page definition, seen through the products window.
 
-#include "windows/products/ProcBevel.h"
 #include "windows/productpages/ProductWindowTest.h"
+#include "windows/products/ProcBevel.h"
 #include "windows/stats/KVstats.h"
 
 #include <QCheckBox>
@@ -17,7 +17,9 @@ namespace {
 using mq::test::ProductSettings;
 using mq::test::ProductWindowTest;
 using mq::test::ToolEnded;
+using mq::test::widget;
 using mq::ui::BoxKind;
+using mq::ui::Memo;
 
 TEST_F(ProductWindowTest, NoBuildsNothingEvenWithPagesPresent) {
     create({.extension = "NO",
@@ -195,7 +197,7 @@ TEST_F(ProductWindowTest, ExtensionFieldsEnterNeitherTheTotalNorTheReport) {
     QTest::mouseClick(prod->CBNMS, Qt::LeftButton, {}, QPoint(6, prod->CBNMS->height() / 2));
     ASSERT_EQ(prod->EProdTotalmem->text(), "4000");
     stats.showModeless();
-    const QStringList report = stats.Memo->lines();
+    const QStringList report = widget<Memo>(&stats, "Memo")->lines();
     stats.close();
     const mq::ProductFigures figures = prod->figures();
 
@@ -215,7 +217,7 @@ TEST_F(ProductWindowTest, ExtensionFieldsEnterNeitherTheTotalNorTheReport) {
     EXPECT_EQ(prod->EProdTotalmem->text(), "4000");
     EXPECT_EQ(prod->figures().TotalProdMem, figures.TotalProdMem);
     stats.showModeless();
-    EXPECT_EQ(stats.Memo->lines(), report);
+    EXPECT_EQ(widget<Memo>(&stats, "Memo")->lines(), report);
     stats.close();
     forms.FormStats = nullptr;
 }
