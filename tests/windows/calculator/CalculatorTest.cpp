@@ -9,6 +9,8 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <tuple>
+
 namespace mq::test {
 namespace {
 
@@ -225,6 +227,16 @@ void PrintTo(const Example& x, std::ostream* os) {
     *os << x.rule;
 }
 
+// Every input of the calculation, comparable and printable.
+auto tied(const CalcInputs& in) {
+    return std::tuple(in.osFlag, in.baseCoreOS, in.rawDiskMB, in.blockIndex, in.duplexMirror, in.compression,
+                      in.suballocation, in.cdSupport, in.clients, in.totalFiles, in.os2.loaded,
+                      in.os2.suballocation, in.os2.files, in.mac.loaded, in.mac.suballocation, in.mac.files,
+                      in.nfs.loaded, in.nfs.suballocation, in.nfs.files, in.cdTotalFiles, in.cdCapacityMB,
+                      in.fileCachePerClient, in.avgFileSize, in.modulesText, in.productsText,
+                      in.directoryText, in.mirroredText);
+}
+
 class WorkedExample : public Calculator, public testing::WithParamInterface<Example> {
 protected:
     void enter(const Example& x) {
@@ -298,6 +310,7 @@ TEST_P(WorkedExample, GivesTheFiguresOfTheEstimate) {
     const Example& x = GetParam();
     showCalculator(x.osFlag);
     enter(x);
+    EXPECT_EQ(tied(kv->readInputs()), tied(inputs(x))) << "the configuration as the calculation reads it";
     click(widget<QPushButton>(kv, "BtnCalc"));
 
     Figures expected;
