@@ -5,6 +5,9 @@
 #include "settings/Settings.h"
 #include "windows/AppState.h"
 
+#include <QObject>
+
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
@@ -22,6 +25,17 @@ void create(std::unique_ptr<Window>& window, Window*& entry, Forms& forms, AppSt
     window = std::make_unique<Window>(forms, state);
     entry = window.get();
     window->FormCreate();
+}
+
+// A control of a window by its object name, as the text loader finds it; a name that is not there
+// ends the program.
+template <class Control> Control* control(const QObject* window, const char* name) {
+    Control* found = window->findChild<Control*>(QString::fromLatin1(name));
+    if (!found) {
+        std::fprintf(stderr, "%s has no control %s\n", qPrintable(window->objectName()), name);
+        std::abort();
+    }
+    return found;
 }
 
 // Sets the calculator to an edition as the main window's edition buttons do (the first edition when

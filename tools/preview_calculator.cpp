@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
 
     const QString extra = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
     if (extra == "CD") {
-        kv->CBoxCDSupport->setChecked(true);
+        mq::ui::preview::control<QCheckBox>(kv.get(), "CBoxCDSupport")->setChecked(true);
     } else if (!extra.isEmpty()) {
         const std::pair<const char*, mq::ui::Form*> dialogs[] = {
             {"FormFileCache", forms.FormFileCache},

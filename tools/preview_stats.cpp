@@ -14,6 +14,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTextCursor>
@@ -46,33 +48,34 @@ int main(int argc, char** argv) {
     mq::ui::preview::selectEdition(*kv, argc > 1 ? std::atoi(argv[1]) : 4);
     kv->showModeless();
     // A configuration that fills most lines of the report.
-    kv->ERawDisk->setText("16000");
-    kv->EClients->setText("250");
-    kv->ETotalFiles->setText("400000");
-    kv->CBoxNSMac->setChecked(true);
-    kv->EMacFiles->setText("20000");
-    if (kv->CBoxCDSupport->isVisible()) {
-        kv->CBoxCDSupport->setChecked(true);
-        kv->ECDTotalFiles->setText("30000");
-        kv->ECDdiskCapacity->setText("650");
+    using mq::ui::preview::control;
+    control<QLineEdit>(kv.get(), "ERawDisk")->setText("16000");
+    control<QLineEdit>(kv.get(), "EClients")->setText("250");
+    control<QLineEdit>(kv.get(), "ETotalFiles")->setText("400000");
+    control<QCheckBox>(kv.get(), "CBoxNSMac")->setChecked(true);
+    control<QLineEdit>(kv.get(), "EMacFiles")->setText("20000");
+    if (auto* cd = control<QCheckBox>(kv.get(), "CBoxCDSupport"); cd->isVisible()) {
+        cd->setChecked(true);
+        control<QLineEdit>(kv.get(), "ECDTotalFiles")->setText("30000");
+        control<QLineEdit>(kv.get(), "ECDdiskCapacity")->setText("650");
     }
-    kv->EZlmTotalMem->setText("1234");
-    kv->EProductTotalMem->setText("2000");
-    kv->BtnCalc->click();
+    kv->receiveModulesTotal("1234");
+    kv->receiveProductsTotal("2000");
+    control<QPushButton>(kv.get(), "BtnCalc")->click();
     kv->hide();
 
     stats->showModeless();
     const QStringList options = QApplication::arguments().mid(2);
-    if (options.contains("detailed")) stats->BtnMoreD->click();
-    if (options.contains("bold")) stats->BtnStatsBold->click();
-    if (options.contains("end")) stats->Memo->moveCursor(QTextCursor::End);
+    if (options.contains("detailed")) control<QToolButton>(stats.get(), "BtnMoreD")->click();
+    if (options.contains("bold")) control<QPushButton>(stats.get(), "BtnStatsBold")->click();
+    if (options.contains("end")) control<QPlainTextEdit>(stats.get(), "Memo")->moveCursor(QTextCursor::End);
     for (const QString& option : options)
         if (option.startsWith("pdf=")) {
             mq::ui::setPrintResponder([file = option.mid(4)](QPrinter& printer) {
                 printer.setOutputFileName(file);
                 return true;
             });
-            stats->BtnStatsPrint->click();
+            control<QPushButton>(stats.get(), "BtnStatsPrint")->click();
         }
     return app.exec();
 }

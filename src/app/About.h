@@ -26,13 +26,13 @@ public:
     void FormCreate() override;
     void BtnOkayClick();
 
+private:
+    void buildWidgets();
+
     QFrame* Panel1;
     QLabel* ProgramIcon;
     QLabel* ProductName;
     QLabel* Version;
     mq::ui::Memo* Memo;
     QPushButton* BtnOkay;
-
-private:
-    void buildWidgets();
 };

@@ -31,14 +31,6 @@ struct EditionButton {
     std::int32_t osFlag;
     int left, top, width, height;
 };
-constexpr EditionButton kEditionButtons[] = {
-    {&TMainForm::BtnKVA, "BtnKVA", 1, 248, 72, 89, 33},
-    {&TMainForm::BtnKVMA, "BtnKVMA", 2, 216, 16, 121, 33},
-    {&TMainForm::BtnKVB, "BtnKVB", 3, 8, 72, 89, 33},
-    {&TMainForm::BtnKVMB, "BtnKVMB", 4, 8, 16, 121, 33},
-    {&TMainForm::BtnKVBM, "BtnKVBM", 5, 8, 128, 121, 33},
-    {&TMainForm::BtnWL, "BtnWL", 6, 216, 128, 121, 33},
-};
 
 } // namespace
 
@@ -90,6 +82,15 @@ void TMainForm::buildWidgets() {
     Image1->setPixmap(mq::app::titlePicture());
     place(Image1, 71, 14, 200, 150);
 
+    // Inside the window's own function: the table names its private buttons.
+    static constexpr EditionButton kEditionButtons[] = {
+        {&TMainForm::BtnKVA, "BtnKVA", 1, 248, 72, 89, 33},
+        {&TMainForm::BtnKVMA, "BtnKVMA", 2, 216, 16, 121, 33},
+        {&TMainForm::BtnKVB, "BtnKVB", 3, 8, 72, 89, 33},
+        {&TMainForm::BtnKVMB, "BtnKVMB", 4, 8, 16, 121, 33},
+        {&TMainForm::BtnKVBM, "BtnKVBM", 5, 8, 128, 121, 33},
+        {&TMainForm::BtnWL, "BtnWL", 6, 216, 128, 121, 33},
+    };
     for (const EditionButton& b : kEditionButtons) {
         const QString caption = QString::fromUtf8(mq::kEditions[b.osFlag - 1].buttonCaption.data(),
                                                   mq::kEditions[b.osFlag - 1].buttonCaption.size());

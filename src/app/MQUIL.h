@@ -31,19 +31,6 @@ public:
     void About1Click();
     void MusicClick();
 
-    QMenuBar* Menubar;
-    QMenu* File1;
-    QAction* Exit1;
-    QMenu* Help1;
-    QAction* About1;
-    QAction* Music;
-    QLabel* Image1;
-    QPushButton* BtnKVA;
-    QPushButton* BtnKVMA;
-    QPushButton* BtnKVB;
-    QPushButton* BtnKVMB;
-    QPushButton* BtnKVBM;
-    QPushButton* BtnWL;
     // Plays "MQUIL.mid" from the current folder; closes itself when the window goes.
     mq::ui::MidiPlayer Midi;
 
@@ -62,6 +49,20 @@ private:
     void stepGauge(int from, int to);
     bool musicFileExists() const;
     void musicError();
+
+    QMenuBar* Menubar;
+    QMenu* File1;
+    QAction* Exit1;
+    QMenu* Help1;
+    QAction* About1;
+    QAction* Music;
+    QLabel* Image1;
+    QPushButton* BtnKVA;
+    QPushButton* BtnKVMA;
+    QPushButton* BtnKVB;
+    QPushButton* BtnKVMB;
+    QPushButton* BtnKVBM;
+    QPushButton* BtnWL;
 
     // The whole registry: besides the windows of the subsystems, the main window reaches the splash
     // and the about box.

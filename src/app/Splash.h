@@ -37,14 +37,14 @@ public:
     // Takes the splash out of the registry; it goes as soon as an event loop runs.
     void release();
 
+private:
+    void buildWidgets();
+
     QWidget* StatusPanel;
     QLabel* Image1;
     QProgressBar* Gauge;
     QLabel* Label1;
     mq::ui::PathLabel* LabelPath;
-
-private:
-    void buildWidgets();
 
     mq::ui::Forms& forms;
     mq::ui::AppState& state;

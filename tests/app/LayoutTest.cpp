@@ -37,6 +37,7 @@
 namespace {
 
 using mq::test::AppTest;
+using mq::test::widget;
 
 // Texts closer than this to each other, or to a control beside them, read as touching.
 constexpr int kGap = 2;
@@ -207,16 +208,16 @@ TEST_P(Layout, EveryTextFitsItsControlAndKeepsClearOfItsNeighbours) {
     forms.FormProd->hide();
     // The calculator shows other controls for each edition, and the CD group with CD support.
     for (int edition = 1; edition <= 6; ++edition) {
-        forms.FormKV->OSFlag = edition;
+        forms.FormKV->setOsFlag(edition);
         forms.FormKV->showModeless();
-        if (forms.FormKV->CBoxCDSupport->isVisibleTo(forms.FormKV))
-            forms.FormKV->CBoxCDSupport->setChecked(true);
+        if (widget<QCheckBox>(forms.FormKV, "CBoxCDSupport")->isVisibleTo(forms.FormKV))
+            widget<QCheckBox>(forms.FormKV, "CBoxCDSupport")->setChecked(true);
         checkChildren(forms.FormKV, faults);
         pictures.take(forms.FormKV, QString("FormKV-edition%1").arg(edition));
         forms.FormKV->close();
     }
     // The report of a calculated server, in both levels of detail.
-    forms.FormKV->OSFlag = 6;
+    forms.FormKV->setOsFlag(6);
     forms.FormKV->showModeless();
     forms.FormKV->BtnCalcClick();
     forms.FormKV->close();

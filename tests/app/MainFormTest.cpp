@@ -15,6 +15,7 @@
 namespace {
 
 using mq::test::AppTest;
+using mq::test::widget;
 
 // A click that goes through the window system, so a window blocked by a modal one ignores it.
 void clickThroughWindow(QWidget* control) {
@@ -53,14 +54,17 @@ TEST_P(EditionButtons, OpenTheCalculatorModallyWithTheirEditionWhileTheMainWindo
         inside = true;
         EXPECT_TRUE(forms.FormKV->isVisible());
         EXPECT_EQ(QApplication::activeModalWidget(), forms.FormKV);
-        EXPECT_EQ(forms.FormKV->OSFlag, c.osFlag);
-        EXPECT_EQ(forms.FormKV->BaseCoreOS, c.baseCoreOS);
+        EXPECT_EQ(forms.FormKV->osFlag(), c.osFlag);
+        EXPECT_EQ(forms.FormKV->baseCoreOS(), c.baseCoreOS);
         // The main window's buttons and menu do not respond meanwhile.
-        clickThroughWindow(c.osFlag == 1 ? main->BtnKVB : main->BtnKVA);
-        EXPECT_EQ(forms.FormKV->OSFlag, c.osFlag);
+        clickThroughWindow(c.osFlag == 1 ? widget<QPushButton>(main, "BtnKVB")
+                                         : widget<QPushButton>(main, "BtnKVA"));
+        EXPECT_EQ(forms.FormKV->osFlag(), c.osFlag);
         QTest::mouseClick(main->windowHandle(), Qt::LeftButton, {},
-                          main->Menubar->actionGeometry(main->File1->menuAction()).center());
-        EXPECT_FALSE(main->File1->isVisible());
+                          widget<QMenuBar>(main, "Menubar")
+                              ->actionGeometry(widget<QMenu>(main, "File1")->menuAction())
+                              .center());
+        EXPECT_FALSE(widget<QMenu>(main, "File1")->isVisible());
         forms.FormKV->close();
     });
     clickThroughWindow(button);
@@ -87,7 +91,7 @@ TEST_F(MainWindow, EditionButtonsDoNothingWithoutACalculator) {
     main.FormCreate();
     main.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
-    QTest::mouseClick(main.BtnKVB, Qt::LeftButton);
+    QTest::mouseClick(widget<QPushButton>(&main, "BtnKVB"), Qt::LeftButton);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_TRUE(main.isVisible());
 }
@@ -121,7 +125,7 @@ TEST_P(Music, FollowsTheSettingTheFileAndTheDevice) {
         expectBox(BoxKind::Error, openFailed);
     startUp();
     TMainForm* main = forms.MainForm;
-    EXPECT_EQ(main->Music->isChecked(), c.checkedAtStart);
+    EXPECT_EQ(widget<QAction>(main, "Music")->isChecked(), c.checkedAtStart);
     EXPECT_EQ(state.MusicOn, c.checkedAtStart);
     EXPECT_EQ(main->Midi.isOpen(), c.openAtStart);
     EXPECT_EQ(gauge, mq::test::expectedGauge(c.checkedAtStart));
@@ -129,8 +133,8 @@ TEST_P(Music, FollowsTheSettingTheFileAndTheDevice) {
 
     for (int i = 0; i < c.boxesAfterClick; ++i)
         expectBox(BoxKind::Error, openFailed);
-    main->Music->trigger();
-    EXPECT_EQ(main->Music->isChecked(), c.checkedAfterClick);
+    widget<QAction>(main, "Music")->trigger();
+    EXPECT_EQ(widget<QAction>(main, "Music")->isChecked(), c.checkedAfterClick);
     EXPECT_EQ(state.MusicOn, c.checkedAfterClick);
     EXPECT_EQ(main->Midi.isOpen(), c.openAfterClick);
     EXPECT_EQ(boxes().size(), static_cast<std::size_t>(c.boxesAtStart + c.boxesAfterClick));
@@ -157,8 +161,8 @@ TEST_F(MainWindow, MusicTogglesOnAndOffWithAWorkingDevice) {
     startUp();
     TMainForm* main = forms.MainForm;
     for (bool on : {false, true, false, true}) {
-        main->Music->trigger();
-        EXPECT_EQ(main->Music->isChecked(), on);
+        widget<QAction>(main, "Music")->trigger();
+        EXPECT_EQ(widget<QAction>(main, "Music")->isChecked(), on);
         EXPECT_EQ(state.MusicOn, on);
         EXPECT_EQ(main->Midi.isOpen(), on);
         EXPECT_EQ(main->Midi.errorCode(), 0);

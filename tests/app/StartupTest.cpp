@@ -30,7 +30,9 @@ namespace {
 using mq::test::AppTest;
 using mq::test::expectedGauge;
 using mq::test::ToolEnded;
+using mq::test::widget;
 using mq::ui::BoxKind;
+using mq::ui::PathLabel;
 
 // Whether a window of the tool with this object name exists.
 bool windowExists(const std::string& name) {
@@ -105,8 +107,9 @@ TEST_F(Startup, CreatesEveryWindowOnceInOrderEachLoadingItsTextsDuringItsCreatio
         splash = forms.SplashScreen;
         ASSERT_TRUE(splash);
         EXPECT_TRUE(splash->isVisible()) << "shown before the gauge moves";
-        EXPECT_EQ(splash->LabelPath->text().toStdString(), (dir.path() / "mquil.ini").string());
-        EXPECT_EQ(splash->Label1->text().toStdString(), reader.text("A1"));
+        EXPECT_EQ(widget<PathLabel>(splash, "LabelPath")->text().toStdString(),
+                  (dir.path() / "mquil.ini").string());
+        EXPECT_EQ(widget<QLabel>(splash, "Label1")->text().toStdString(), reader.text("A1"));
         EXPECT_TRUE(created.empty());
     };
     watch.created = [&](std::string_view name, QWidget* window) {
@@ -156,7 +159,7 @@ TEST_F(Startup, FindsTheSettingsInTheSystemFolderWhenTheUserFolderHasNone) {
     QString shownPath;
     mq::app::StartupHooks watch;
     watch.gauge = [&](int value) {
-        if (value == 0) shownPath = forms.SplashScreen->LabelPath->text();
+        if (value == 0) shownPath = widget<PathLabel>(forms.SplashScreen, "LabelPath")->text();
     };
     startUp(watch);
     EXPECT_EQ(shownPath.toStdString(), systemFile.string());
@@ -172,7 +175,7 @@ TEST_F(Startup, TheSplashShowsALongSettingsPathWholeInsideTheWindow) {
     dirs.windowsDir = deep.parent_path();
     TSplashScreen splash(forms, state, dirs);
     splash.FormCreate();
-    const mq::ui::PathLabel* label = splash.LabelPath;
+    const PathLabel* label = widget<PathLabel>(&splash, "LabelPath");
     const QStringList lines = label->lines();
     const QRect placed = label->geometry();
     EXPECT_EQ(lines.join(QString()).toStdString(), deep.string()) << "every character, nothing shortened";
@@ -206,12 +209,12 @@ TEST_F(Startup, TheSplashGaugeIsPaintedAtMostOnceAFrame) {
     watch.gauge = [&](int value) {
         if (++steps == 1) {
             ASSERT_TRUE(forms.SplashScreen);
-            forms.SplashScreen->Gauge->installEventFilter(&counter);
+            widget<QProgressBar>(forms.SplashScreen, "Gauge")->installEventFilter(&counter);
             stepping.start();
         }
         if (steps == 11) {
             EXPECT_EQ(value, 10);
-            EXPECT_EQ(forms.SplashScreen->Gauge->value(), 10);
+            EXPECT_EQ(widget<QProgressBar>(forms.SplashScreen, "Gauge")->value(), 10);
             paintsByTen = counter.paints;
             millisecondsByTen = stepping.elapsed();
         }
@@ -299,16 +302,16 @@ TEST_F(Startup, TheAboutBoxComesUpAboveTheUsableMainWindow) {
     EXPECT_FALSE(forms.AboutBox->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_EQ(forms.AboutBox->windowHandle()->transientParent(), forms.MainForm->windowHandle());
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the main window stays usable";
-    EXPECT_EQ(forms.AboutBox->Version->text(), "v1.02 (970606)");
+    EXPECT_EQ(widget<QLabel>(forms.AboutBox, "Version")->text(), "v1.02 (970606)");
 
     // Help, About while it is still open: it comes up again, modal, with the same version.
     bool sawModal = false;
     QTimer::singleShot(0, forms.AboutBox, [&] {
         sawModal = QApplication::activeModalWidget() == forms.AboutBox && forms.AboutBox->isVisible();
-        EXPECT_EQ(forms.AboutBox->Version->text(), "v1.02 (970606)");
-        QTest::mouseClick(forms.AboutBox->BtnOkay, Qt::LeftButton);
+        EXPECT_EQ(widget<QLabel>(forms.AboutBox, "Version")->text(), "v1.02 (970606)");
+        QTest::mouseClick(widget<QPushButton>(forms.AboutBox, "BtnOkay"), Qt::LeftButton);
     });
-    forms.MainForm->About1->trigger();
+    widget<QAction>(forms.MainForm, "About1")->trigger();
     EXPECT_TRUE(sawModal);
     EXPECT_FALSE(forms.AboutBox->isVisible());
 }
@@ -329,7 +332,7 @@ TEST_P(StartupEnd, ClosingTheMainWindowEndsTheEventLoop) {
     ASSERT_TRUE(forms.MainForm->Midi.isOpen());
     QTimer::singleShot(50, forms.MainForm, [this] {
         if (GetParam().byExit)
-            forms.MainForm->Exit1->trigger();
+            widget<QAction>(forms.MainForm, "Exit1")->trigger();
         else
             forms.MainForm->close();
     });

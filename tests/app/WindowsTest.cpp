@@ -25,6 +25,8 @@ namespace {
 
 using mq::test::AppTest;
 using mq::test::UiTest;
+using mq::test::widget;
+using mq::ui::Memo;
 
 struct HelpCase {
     const char* name;
@@ -87,12 +89,12 @@ class AboutBox : public UiTest {};
 
 TEST_F(AboutBox, ShowsTheVersionBuiltFromItsParts) {
     TAboutBox about(forms, state);
-    EXPECT_EQ(about.Version->text(), "v0.0");
+    EXPECT_EQ(widget<QLabel>(&about, "Version")->text(), "v0.0");
     about.FormCreate();
-    EXPECT_EQ(about.Version->text(), "v1.02 (970606)");
+    EXPECT_EQ(widget<QLabel>(&about, "Version")->text(), "v1.02 (970606)");
     EXPECT_EQ(about.windowTitle(), "About \"Memquill\"");
-    EXPECT_EQ(about.Memo->lines().size(), 4);
-    EXPECT_EQ(about.Memo->lines().front(), "The utility estimates the memory usage");
+    EXPECT_EQ(widget<Memo>(&about, "Memo")->lines().size(), 4);
+    EXPECT_EQ(widget<Memo>(&about, "Memo")->lines().front(), "The utility estimates the memory usage");
 }
 
 class NameSpaceHelp : public AppTest {};
@@ -108,17 +110,17 @@ TEST_F(NameSpaceHelp, StaysOpenAndUsableBesideTheCalculator) {
     bool inside = false;
     QTimer::singleShot(0, forms.FormKV, [&] {
         inside = true;
-        QTest::mouseClick(forms.FormKV->BtnNSHelp, Qt::LeftButton);
+        QTest::mouseClick(widget<QToolButton>(forms.FormKV, "BtnNSHelp"), Qt::LeftButton);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(help));
         EXPECT_EQ(QApplication::activeModalWidget(), forms.FormKV) << "the help is not modal";
         // The calculator's modality does not block it: a double click through the window system
         // selects a word of its text.
-        const QPoint word = help->Memo->viewport()->mapTo(help, QPoint(20, 8));
+        const QPoint word = widget<Memo>(help, "Memo")->viewport()->mapTo(help, QPoint(20, 8));
         QTest::mouseDClick(help->windowHandle(), Qt::LeftButton, {}, word);
-        EXPECT_TRUE(help->Memo->textCursor().hasSelection());
+        EXPECT_TRUE(widget<Memo>(help, "Memo")->textCursor().hasSelection());
         forms.FormKV->close();
     });
-    QTest::mouseClick(forms.MainForm->BtnKVB, Qt::LeftButton);
+    QTest::mouseClick(widget<QPushButton>(forms.MainForm, "BtnKVB"), Qt::LeftButton);
     EXPECT_TRUE(inside);
     EXPECT_TRUE(help->isVisible()) << "it stays open when the calculator closes";
 }

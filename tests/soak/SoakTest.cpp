@@ -69,8 +69,13 @@
 
 namespace {
 
+using mq::test::widget;
+using mq::test::widgets;
 using mq::ui::BoxKind;
 using mq::ui::BoxRequest;
+using mq::ui::Edit;
+using mq::ui::RadioGroup;
+using mq::ui::SpinEdit;
 
 const QString kEditorQuestion =
     QStringLiteral("This switches the Layout-Editor on, which is not yet ready. Continue?");
@@ -353,24 +358,27 @@ void Soak::watchWindows() {
                 spins_.push_back(spin);
             }
     }
-    handOvers_ = {{forms.FormZLM, forms.FormZLM->ETotalmem, forms.FormKV->EZlmTotalMem},
-                  {forms.FormProd, forms.FormProd->EProdTotalmem, forms.FormKV->EProductTotalMem},
-                  {forms.FormTDS, forms.FormTDS->ETotalTDSmem, forms.FormKV->ETdsTotalMem},
-                  {forms.FormMRX, forms.FormMRX->ETotalMRXmem, forms.FormKV->EMrxTotalMem}};
+    handOvers_ = {
+        {forms.FormZLM, forms.FormZLM->ETotalmem, widget<Edit>(forms.FormKV, "EZlmTotalMem")},
+        {forms.FormProd, forms.FormProd->EProdTotalmem, widget<Edit>(forms.FormKV, "EProductTotalMem")},
+        {forms.FormTDS, widget<Edit>(forms.FormTDS, "ETotalTDSmem"),
+         widget<Edit>(forms.FormKV, "ETdsTotalMem")},
+        {forms.FormMRX, widget<Edit>(forms.FormMRX, "ETotalMRXmem"),
+         widget<Edit>(forms.FormKV, "EMrxTotalMem")}};
 
     TFormKV* kv = forms.FormKV;
-    QObject::connect(kv->BtnCalc, &QAbstractButton::pressed, kv, [this, kv] {
+    QObject::connect(widget<QPushButton>(kv, "BtnCalc"), &QAbstractButton::pressed, kv, [this, kv] {
         if (frames_.empty()) return;
         Frame& frame = *frames_.back();
         frame.calcInputs = calculatorInputs();
         frame.calcFigures = kv->figures();
-        frame.resultKB = kv->ETotalMemKB->text();
-        frame.resultMB = kv->ETotalMemMB->text();
+        frame.resultKB = widget<Edit>(kv, "ETotalMemKB")->text();
+        frame.resultMB = widget<Edit>(kv, "ETotalMemMB")->text();
     });
-    QObject::connect(kv->BtnCalc, &QAbstractButton::clicked, kv, [this] {
+    QObject::connect(widget<QPushButton>(kv, "BtnCalc"), &QAbstractButton::clicked, kv, [this] {
         if (!frames_.empty()) frames_.back()->calculated = true;
     });
-    QObject::connect(kv->BtnHelp, &QAbstractButton::clicked, kv, [this] {
+    QObject::connect(widget<QPushButton>(kv, "BtnHelp"), &QAbstractButton::clicked, kv, [this] {
         if (!frames_.empty())
             frames_.back()->expected.push_back(
                 {BoxKind::Information, QStringLiteral("HELP catalog still not implemented. Sorry")});
@@ -397,7 +405,8 @@ void Soak::watchWindows() {
         if (!frames_.empty()) frames_.back()->saved = true;
     });
     QObject::connect(editor->BtnNewTab, &QAbstractButton::clicked, editor, [this] { ++pagesAdded_; });
-    for (QAbstractButton* detail : {forms.FormStats->BtnMoreD, forms.FormStats->BtnLessD})
+    for (QAbstractButton* detail :
+         {widget<QToolButton>(forms.FormStats, "BtnMoreD"), widget<QToolButton>(forms.FormStats, "BtnLessD")})
         QObject::connect(detail, &QAbstractButton::clicked, forms.FormStats, [this] {
             if (!frames_.empty())
                 if (auto box = reportBox()) frames_.back()->expected.push_back(*box);
@@ -444,27 +453,30 @@ bool Soak::print(QPrinter& printer) {
 mq::CalcInputs Soak::calculatorInputs() const {
     const TFormKV* kv = forms.FormKV;
     mq::CalcInputs in;
-    in.osFlag = kv->OSFlag;
-    in.baseCoreOS = kv->BaseCoreOS;
-    in.rawDiskMB = kv->ERawDisk->value();
-    in.blockIndex = kv->RGBlocksize->itemIndex();
-    in.duplexMirror = kv->CBoxDuplexMirror->isChecked();
-    in.compression = kv->CBoxCompression->isChecked();
-    in.suballocation = kv->CBoxSuballocation->isChecked();
-    in.cdSupport = kv->CBoxCDSupport->isChecked();
-    in.clients = kv->EClients->value();
-    in.totalFiles = kv->ETotalFiles->value();
-    in.os2 = {kv->CBoxNSOS->isChecked(), kv->CBoxSaOS->isChecked(), kv->EOS2Files->value()};
-    in.mac = {kv->CBoxNSMac->isChecked(), kv->CBoxSaMAC->isChecked(), kv->EMacFiles->value()};
-    in.nfs = {kv->CBoxNSNFS->isChecked(), kv->CBoxSaNFS->isChecked(), kv->ENFSFiles->value()};
-    in.cdTotalFiles = kv->ECDTotalFiles->value();
-    in.cdCapacityMB = kv->ECDdiskCapacity->value();
-    in.fileCachePerClient = forms.FormFileCache->EFilecache->boundedValue();
-    in.avgFileSize = forms.FormAvgFile->EAvgFilesize->boundedValue();
-    in.modulesText = kv->EZlmTotalMem->text().toStdString();
-    in.productsText = kv->EProductTotalMem->text().toStdString();
-    in.directoryText = kv->ETdsTotalMem->text().toStdString();
-    in.mirroredText = kv->EMrxTotalMem->text().toStdString();
+    in.osFlag = kv->osFlag();
+    in.baseCoreOS = kv->baseCoreOS();
+    in.rawDiskMB = widget<SpinEdit>(kv, "ERawDisk")->value();
+    in.blockIndex = widget<RadioGroup>(kv, "RGBlocksize")->itemIndex();
+    in.duplexMirror = widget<QCheckBox>(kv, "CBoxDuplexMirror")->isChecked();
+    in.compression = widget<QCheckBox>(kv, "CBoxCompression")->isChecked();
+    in.suballocation = widget<QCheckBox>(kv, "CBoxSuballocation")->isChecked();
+    in.cdSupport = widget<QCheckBox>(kv, "CBoxCDSupport")->isChecked();
+    in.clients = widget<SpinEdit>(kv, "EClients")->value();
+    in.totalFiles = widget<SpinEdit>(kv, "ETotalFiles")->value();
+    in.os2 = {widget<QCheckBox>(kv, "CBoxNSOS")->isChecked(), widget<QCheckBox>(kv, "CBoxSaOS")->isChecked(),
+              widget<SpinEdit>(kv, "EOS2Files")->value()};
+    in.mac = {widget<QCheckBox>(kv, "CBoxNSMac")->isChecked(),
+              widget<QCheckBox>(kv, "CBoxSaMAC")->isChecked(), widget<SpinEdit>(kv, "EMacFiles")->value()};
+    in.nfs = {widget<QCheckBox>(kv, "CBoxNSNFS")->isChecked(),
+              widget<QCheckBox>(kv, "CBoxSaNFS")->isChecked(), widget<SpinEdit>(kv, "ENFSFiles")->value()};
+    in.cdTotalFiles = widget<SpinEdit>(kv, "ECDTotalFiles")->value();
+    in.cdCapacityMB = widget<SpinEdit>(kv, "ECDdiskCapacity")->value();
+    in.fileCachePerClient = widget<SpinEdit>(forms.FormFileCache, "EFilecache")->boundedValue();
+    in.avgFileSize = widget<SpinEdit>(forms.FormAvgFile, "EAvgFilesize")->boundedValue();
+    in.modulesText = widget<Edit>(kv, "EZlmTotalMem")->text().toStdString();
+    in.productsText = widget<Edit>(kv, "EProductTotalMem")->text().toStdString();
+    in.directoryText = widget<Edit>(kv, "ETdsTotalMem")->text().toStdString();
+    in.mirroredText = widget<Edit>(kv, "EMrxTotalMem")->text().toStdString();
     return in;
 }
 
@@ -472,10 +484,10 @@ mq::CalcInputs Soak::calculatorInputs() const {
 // number, in the report's order.
 std::optional<BoxRequest> Soak::reportBox() const {
     const TFormKV* kv = forms.FormKV;
-    std::vector<const QLineEdit*> read{kv->EZlmTotalMem};
-    if (mq::countsDirectory(kv->OSFlag)) read.push_back(kv->ETdsTotalMem);
-    if (mq::countsMirrored(kv->OSFlag)) read.push_back(kv->EMrxTotalMem);
-    read.push_back(kv->EProductTotalMem);
+    std::vector<const QLineEdit*> read{widget<Edit>(kv, "EZlmTotalMem")};
+    if (mq::countsDirectory(kv->osFlag())) read.push_back(widget<Edit>(kv, "ETdsTotalMem"));
+    if (mq::countsMirrored(kv->osFlag())) read.push_back(widget<Edit>(kv, "EMrxTotalMem"));
+    read.push_back(widget<Edit>(kv, "EProductTotalMem"));
     for (const QLineEdit* field : read) {
         const std::string text = field->text().toStdString();
         if (!mq::tryParseInt(text))
@@ -640,7 +652,8 @@ std::vector<Kind> Soak::possibleKinds(QWidget* target) const {
     kinds.push_back(Kind::Focus);
     if (QWidget* focus = QApplication::focusWidget(); focus && focus->window() == target)
         kinds.push_back(Kind::Key);
-    if (target == forms.FormKV && forms.FormKV->BtnCalc->isEnabled()) kinds.push_back(Kind::Calculate);
+    if (target == forms.FormKV && widget<QPushButton>(forms.FormKV, "BtnCalc")->isEnabled())
+        kinds.push_back(Kind::Calculate);
     if (!openers(target).empty()) kinds.push_back(Kind::Open);
     if (target != forms.MainForm) {
         kinds.push_back(Kind::Escape);
@@ -658,12 +671,12 @@ std::vector<Kind> Soak::possibleKinds(QWidget* target) const {
 std::vector<QAbstractButton*> Soak::openers(QWidget* target) const {
     std::vector<QAbstractButton*> candidates;
     if (target == forms.MainForm)
-        candidates = {forms.MainForm->BtnKVA,  forms.MainForm->BtnKVMA, forms.MainForm->BtnKVB,
-                      forms.MainForm->BtnKVMB, forms.MainForm->BtnKVBM, forms.MainForm->BtnWL};
+        candidates = widgets<QAbstractButton>(forms.MainForm,
+                                              {"BtnKVA", "BtnKVMA", "BtnKVB", "BtnKVMB", "BtnKVBM", "BtnWL"});
     else if (target == forms.FormKV)
-        candidates = {forms.FormKV->BtnFilecache, forms.FormKV->BtnFilesize, forms.FormKV->BtnZLMs,
-                      forms.FormKV->BtnProducts,  forms.FormKV->BtnTDS,      forms.FormKV->BtnMRX,
-                      forms.FormKV->BtnDetails,   forms.FormKV->BtnNSHelp};
+        candidates =
+            widgets<QAbstractButton>(forms.FormKV, {"BtnFilecache", "BtnFilesize", "BtnZLMs", "BtnProducts",
+                                                    "BtnTDS", "BtnMRX", "BtnDetails", "BtnNSHelp"});
     else if (target == forms.FormProd)
         candidates = {forms.FormProd->BtnMacHelp, forms.FormProd->BtnPQHelp};
     std::vector<QAbstractButton*> usable;
@@ -801,7 +814,7 @@ void Soak::perform(QWidget* target, Kind kind) {
         pressKey(target);
         break;
     case Kind::Calculate:
-        click(forms.FormKV->BtnCalc);
+        click(widget<QPushButton>(forms.FormKV, "BtnCalc"));
         break;
     case Kind::Open: {
         const auto buttons = openers(target);
@@ -828,10 +841,10 @@ void Soak::perform(QWidget* target, Kind kind) {
     case Kind::Menu:
         if (chance(0.5)) {
             log("Help, About");
-            forms.MainForm->About1->trigger();
+            widget<QAction>(forms.MainForm, "About1")->trigger();
         } else {
             log("Help, Music");
-            forms.MainForm->Music->trigger();
+            widget<QAction>(forms.MainForm, "Music")->trigger();
         }
         break;
     case Kind::Switch: {
@@ -934,12 +947,13 @@ void Soak::checkProducts() {
 // The mirrored-server dialog: both texts always follow the assigned memory.
 void Soak::checkMirrored() {
     const TFormMRX* mrx = forms.FormMRX;
-    const mq::MrxTexts texts = mq::mrxTexts(mrx->EmrxIOmem->value());
-    if (mrx->ETotalMRXmem->text().toStdString() != texts.totalKb ||
-        mrx->IOStartAdr->text().toStdString() != texts.startAddress)
-        fail("mirrored server: \"" + mrx->ETotalMRXmem->text().toStdString() + "\" / \"" +
-             mrx->IOStartAdr->text().toStdString() + "\" for \"" + mrx->EmrxIOmem->text().toStdString() +
-             "\", expected \"" + texts.totalKb + "\" / \"" + texts.startAddress + "\"");
+    const mq::MrxTexts texts = mq::mrxTexts(widget<SpinEdit>(mrx, "EmrxIOmem")->value());
+    if (widget<Edit>(mrx, "ETotalMRXmem")->text().toStdString() != texts.totalKb ||
+        widget<Edit>(mrx, "IOStartAdr")->text().toStdString() != texts.startAddress)
+        fail("mirrored server: \"" + widget<Edit>(mrx, "ETotalMRXmem")->text().toStdString() + "\" / \"" +
+             widget<Edit>(mrx, "IOStartAdr")->text().toStdString() + "\" for \"" +
+             widget<SpinEdit>(mrx, "EmrxIOmem")->text().toStdString() + "\", expected \"" + texts.totalKb +
+             "\" / \"" + texts.startAddress + "\"");
 }
 
 // "Calculate": the calculator shows what the Qt-free estimate makes of the inputs it read.
@@ -963,15 +977,15 @@ void Soak::checkCalculation(Frame& frame) {
         frame.expected.push_back({BoxKind::Error, QString::fromStdString(error.what())});
     }
     std::string wrong;
-    if (kv->ETotalMemKB->text().toStdString() != expectedKB)
-        wrong +=
-            " real kb \"" + kv->ETotalMemKB->text().toStdString() + "\" expected \"" + expectedKB + "\";";
-    if (kv->ETotalMemMB->text().toStdString() != expectedMB)
-        wrong += " suggested mb \"" + kv->ETotalMemMB->text().toStdString() + "\" expected \"" + expectedMB +
-                 "\";";
-    if (expectedFiles && kv->ETotalFiles->value() != *expectedFiles)
-        wrong += " total files " + std::to_string(kv->ETotalFiles->value()) + " expected " +
-                 std::to_string(*expectedFiles) + ";";
+    if (widget<Edit>(kv, "ETotalMemKB")->text().toStdString() != expectedKB)
+        wrong += " real kb \"" + widget<Edit>(kv, "ETotalMemKB")->text().toStdString() + "\" expected \"" +
+                 expectedKB + "\";";
+    if (widget<Edit>(kv, "ETotalMemMB")->text().toStdString() != expectedMB)
+        wrong += " suggested mb \"" + widget<Edit>(kv, "ETotalMemMB")->text().toStdString() +
+                 "\" expected \"" + expectedMB + "\";";
+    if (expectedFiles && widget<SpinEdit>(kv, "ETotalFiles")->value() != *expectedFiles)
+        wrong += " total files " + std::to_string(widget<SpinEdit>(kv, "ETotalFiles")->value()) +
+                 " expected " + std::to_string(*expectedFiles) + ";";
     for (const mq::FigureField& field : mq::kFigureFields) {
         const float shown = kv->figures().*field.member, expected = figures.*field.member;
         if (std::memcmp(&shown, &expected, sizeof shown) != 0) {

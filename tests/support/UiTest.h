@@ -14,6 +14,9 @@
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
+#include <initializer_list>
+#include <memory>
+#include <source_location>
 #include <string>
 #include <vector>
 
@@ -30,17 +33,35 @@ std::string shippedSettings();
 std::string settingsWithout(const std::vector<std::string>& keys);
 
 // The control of this class and object name inside `window`, found as the text loader finds it. A
-// name that is not there once fails the test and ends it at once: a test must not act on no control
-// or on the wrong one.
-template <class W> W* widget(const QObject* window, const char* name) {
+// name that is not there once fails the test at the caller's line and ends it at once: a test must
+// not act on no control or on the wrong one.
+template <class W>
+W* widget(const QObject* window, const char* name,
+          std::source_location where = std::source_location::current()) {
     const QList<W*> found = window->findChildren<W*>(QString::fromLatin1(name));
     if (found.size() != 1) {
-        ADD_FAILURE() << window->objectName().toStdString() << " has " << found.size()
-                      << " controls of the asked class named " << name;
+        ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line()))
+            << window->objectName().toStdString() << " has " << found.size()
+            << " controls of the asked class named " << name;
         std::fflush(stdout);
         std::abort();
     }
     return found.front();
+}
+template <class W, class Window>
+W* widget(const std::unique_ptr<Window>& window, const char* name,
+          std::source_location where = std::source_location::current()) {
+    return widget<W>(window.get(), name, where);
+}
+
+// The controls of these names inside `window`, in the order given.
+template <class W, class Window>
+std::vector<W*> widgets(const Window& window, std::initializer_list<const char*> names,
+                        std::source_location where = std::source_location::current()) {
+    std::vector<W*> found;
+    for (const char* name : names)
+        found.push_back(widget<W>(window, name, where));
+    return found;
 }
 
 // A window test: a fresh registry and state, a settings file in a temporary folder, and a box

@@ -67,9 +67,45 @@ public:
     float AvgFileNumber() const { return figures_.AvgFileNumber; }
     float AvgFileSize() const { return figures_.AvgFileSize; }
 
-    // The edition as stored by the setters above; the statistics report reads them directly.
+    void BtnCalcClick();
+    void BtnDetailsClick();
+    void BtnExitCalcClick();
+    void BtnHelpClick();
+    void BtnNSClearClick();
+    void BtnNSHelpClick();
+    void CBoxNSOSClick();
+    void CBoxNSMacClick();
+    void CBoxNSNFSClick();
+    void BtnCDClearClick();
+    void CBoxCDSupportClick();
+    void BtnFilecacheClick();
+    void BtnFilesizeClick();
+    void BtnZLMsClick();
+    void BtnProductsClick();
+    void BtnTDSClick();
+    void BtnMRXClick();
+
+    // Read directly by the statistics window's report snapshot; every other control is private.
     std::int32_t OSFlag = 0;
     std::int32_t BaseCoreOS = 0;
+    mq::ui::SpinEdit* EClients;
+    mq::ui::SpinEdit* ETotalFiles;
+    mq::ui::Edit* EZlmTotalMem;
+    mq::ui::Edit* EProductTotalMem;
+    mq::ui::Edit* ETdsTotalMem;
+    mq::ui::Edit* EMrxTotalMem;
+
+protected:
+    void FormShow() override;
+
+private:
+    void buildDiskAndNameSpaces();
+    void buildOthers();
+    void connectHandlers();
+    const mq::Edition& edition() const;
+    void applyEdition(const mq::Edition& edition);
+    void nameSpaceCleared(QCheckBox* box, float mq::Figures::*figure);
+    void setOptivol(bool checked);
 
     // General disk values.
     QGroupBox* GroupDisk;
@@ -103,27 +139,21 @@ public:
     QLabel* Label11;
     mq::ui::SpinEdit* ECDTotalFiles;
     mq::ui::SpinEdit* ECDdiskCapacity;
-    // Clients and files.
+    // Clients and files; the two fields are public above.
     QGroupBox* GroupClient;
     QLabel* Label7;
-    mq::ui::SpinEdit* EClients;
     QLabel* Label6;
-    mq::ui::SpinEdit* ETotalFiles;
     QPushButton* BtnFilecache;
     QPushButton* BtnFilesize;
-    // Sub-totals of the sizing dialogs.
+    // Sub-totals of the sizing dialogs; their fields are public above.
     QGroupBox* GroupZLM;
     QPushButton* BtnZLMs;
-    mq::ui::Edit* EZlmTotalMem;
     QGroupBox* GroupProducts;
     QPushButton* BtnProducts;
-    mq::ui::Edit* EProductTotalMem;
     QGroupBox* GroupTDS;
     QPushButton* BtnTDS;
-    mq::ui::Edit* ETdsTotalMem;
     QGroupBox* GroupMRX;
     QPushButton* BtnMRX;
-    mq::ui::Edit* EMrxTotalMem;
     // Results.
     QGroupBox* GroupSrvMem;
     QLabel* Label4;
@@ -137,36 +167,6 @@ public:
     mq::ui::Bevel* Panel2;
     QPushButton* BtnDetails;
     QPushButton* BtnCalc;
-
-    void BtnCalcClick();
-    void BtnDetailsClick();
-    void BtnExitCalcClick();
-    void BtnHelpClick();
-    void BtnNSClearClick();
-    void BtnNSHelpClick();
-    void CBoxNSOSClick();
-    void CBoxNSMacClick();
-    void CBoxNSNFSClick();
-    void BtnCDClearClick();
-    void CBoxCDSupportClick();
-    void BtnFilecacheClick();
-    void BtnFilesizeClick();
-    void BtnZLMsClick();
-    void BtnProductsClick();
-    void BtnTDSClick();
-    void BtnMRXClick();
-
-protected:
-    void FormShow() override;
-
-private:
-    void buildDiskAndNameSpaces();
-    void buildOthers();
-    void connectHandlers();
-    const mq::Edition& edition() const;
-    void applyEdition(const mq::Edition& edition);
-    void nameSpaceCleared(QCheckBox* box, float mq::Figures::*figure);
-    void setOptivol(bool checked);
 
     mq::Figures figures_;
 };

@@ -20,8 +20,11 @@ public:
     // over no total, so a value still being typed counts as entered.
     std::int32_t fileCachePerClient() const;
 
+    // Read directly by the statistics window's report snapshot; every other control is private.
+    mq::ui::SpinEdit* EFilecache;
+
+private:
     mq::ui::Memo* Memo1;
     QLabel* Label1;
-    mq::ui::SpinEdit* EFilecache;
     QPushButton* BtnFCExit;
 };

@@ -20,6 +20,7 @@ public:
     // hands over no total, so a value still being typed counts as entered.
     std::int32_t averageFileSize() const;
 
+private:
     QLabel* Label1;
     mq::ui::SpinEdit* EAvgFilesize;
     mq::ui::Memo* AvgFilesizeMemo;

@@ -17,6 +17,13 @@ public:
     void EmrxIOmemChange();
     void BtnMRXokClick();
 
+protected:
+    void FormShow() override;
+    void FormClose() override;
+
+private:
+    void deriveTexts();
+
     QGroupBox* GBoxMRX;
     QLabel* Label1;
     mq::ui::SpinEdit* EmrxIOmem;
@@ -25,11 +32,4 @@ public:
     QLabel* Label3;
     mq::ui::Edit* ETotalMRXmem;
     QPushButton* BtnMRXok;
-
-protected:
-    void FormShow() override;
-    void FormClose() override;
-
-private:
-    void deriveTexts();
 };

@@ -17,6 +17,10 @@ public:
     void BtnTDSokClick();
     void BtnClrClick();
 
+protected:
+    void FormClose() override;
+
+private:
     QLabel* Label2;
     mq::ui::SpinEdit* EuserObj;
     QLabel* Label3;
@@ -25,7 +29,4 @@ public:
     mq::ui::Edit* ETotalTDSmem;
     QToolButton* BtnClr;
     QPushButton* BtnTDSok;
-
-protected:
-    void FormClose() override;
 };

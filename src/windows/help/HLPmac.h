@@ -8,5 +8,6 @@ public:
     TFormHLPmac(mq::ui::WindowRegistry& forms, mq::ui::AppState& state);
     void FormCreate() override;
 
+private:
     mq::ui::Memo* Memo1;
 };

@@ -8,9 +8,10 @@ public:
     TFormHelpNS(mq::ui::WindowRegistry& forms, mq::ui::AppState& state);
     void FormCreate() override;
 
-    mq::ui::Memo* Memo;
-
 protected:
     // Opened from the modal calculator, it must still be usable beside it.
     void FormShow() override;
+
+private:
+    mq::ui::Memo* Memo;
 };

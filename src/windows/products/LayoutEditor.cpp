@@ -164,9 +164,9 @@ int& LayoutEditor::counterOf(ComponentKind kind) {
 }
 
 QWidget* LayoutEditor::AddLayoutComponent(ComponentKind kind) {
-    // 1, 3. The next counter value whose name no control of the window carries yet: a page built
-    // from the definition can hold a component of the same name, and two controls of one name
-    // would make the layout file and every look-up by name ambiguous.
+    // The kind's counter moves on to the next value whose name no control of the window carries
+    // yet: a page built from the definition can hold a component of the same name, and two controls
+    // of one name would make the layout file and every look-up by name ambiguous.
     const int page = tabBook_->currentIndex();
     int& counter = counterOf(kind);
     int c = counter + 1;
@@ -175,14 +175,14 @@ QWidget* LayoutEditor::AddLayoutComponent(ComponentKind kind) {
     counter = c;
     const QString name = componentName(kind, page, c);
 
-    // 2, 4. On the page on display, built-in pages included.
+    // The component goes on the page on display, built-in pages included.
     QWidget* parent = tabBook_->currentWidget();
     QWidget* widget = nullptr;
     if (kind == ComponentKind::Frame) {
         auto* frame = new TProcBevel(parent, name);
         ui::place(frame, design::NewLeft, design::NewTop, design::NewFrameSize, design::NewFrameSize);
         frame->show();
-        // 5. The two events the frame publishes.
+        // The frame reports a press and a move to the editor's drag handlers.
         frame->setOnMouseDown([this, frame](Qt::MouseButton button, int x, int y) {
             ui::runGuarded(window_, [&] { GenMouseDown(frame, button, x, y); });
         });
@@ -199,7 +199,7 @@ QWidget* LayoutEditor::AddLayoutComponent(ComponentKind kind) {
         made.top = design::NewTop;
         made.width = design::NewWidth;
         widget = createPageComponent(parent, made);
-        // 5.
+        // Its presses and moves go to the editor's drag handlers.
         onMouseEvents(
             widget,
             [this](QWidget* sender, Qt::MouseButton button, int x, int y) {
@@ -214,30 +214,28 @@ QWidget* LayoutEditor::AddLayoutComponent(ComponentKind kind) {
 }
 
 void LayoutEditor::GenMouseDown(QWidget* sender, Qt::MouseButton button, int x, int y) {
-    // 1.
+    // Only the left button starts a drag, and only on a component of the pages.
     if (button != Qt::LeftButton) return;
-    // 2.
     if (components_.kindOf(sender)) {
         DragStartX = x;
         DragStartY = y;
         DragName = sender->objectName();
     }
-    // 3.
+    // The strip shows where the drag starts and what it moves.
     LabLeft->setText(QString::number(DragStartX));
     LabTop->setText(QString::number(DragStartY));
     LabSender->setText(DragName);
 }
 
 void LayoutEditor::GenMouseMove(QWidget* sender, Qt::MouseButtons held, int x, int y) {
-    // 1.
+    // Only a move with the left button held drags; the strip's arrows follow the pointer.
     if (!held.testFlag(Qt::LeftButton)) return;
-    // 2.
     BtnUD->setPosition(y);
     BtnLR->setPosition(x);
-    // 3. The point grabbed stays under the pointer; no grid and no bounds.
+    // The point grabbed stays under the pointer; no grid and no bounds.
     const auto kind = components_.kindOf(sender);
     if (kind) sender->move(sender->x() + x - DragStartX, sender->y() + y - DragStartY);
-    // 4.
+    // The strip names what is under the pointer and where it is.
     LabSender->setText(kind ? className(*kind) : QString::fromLatin1(sender->metaObject()->className()));
     LabLeft->setText(QString::number(BtnLR->position()));
     LabTop->setText(QString::number(BtnUD->position()));

@@ -215,18 +215,15 @@ void TFormStats::BtnCopyToClipbrdClick() {
 void TFormStats::BtnStatsPrintClick() {
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(windowTitle());
-    // 1.
+    // Nothing is printed when the dialog is cancelled.
     if (!mq::ui::runPrintDialog(this, printer)) return;
     try {
-        // 2.
+        // In the view's type, smaller when the widest line would not fit the page.
         mq::ui::LinePrinter job(printer);
-        // 3.
         job.setFont(Memo->font(), Memo->palette().color(QPalette::Text));
         job.fitWidth(Memo->lines());
-        // 4.
         for (const QString& line : Memo->lines())
             job.writeLine(line);
-        // 5.
         job.close();
     } catch (const mq::ui::PrintError& error) {
         mq::ui::reportPrintError(this, error);

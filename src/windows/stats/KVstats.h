@@ -14,17 +14,6 @@ public:
 
     void FormCreate() override;
 
-    mq::ui::Bevel* Bevel2;
-    mq::ui::Bevel* Bevel3;
-    mq::ui::Bevel* Bevel1;
-    mq::ui::Memo* Memo;
-    QToolButton* BtnMoreD;
-    QToolButton* BtnLessD;
-    QPushButton* BtnStatsBold;
-    QPushButton* BtnCopyToClipbrd;
-    QPushButton* BtnStatsPrint;
-    QPushButton* BtnStatsOK;
-
     void BtnMoreDClick();
     void BtnLessDClick();
     void BtnStatsBoldClick();
@@ -40,4 +29,15 @@ private:
     void connectHandlers();
     // Runs the report builder on the state of the last estimate into the view.
     void BuildReport();
+
+    mq::ui::Bevel* Bevel2;
+    mq::ui::Bevel* Bevel3;
+    mq::ui::Bevel* Bevel1;
+    mq::ui::Memo* Memo;
+    QToolButton* BtnMoreD;
+    QToolButton* BtnLessD;
+    QPushButton* BtnStatsBold;
+    QPushButton* BtnCopyToClipbrd;
+    QPushButton* BtnStatsPrint;
+    QPushButton* BtnStatsOK;
 };

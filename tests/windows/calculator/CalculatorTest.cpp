@@ -9,10 +9,14 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <tuple>
+
 namespace mq::test {
 namespace {
 
 using ui::BoxKind;
+using ui::Edit;
+using ui::RadioGroup;
 using ui::SpinEdit;
 
 class Calculator : public CalculatorWindows {
@@ -20,43 +24,44 @@ protected:
     // A session in edition 4, which shows everything, that uses every input and dialog.
     void useEverything() {
         showCalculator(4);
-        type(kv->ERawDisk, "2048");
-        click(kv->RGBlocksize->item(2));
-        for (QCheckBox* box : {kv->CBoxDuplexMirror, kv->CBoxCompression, kv->CBoxSuballocation, kv->CBoxNSOS,
-                               kv->CBoxSaOS, kv->CBoxNSMac, kv->CBoxSaMAC, kv->CBoxNSNFS, kv->CBoxSaNFS})
+        type(widget<SpinEdit>(kv, "ERawDisk"), "2048");
+        click(widget<RadioGroup>(kv, "RGBlocksize")->item(2));
+        for (QCheckBox* box :
+             widgets<QCheckBox>(kv, {"CBoxDuplexMirror", "CBoxCompression", "CBoxSuballocation", "CBoxNSOS",
+                                     "CBoxSaOS", "CBoxNSMac", "CBoxSaMAC", "CBoxNSNFS", "CBoxSaNFS"}))
             click(box);
-        type(kv->EOS2Files, "1000");
-        type(kv->EClients, "250");
-        type(kv->ETotalFiles, "50000");
-        inDialog(kv->BtnFilecache, fileCache.get(), [&] {
-            type(fileCache->EFilecache, "500");
-            click(fileCache->BtnFCExit);
+        type(widget<SpinEdit>(kv, "EOS2Files"), "1000");
+        type(widget<SpinEdit>(kv, "EClients"), "250");
+        type(widget<SpinEdit>(kv, "ETotalFiles"), "50000");
+        inDialog(widget<QPushButton>(kv, "BtnFilecache"), fileCache.get(), [&] {
+            type(widget<SpinEdit>(fileCache, "EFilecache"), "500");
+            click(widget<QPushButton>(fileCache, "BtnFCExit"));
         });
-        inDialog(kv->BtnFilesize, avgFile.get(), [&] {
-            type(avgFile->EAvgFilesize, "20");
-            click(avgFile->SpeedButton1);
+        inDialog(widget<QPushButton>(kv, "BtnFilesize"), avgFile.get(), [&] {
+            type(widget<SpinEdit>(avgFile, "EAvgFilesize"), "20");
+            click(widget<QPushButton>(avgFile, "SpeedButton1"));
         });
-        inDialog(kv->BtnZLMs, zlm.get(), [&] {
+        inDialog(widget<QPushButton>(kv, "BtnZLMs"), zlm.get(), [&] {
             click(zlm->CBkitman);
             click(zlm->BtnZLMExit);
         });
-        type(kv->EProductTotalMem, "777");
-        inDialog(kv->BtnTDS, tds.get(), [&] {
-            type(tds->EuserObj, "100");
-            click(tds->BtnTDSok);
+        type(widget<Edit>(kv, "EProductTotalMem"), "777");
+        inDialog(widget<QPushButton>(kv, "BtnTDS"), tds.get(), [&] {
+            type(widget<SpinEdit>(tds, "EuserObj"), "100");
+            click(widget<QPushButton>(tds, "BtnTDSok"));
         });
-        inDialog(kv->BtnMRX, mrx.get(), [&] {
-            type(mrx->EmrxIOmem, "16");
-            click(mrx->BtnMRXok);
+        inDialog(widget<QPushButton>(kv, "BtnMRX"), mrx.get(), [&] {
+            type(widget<SpinEdit>(mrx, "EmrxIOmem"), "16");
+            click(widget<QPushButton>(mrx, "BtnMRXok"));
         });
-        click(kv->CBoxCDSupport);
-        type(kv->ECDTotalFiles, "500");
-        type(kv->ECDdiskCapacity, "650");
-        click(kv->BtnCalc);
-        ASSERT_TRUE(kv->BtnDetails->isEnabled());
+        click(widget<QCheckBox>(kv, "CBoxCDSupport"));
+        type(widget<SpinEdit>(kv, "ECDTotalFiles"), "500");
+        type(widget<SpinEdit>(kv, "ECDdiskCapacity"), "650");
+        click(widget<QPushButton>(kv, "BtnCalc"));
+        ASSERT_TRUE(widget<QPushButton>(kv, "BtnDetails")->isEnabled());
         ASSERT_NE(kv->NSTotalMem(), 0.0f);
-        ASSERT_EQ(kv->ETdsTotalMem->text(), "2611");
-        ASSERT_EQ(kv->EMrxTotalMem->text(), "16384");
+        ASSERT_EQ(widget<Edit>(kv, "ETdsTotalMem")->text(), "2611");
+        ASSERT_EQ(widget<Edit>(kv, "EMrxTotalMem")->text(), "16384");
     }
 };
 
@@ -85,41 +90,43 @@ TEST_P(EditionShow, ResetsTheConfigurationAndAdaptsTheWindow) {
 
     ASSERT_FALSE(state.CaptionPrefix.isEmpty());
     EXPECT_EQ(kv->windowTitle(), state.CaptionPrefix + e.captionSuffix);
-    for (QWidget* w : {static_cast<QWidget*>(kv->CBoxCompression),
-                       static_cast<QWidget*>(kv->CBoxSuballocation), static_cast<QWidget*>(kv->CBoxSaOS),
-                       static_cast<QWidget*>(kv->CBoxSaMAC), static_cast<QWidget*>(kv->CBoxSaNFS)})
+    for (QWidget* w :
+         widgets<QWidget>(kv, {"CBoxCompression", "CBoxSuballocation", "CBoxSaOS", "CBoxSaMAC", "CBoxSaNFS"}))
         EXPECT_EQ(w->isVisible(), e.options) << w->objectName().toStdString();
-    EXPECT_EQ(kv->CBoxCDSupport->isVisible(), e.cd);
+    EXPECT_EQ(widget<QCheckBox>(kv, "CBoxCDSupport")->isVisible(), e.cd);
     EXPECT_EQ(!zlm->CBoptivol->isHidden(), e.cd);
-    EXPECT_EQ(kv->GroupMRX->isVisible(), e.mirrored);
-    EXPECT_EQ(kv->GroupTDS->isVisible(), e.directory);
-    EXPECT_FALSE(kv->GroupCD->isVisible());
-    EXPECT_TRUE(kv->GroupZLM->isVisible());
-    EXPECT_TRUE(kv->GroupProducts->isVisible());
-    EXPECT_FALSE(kv->BtnDetails->isEnabled()) << "disabled although the last showing calculated";
+    EXPECT_EQ(widget<QGroupBox>(kv, "GroupMRX")->isVisible(), e.mirrored);
+    EXPECT_EQ(widget<QGroupBox>(kv, "GroupTDS")->isVisible(), e.directory);
+    EXPECT_FALSE(widget<QGroupBox>(kv, "GroupCD")->isVisible());
+    EXPECT_TRUE(widget<QGroupBox>(kv, "GroupZLM")->isVisible());
+    EXPECT_TRUE(widget<QGroupBox>(kv, "GroupProducts")->isVisible());
+    EXPECT_FALSE(widget<QPushButton>(kv, "BtnDetails")->isEnabled())
+        << "disabled although the last showing calculated";
 
-    for (QCheckBox* box :
-         {kv->CBoxDuplexMirror, kv->CBoxCompression, kv->CBoxSuballocation, kv->CBoxCDSupport, kv->CBoxNSOS,
-          kv->CBoxSaOS, kv->CBoxNSMac, kv->CBoxSaMAC, kv->CBoxNSNFS, kv->CBoxSaNFS, zlm->CBoptivol})
+    std::vector<QCheckBox*> boxes =
+        widgets<QCheckBox>(kv, {"CBoxDuplexMirror", "CBoxCompression", "CBoxSuballocation", "CBoxCDSupport",
+                                "CBoxNSOS", "CBoxSaOS", "CBoxNSMac", "CBoxSaMAC", "CBoxNSNFS", "CBoxSaNFS"});
+    boxes.push_back(zlm->CBoptivol);
+    for (QCheckBox* box : boxes)
         EXPECT_FALSE(box->isChecked()) << box->objectName().toStdString();
-    EXPECT_EQ(kv->RGBlocksize->itemIndex(), 0);
+    EXPECT_EQ(widget<RadioGroup>(kv, "RGBlocksize")->itemIndex(), 0);
     const std::pair<QLineEdit*, const char*> texts[] = {
-        {kv->ERawDisk, "0"},
-        {kv->EClients, "1"},
-        {kv->ETotalFiles, "100"},
-        {kv->EOS2Files, "0"},
-        {kv->EMacFiles, "0"},
-        {kv->ENFSFiles, "0"},
-        {kv->ECDTotalFiles, "0"},
-        {kv->ECDdiskCapacity, "0"},
-        {kv->ETotalMemKB, "0"},
-        {kv->ETotalMemMB, "0"},
-        {kv->ETdsTotalMem, e.directoryText},
-        {kv->EMrxTotalMem, e.mirroredText},
-        {kv->EZlmTotalMem, "600"},     // a module sub-total survives the show
-        {kv->EProductTotalMem, "777"}, // and so does a product sub-total
-        {fileCache->EFilecache, "500"},
-        {avgFile->EAvgFilesize, "20"},
+        {widget<SpinEdit>(kv, "ERawDisk"), "0"},
+        {widget<SpinEdit>(kv, "EClients"), "1"},
+        {widget<SpinEdit>(kv, "ETotalFiles"), "100"},
+        {widget<SpinEdit>(kv, "EOS2Files"), "0"},
+        {widget<SpinEdit>(kv, "EMacFiles"), "0"},
+        {widget<SpinEdit>(kv, "ENFSFiles"), "0"},
+        {widget<SpinEdit>(kv, "ECDTotalFiles"), "0"},
+        {widget<SpinEdit>(kv, "ECDdiskCapacity"), "0"},
+        {widget<Edit>(kv, "ETotalMemKB"), "0"},
+        {widget<Edit>(kv, "ETotalMemMB"), "0"},
+        {widget<Edit>(kv, "ETdsTotalMem"), e.directoryText},
+        {widget<Edit>(kv, "EMrxTotalMem"), e.mirroredText},
+        {widget<Edit>(kv, "EZlmTotalMem"), "600"},     // a module sub-total survives the show
+        {widget<Edit>(kv, "EProductTotalMem"), "777"}, // and so does a product sub-total
+        {widget<SpinEdit>(fileCache, "EFilecache"), "500"},
+        {widget<SpinEdit>(avgFile, "EAvgFilesize"), "20"},
     };
     for (const auto& [field, text] : texts)
         EXPECT_EQ(field->text(), text) << field->objectName().toStdString();
@@ -140,25 +147,29 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Calculator, RawCapacityReadsZeroUntilTheFieldIsEnteredAndLeft) {
     showCalculator(1);
-    EXPECT_EQ(kv->ERawDisk->value(), 0);
-    QTest::mouseClick(kv->ERawDisk, Qt::LeftButton);
-    leave(kv->ERawDisk);
-    EXPECT_EQ(kv->ERawDisk->text(), "256");
+    EXPECT_EQ(widget<SpinEdit>(kv, "ERawDisk")->value(), 0);
+    QTest::mouseClick(widget<SpinEdit>(kv, "ERawDisk"), Qt::LeftButton);
+    leave(widget<SpinEdit>(kv, "ERawDisk"));
+    EXPECT_EQ(widget<SpinEdit>(kv, "ERawDisk")->text(), "256");
 }
 
 TEST_F(Calculator, TypedValuesOutsideTheRangeTakeTheNearestBoundWhenLeft) {
     showCalculator(3);
-    click(kv->CBoxCDSupport);
+    click(widget<QCheckBox>(kv, "CBoxCDSupport"));
     const struct {
         SpinEdit* field;
         const char* typed;
         const char* left;
     } rows[] = {
-        {kv->ERawDisk, "1000000", "900000"},     {kv->ERawDisk, "100", "256"},
-        {kv->EClients, "5000", "1000"},          {kv->EClients, "0", "1"},
-        {kv->ETotalFiles, "50", "100"},          {kv->EOS2Files, "12345678", "9999999"},
-        {kv->ECDTotalFiles, "-5", "0"},          {kv->ECDdiskCapacity, "400000", "300000"},
-        {kv->ETotalFiles, "2500000", "2000000"},
+        {widget<SpinEdit>(kv, "ERawDisk"), "1000000", "900000"},
+        {widget<SpinEdit>(kv, "ERawDisk"), "100", "256"},
+        {widget<SpinEdit>(kv, "EClients"), "5000", "1000"},
+        {widget<SpinEdit>(kv, "EClients"), "0", "1"},
+        {widget<SpinEdit>(kv, "ETotalFiles"), "50", "100"},
+        {widget<SpinEdit>(kv, "EOS2Files"), "12345678", "9999999"},
+        {widget<SpinEdit>(kv, "ECDTotalFiles"), "-5", "0"},
+        {widget<SpinEdit>(kv, "ECDdiskCapacity"), "400000", "300000"},
+        {widget<SpinEdit>(kv, "ETotalFiles"), "2500000", "2000000"},
     };
     for (const auto& row : rows) {
         type(row.field, row.typed);
@@ -167,22 +178,22 @@ TEST_F(Calculator, TypedValuesOutsideTheRangeTakeTheNearestBoundWhenLeft) {
         EXPECT_EQ(row.field->text(), row.left) << row.field->objectName().toStdString() << " " << row.typed;
     }
     // "Calculate" takes the focus, so a typed count is bounded before it is read.
-    type(kv->EClients, "5000");
-    click(kv->BtnCalc);
-    EXPECT_EQ(kv->EClients->text(), "1000");
+    type(widget<SpinEdit>(kv, "EClients"), "5000");
+    click(widget<QPushButton>(kv, "BtnCalc"));
+    EXPECT_EQ(widget<SpinEdit>(kv, "EClients")->text(), "1000");
     EXPECT_EQ(kv->FileCacheMem(), 120000.0f);
 }
 
 TEST_F(Calculator, TextThatIsNoNumberReadsAsTheMinimum) {
     showCalculator(1);
-    type(kv->EClients, "abc");
-    type(kv->ETotalFiles, "x");
-    click(kv->BtnCalc);
-    EXPECT_EQ(kv->EClients->text(), "abc");
-    EXPECT_EQ(kv->ETotalFiles->text(), "x");
+    type(widget<SpinEdit>(kv, "EClients"), "abc");
+    type(widget<SpinEdit>(kv, "ETotalFiles"), "x");
+    click(widget<QPushButton>(kv, "BtnCalc"));
+    EXPECT_EQ(widget<SpinEdit>(kv, "EClients")->text(), "abc");
+    EXPECT_EQ(widget<SpinEdit>(kv, "ETotalFiles")->text(), "x");
     EXPECT_EQ(kv->FileCacheMem(), 400.0f) << "one client";
     EXPECT_EQ(kv->DETsuballocMem(), 0.6f) << "100 files";
-    EXPECT_EQ(kv->ETotalMemKB->text(), "2448.60");
+    EXPECT_EQ(widget<Edit>(kv, "ETotalMemKB")->text(), "2448.60");
 }
 
 struct NameSpaceEntry {
@@ -216,33 +227,47 @@ void PrintTo(const Example& x, std::ostream* os) {
     *os << x.rule;
 }
 
+// Every input of the calculation, comparable and printable.
+auto tied(const CalcInputs& in) {
+    return std::tuple(in.osFlag, in.baseCoreOS, in.rawDiskMB, in.blockIndex, in.duplexMirror, in.compression,
+                      in.suballocation, in.cdSupport, in.clients, in.totalFiles, in.os2.loaded,
+                      in.os2.suballocation, in.os2.files, in.mac.loaded, in.mac.suballocation, in.mac.files,
+                      in.nfs.loaded, in.nfs.suballocation, in.nfs.files, in.cdTotalFiles, in.cdCapacityMB,
+                      in.fileCachePerClient, in.avgFileSize, in.modulesText, in.productsText,
+                      in.directoryText, in.mirroredText);
+}
+
 class WorkedExample : public Calculator, public testing::WithParamInterface<Example> {
 protected:
     void enter(const Example& x) {
         const auto number = [](int n) { return QString::number(n); };
-        if (x.rawDisk != 0) type(kv->ERawDisk, number(x.rawDisk));
-        if (x.blockIndex != 0) click(kv->RGBlocksize->item(x.blockIndex));
-        const std::pair<bool, QCheckBox*> flags[] = {{x.duplexMirror, kv->CBoxDuplexMirror},
-                                                     {x.compression, kv->CBoxCompression},
-                                                     {x.suballocation, kv->CBoxSuballocation}};
+        if (x.rawDisk != 0) type(widget<SpinEdit>(kv, "ERawDisk"), number(x.rawDisk));
+        if (x.blockIndex != 0) click(widget<RadioGroup>(kv, "RGBlocksize")->item(x.blockIndex));
+        const std::pair<bool, QCheckBox*> flags[] = {
+            {x.duplexMirror, widget<QCheckBox>(kv, "CBoxDuplexMirror")},
+            {x.compression, widget<QCheckBox>(kv, "CBoxCompression")},
+            {x.suballocation, widget<QCheckBox>(kv, "CBoxSuballocation")}};
         for (const auto& [on, box] : flags)
             if (on) click(box);
-        if (x.clients != 1) type(kv->EClients, number(x.clients));
-        if (x.totalFiles != 100) type(kv->ETotalFiles, number(x.totalFiles));
+        if (x.clients != 1) type(widget<SpinEdit>(kv, "EClients"), number(x.clients));
+        if (x.totalFiles != 100) type(widget<SpinEdit>(kv, "ETotalFiles"), number(x.totalFiles));
         if (x.fileCache != 400)
-            inDialog(kv->BtnFilecache, fileCache.get(), [&] {
-                type(fileCache->EFilecache, number(x.fileCache));
-                click(fileCache->BtnFCExit);
+            inDialog(widget<QPushButton>(kv, "BtnFilecache"), fileCache.get(), [&] {
+                type(widget<SpinEdit>(fileCache, "EFilecache"), number(x.fileCache));
+                click(widget<QPushButton>(fileCache, "BtnFCExit"));
             });
         if (x.avgFileSize != 12)
-            inDialog(kv->BtnFilesize, avgFile.get(), [&] {
-                type(avgFile->EAvgFilesize, number(x.avgFileSize));
-                click(avgFile->SpeedButton1);
+            inDialog(widget<QPushButton>(kv, "BtnFilesize"), avgFile.get(), [&] {
+                type(widget<SpinEdit>(avgFile, "EAvgFilesize"), number(x.avgFileSize));
+                click(widget<QPushButton>(avgFile, "SpeedButton1"));
             });
         const std::tuple<NameSpaceEntry, QCheckBox*, SpinEdit*, QCheckBox*> spaces[] = {
-            {x.os2, kv->CBoxNSOS, kv->EOS2Files, kv->CBoxSaOS},
-            {x.mac, kv->CBoxNSMac, kv->EMacFiles, kv->CBoxSaMAC},
-            {x.nfs, kv->CBoxNSNFS, kv->ENFSFiles, kv->CBoxSaNFS}};
+            {x.os2, widget<QCheckBox>(kv, "CBoxNSOS"), widget<SpinEdit>(kv, "EOS2Files"),
+             widget<QCheckBox>(kv, "CBoxSaOS")},
+            {x.mac, widget<QCheckBox>(kv, "CBoxNSMac"), widget<SpinEdit>(kv, "EMacFiles"),
+             widget<QCheckBox>(kv, "CBoxSaMAC")},
+            {x.nfs, widget<QCheckBox>(kv, "CBoxNSNFS"), widget<SpinEdit>(kv, "ENFSFiles"),
+             widget<QCheckBox>(kv, "CBoxSaNFS")}};
         for (const auto& [entry, files, count, sub] : spaces) {
             if (!entry.on) continue;
             click(files);
@@ -250,12 +275,12 @@ protected:
             if (entry.sub) click(sub);
         }
         if (x.cd) {
-            click(kv->CBoxCDSupport);
-            type(kv->ECDdiskCapacity, number(x.cdCapacity));
-            type(kv->ECDTotalFiles, number(x.cdFiles));
+            click(widget<QCheckBox>(kv, "CBoxCDSupport"));
+            type(widget<SpinEdit>(kv, "ECDdiskCapacity"), number(x.cdCapacity));
+            type(widget<SpinEdit>(kv, "ECDTotalFiles"), number(x.cdFiles));
         }
-        if (QString(x.modules) != "0") type(kv->EZlmTotalMem, x.modules);
-        if (QString(x.products) != "0") type(kv->EProductTotalMem, x.products);
+        if (QString(x.modules) != "0") type(widget<Edit>(kv, "EZlmTotalMem"), x.modules);
+        if (QString(x.products) != "0") type(widget<Edit>(kv, "EProductTotalMem"), x.products);
     }
 
     static CalcInputs inputs(const Example& x) {
@@ -285,20 +310,21 @@ TEST_P(WorkedExample, GivesTheFiguresOfTheEstimate) {
     const Example& x = GetParam();
     showCalculator(x.osFlag);
     enter(x);
-    click(kv->BtnCalc);
+    EXPECT_EQ(tied(kv->readInputs()), tied(inputs(x))) << "the configuration as the calculation reads it";
+    click(widget<QPushButton>(kv, "BtnCalc"));
 
     Figures expected;
     const CalcResult core = calculate(inputs(x), expected);
     if (x.kb) {
-        EXPECT_EQ(kv->ETotalMemKB->text(), x.kb);
-        EXPECT_EQ(kv->ETotalMemMB->text(), x.mb);
+        EXPECT_EQ(widget<Edit>(kv, "ETotalMemKB")->text(), x.kb);
+        EXPECT_EQ(widget<Edit>(kv, "ETotalMemMB")->text(), x.mb);
     }
-    EXPECT_EQ(kv->ETotalMemKB->text().toStdString(), core.texts.totalKB);
-    EXPECT_EQ(kv->ETotalMemMB->text().toStdString(), core.texts.totalMB);
-    EXPECT_EQ(kv->ETotalFiles->text(), x.filesAfter);
+    EXPECT_EQ(widget<Edit>(kv, "ETotalMemKB")->text().toStdString(), core.texts.totalKB);
+    EXPECT_EQ(widget<Edit>(kv, "ETotalMemMB")->text().toStdString(), core.texts.totalMB);
+    EXPECT_EQ(widget<SpinEdit>(kv, "ETotalFiles")->text(), x.filesAfter);
     for (const FigureField& figure : kFigureFields)
         EXPECT_EQ(kv->figures().*figure.member, expected.*figure.member) << figure.name;
-    EXPECT_TRUE(kv->BtnDetails->isEnabled());
+    EXPECT_TRUE(widget<QPushButton>(kv, "BtnDetails")->isEnabled());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -382,122 +408,124 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Calculator, BadSubTotalShowsTheConversionMessageAndKeepsTheResults) {
     showCalculator(1);
-    type(kv->EProductTotalMem, "abc");
+    type(widget<Edit>(kv, "EProductTotalMem"), "abc");
     expectBox(BoxKind::Error, "'abc' is not a valid integer value");
-    click(kv->BtnCalc);
-    EXPECT_TRUE(kv->BtnDetails->isEnabled()) << "statistics are enabled before the failing step";
-    EXPECT_EQ(kv->ETotalMemKB->text(), "0");
+    click(widget<QPushButton>(kv, "BtnCalc"));
+    EXPECT_TRUE(widget<QPushButton>(kv, "BtnDetails")->isEnabled())
+        << "statistics are enabled before the failing step";
+    EXPECT_EQ(widget<Edit>(kv, "ETotalMemKB")->text(), "0");
 
-    type(kv->EProductTotalMem, "0");
-    click(kv->BtnCalc);
-    ASSERT_EQ(kv->ETotalMemKB->text(), "2448.60");
-    type(kv->EZlmTotalMem, "1x");
-    type(kv->EClients, "50");
+    type(widget<Edit>(kv, "EProductTotalMem"), "0");
+    click(widget<QPushButton>(kv, "BtnCalc"));
+    ASSERT_EQ(widget<Edit>(kv, "ETotalMemKB")->text(), "2448.60");
+    type(widget<Edit>(kv, "EZlmTotalMem"), "1x");
+    type(widget<SpinEdit>(kv, "EClients"), "50");
     expectBox(BoxKind::Error, "'1x' is not a valid integer value");
-    click(kv->BtnCalc);
-    EXPECT_EQ(kv->ETotalMemKB->text(), "2448.60");
-    EXPECT_EQ(kv->ETotalMemMB->text(), "2");
+    click(widget<QPushButton>(kv, "BtnCalc"));
+    EXPECT_EQ(widget<Edit>(kv, "ETotalMemKB")->text(), "2448.60");
+    EXPECT_EQ(widget<Edit>(kv, "ETotalMemMB")->text(), "2");
     EXPECT_EQ(kv->FileCacheMem(), 20000.0f) << "the figures before the failing step are stored";
 
     ASSERT_TRUE(kv->isVisible());
-    type(kv->EZlmTotalMem, "100");
-    click(kv->BtnCalc);
-    EXPECT_EQ(kv->ETotalMemKB->text(), "22148.60");
+    type(widget<Edit>(kv, "EZlmTotalMem"), "100");
+    click(widget<QPushButton>(kv, "BtnCalc"));
+    EXPECT_EQ(widget<Edit>(kv, "ETotalMemKB")->text(), "22148.60");
 }
 
 TEST_F(Calculator, CdSupportSwitchesTheCdGroupAndTheOptivolRow) {
     showCalculator(3);
-    click(kv->CBoxCDSupport);
-    EXPECT_TRUE(kv->GroupCD->isVisible());
+    click(widget<QCheckBox>(kv, "CBoxCDSupport"));
+    EXPECT_TRUE(widget<QGroupBox>(kv, "GroupCD")->isVisible());
     EXPECT_TRUE(zlm->CBoptivol->isChecked());
     EXPECT_EQ(zlm->ETotalmem->text(), "150") << "the dialog's total follows at once";
-    EXPECT_EQ(kv->EZlmTotalMem->text(), "0") << "the calculator's sub-total only when the dialog closes";
+    EXPECT_EQ(widget<Edit>(kv, "EZlmTotalMem")->text(), "0")
+        << "the calculator's sub-total only when the dialog closes";
 
-    type(kv->ECDTotalFiles, "10000");
-    type(kv->ECDdiskCapacity, "650");
-    click(kv->BtnCDClear);
-    EXPECT_EQ(kv->ECDTotalFiles->text(), "0");
-    EXPECT_EQ(kv->ECDdiskCapacity->text(), "0");
-    EXPECT_TRUE(kv->CBoxCDSupport->isChecked());
+    type(widget<SpinEdit>(kv, "ECDTotalFiles"), "10000");
+    type(widget<SpinEdit>(kv, "ECDdiskCapacity"), "650");
+    click(widget<QToolButton>(kv, "BtnCDClear"));
+    EXPECT_EQ(widget<SpinEdit>(kv, "ECDTotalFiles")->text(), "0");
+    EXPECT_EQ(widget<SpinEdit>(kv, "ECDdiskCapacity")->text(), "0");
+    EXPECT_TRUE(widget<QCheckBox>(kv, "CBoxCDSupport")->isChecked());
 
-    type(kv->ECDTotalFiles, "10000");
-    type(kv->ECDdiskCapacity, "650");
-    click(kv->CBoxCDSupport);
-    EXPECT_FALSE(kv->GroupCD->isVisible());
-    EXPECT_EQ(kv->ECDTotalFiles->text(), "0");
-    EXPECT_EQ(kv->ECDdiskCapacity->text(), "0");
+    type(widget<SpinEdit>(kv, "ECDTotalFiles"), "10000");
+    type(widget<SpinEdit>(kv, "ECDdiskCapacity"), "650");
+    click(widget<QCheckBox>(kv, "CBoxCDSupport"));
+    EXPECT_FALSE(widget<QGroupBox>(kv, "GroupCD")->isVisible());
+    EXPECT_EQ(widget<SpinEdit>(kv, "ECDTotalFiles")->text(), "0");
+    EXPECT_EQ(widget<SpinEdit>(kv, "ECDdiskCapacity")->text(), "0");
     EXPECT_FALSE(zlm->CBoptivol->isChecked());
     EXPECT_EQ(zlm->ETotalmem->text(), "0");
 
-    click(kv->CBoxCDSupport);
-    inDialog(kv->BtnZLMs, zlm.get(), [&] {
+    click(widget<QCheckBox>(kv, "CBoxCDSupport"));
+    inDialog(widget<QPushButton>(kv, "BtnZLMs"), zlm.get(), [&] {
         EXPECT_TRUE(zlm->CBoptivol->isChecked());
         EXPECT_FALSE(zlm->CBoptivol->isEnabled());
         EXPECT_EQ(zlm->ETotalmem->text(), "150");
         click(zlm->BtnZLMExit);
     });
-    EXPECT_EQ(kv->EZlmTotalMem->text(), "150");
+    EXPECT_EQ(widget<Edit>(kv, "EZlmTotalMem")->text(), "150");
 }
 
 TEST_F(Calculator, ClearingANameSpaceZeroesOnlyItsFigureAndTheTotal) {
     showCalculator(3);
-    click(kv->CBoxNSOS);
-    type(kv->EOS2Files, "100000");
-    click(kv->CBoxSaOS);
-    click(kv->CBoxNSMac);
-    type(kv->EMacFiles, "20000");
-    click(kv->BtnCalc);
+    click(widget<QCheckBox>(kv, "CBoxNSOS"));
+    type(widget<SpinEdit>(kv, "EOS2Files"), "100000");
+    click(widget<QCheckBox>(kv, "CBoxSaOS"));
+    click(widget<QCheckBox>(kv, "CBoxNSMac"));
+    type(widget<SpinEdit>(kv, "EMacFiles"), "20000");
+    click(widget<QPushButton>(kv, "BtnCalc"));
     ASSERT_EQ(kv->NSDETos2(), 1100.0f);
     ASSERT_EQ(kv->NSDETmac(), 120.0f);
     ASSERT_EQ(kv->NSTotalMem(), 1220.0f);
 
-    click(kv->CBoxNSMac);
+    click(widget<QCheckBox>(kv, "CBoxNSMac"));
     EXPECT_EQ(kv->NSDETmac(), 0.0f);
     EXPECT_EQ(kv->NSTotalMem(), 0.0f);
     EXPECT_EQ(kv->NSDETos2(), 1100.0f) << "kept until the next calculation";
-    EXPECT_EQ(kv->EMacFiles->text(), "20000");
+    EXPECT_EQ(widget<SpinEdit>(kv, "EMacFiles")->text(), "20000");
 
-    click(kv->BtnNSClear);
+    click(widget<QToolButton>(kv, "BtnNSClear"));
     for (QCheckBox* box :
-         {kv->CBoxNSOS, kv->CBoxSaOS, kv->CBoxNSMac, kv->CBoxSaMAC, kv->CBoxNSNFS, kv->CBoxSaNFS})
+         widgets<QCheckBox>(kv, {"CBoxNSOS", "CBoxSaOS", "CBoxNSMac", "CBoxSaMAC", "CBoxNSNFS", "CBoxSaNFS"}))
         EXPECT_FALSE(box->isChecked()) << box->objectName().toStdString();
-    for (SpinEdit* count : {kv->EOS2Files, kv->EMacFiles, kv->ENFSFiles})
+    for (SpinEdit* count : widgets<SpinEdit>(kv, {"EOS2Files", "EMacFiles", "ENFSFiles"}))
         EXPECT_EQ(count->text(), "0");
     EXPECT_EQ(kv->NSDETos2(), 0.0f);
-    EXPECT_TRUE(kv->CBoxSaOS->isVisible()) << "edition 3 shows the \"Sub.\" boxes";
+    EXPECT_TRUE(widget<QCheckBox>(kv, "CBoxSaOS")->isVisible()) << "edition 3 shows the \"Sub.\" boxes";
 }
 
 TEST_F(Calculator, HelpShowsItsMessageAndChangesNothing) {
     showCalculator(1);
-    click(kv->BtnCalc);
+    click(widget<QPushButton>(kv, "BtnCalc"));
     expectBox(BoxKind::Information, "HELP catalog still not implemented. Sorry");
-    click(kv->BtnHelp);
+    click(widget<QPushButton>(kv, "BtnHelp"));
     EXPECT_EQ(boxes().size(), 1u);
     EXPECT_TRUE(kv->isVisible());
-    EXPECT_EQ(kv->ETotalMemKB->text(), "2448.60");
+    EXPECT_EQ(widget<Edit>(kv, "ETotalMemKB")->text(), "2448.60");
 }
 
 TEST_F(Calculator, WindowsOfOtherSubsystemsOpenOnlyOnceTheyExist) {
     showCalculator(3);
-    EXPECT_FALSE(kv->BtnProducts->isEnabled());
-    EXPECT_FALSE(kv->BtnNSHelp->isEnabled());
-    click(kv->BtnCalc);
-    click(kv->BtnDetails); // no statistics window yet: nothing happens
+    EXPECT_FALSE(widget<QPushButton>(kv, "BtnProducts")->isEnabled());
+    EXPECT_FALSE(widget<QToolButton>(kv, "BtnNSHelp")->isEnabled());
+    click(widget<QPushButton>(kv, "BtnCalc"));
+    click(widget<QPushButton>(kv, "BtnDetails")); // no statistics window yet: nothing happens
     EXPECT_TRUE(kv->isVisible());
     EXPECT_TRUE(boxes().empty());
 }
 
 TEST_F(Calculator, ExitClosesAndKeepsTheDialogsValues) {
     showCalculator(1);
-    inDialog(kv->BtnFilecache, fileCache.get(), [&] {
-        type(fileCache->EFilecache, "509");
+    inDialog(widget<QPushButton>(kv, "BtnFilecache"), fileCache.get(), [&] {
+        type(widget<SpinEdit>(fileCache, "EFilecache"), "509");
         fileCache->close(); // the close box
     });
     closeCalculator();
     showCalculator(1);
-    type(kv->ETotalFiles, "500");
-    click(kv->BtnCalc);
-    EXPECT_EQ(kv->ETotalMemKB->text(), "2560.00");
+    type(widget<SpinEdit>(kv, "ETotalFiles"), "500");
+    click(widget<QPushButton>(kv, "BtnCalc"));
+    EXPECT_EQ(widget<Edit>(kv, "ETotalMemKB")->text(), "2560.00");
 }
 
 } // namespace

@@ -29,14 +29,14 @@ void CalculatorWindows::createWindows() {
 
 void CalculatorWindows::showCalculator(int osFlag) {
     const Edition& edition = *findEdition(osFlag);
-    kv->OSFlag = edition.osFlag;
-    kv->BaseCoreOS = edition.baseCoreOS;
+    kv->setOsFlag(edition.osFlag);
+    kv->setBaseCoreOS(edition.baseCoreOS);
     kv->showModeless();
     ASSERT_TRUE(QTest::qWaitForWindowActive(kv.get()));
 }
 
 void CalculatorWindows::closeCalculator() {
-    click(kv->BtnExitCalc);
+    click(widget<QPushButton>(kv, "BtnExitCalc"));
     ASSERT_FALSE(kv->isVisible());
 }
 

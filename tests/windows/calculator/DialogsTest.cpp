@@ -10,6 +10,8 @@ namespace mq::test {
 namespace {
 
 using Dialogs = CalculatorWindows;
+using ui::Edit;
+using ui::SpinEdit;
 
 TEST_F(Dialogs, DirectoryServicesTotalOnOk) {
     showCalculator(3);
@@ -22,52 +24,53 @@ TEST_F(Dialogs, DirectoryServicesTotalOnOk) {
         {"1", "0", "1800"}, {"1000", "1000", "18176"}, {"1000000", "1000000", "16385792"},
     };
     for (const auto& row : rows) {
-        inDialog(kv->BtnTDS, tds.get(), [&] {
-            type(tds->EuserObj, row.users);
-            type(tds->EotherObj, row.others);
-            click(tds->BtnTDSok);
+        inDialog(widget<QPushButton>(kv, "BtnTDS"), tds.get(), [&] {
+            type(widget<SpinEdit>(tds, "EuserObj"), row.users);
+            type(widget<SpinEdit>(tds, "EotherObj"), row.others);
+            click(widget<QPushButton>(tds, "BtnTDSok"));
         });
-        EXPECT_EQ(tds->ETotalTDSmem->text(), row.total) << row.users << " + " << row.others;
-        EXPECT_EQ(kv->ETdsTotalMem->text(), row.total);
+        EXPECT_EQ(widget<Edit>(tds, "ETotalTDSmem")->text(), row.total) << row.users << " + " << row.others;
+        EXPECT_EQ(widget<Edit>(kv, "ETdsTotalMem")->text(), row.total);
     }
 }
 
 TEST_F(Dialogs, DirectoryServicesCloseBoxHandsOverTheLastTotalAndClearWaitsForTheClose) {
     showCalculator(3);
-    inDialog(kv->BtnTDS, tds.get(), [&] {
-        type(tds->EuserObj, "100");
-        type(tds->EotherObj, "100");
-        click(tds->BtnTDSok);
+    inDialog(widget<QPushButton>(kv, "BtnTDS"), tds.get(), [&] {
+        type(widget<SpinEdit>(tds, "EuserObj"), "100");
+        type(widget<SpinEdit>(tds, "EotherObj"), "100");
+        click(widget<QPushButton>(tds, "BtnTDSok"));
     });
-    inDialog(kv->BtnTDS, tds.get(), [&] {
-        type(tds->EuserObj, "1000");
-        type(tds->EotherObj, "1000");
+    inDialog(widget<QPushButton>(kv, "BtnTDS"), tds.get(), [&] {
+        type(widget<SpinEdit>(tds, "EuserObj"), "1000");
+        type(widget<SpinEdit>(tds, "EotherObj"), "1000");
         tds->close();
     });
-    EXPECT_EQ(tds->ETotalTDSmem->text(), "3430");
-    EXPECT_EQ(kv->ETdsTotalMem->text(), "3430");
+    EXPECT_EQ(widget<Edit>(tds, "ETotalTDSmem")->text(), "3430");
+    EXPECT_EQ(widget<Edit>(kv, "ETdsTotalMem")->text(), "3430");
 
-    inDialog(kv->BtnTDS, tds.get(), [&] {
-        click(tds->BtnClr);
+    inDialog(widget<QPushButton>(kv, "BtnTDS"), tds.get(), [&] {
+        click(widget<QToolButton>(tds, "BtnClr"));
         EXPECT_TRUE(tds->isVisible());
-        EXPECT_EQ(tds->EuserObj->text(), "0");
-        EXPECT_EQ(tds->EotherObj->text(), "0");
-        EXPECT_EQ(tds->ETotalTDSmem->text(), "1792");
-        EXPECT_EQ(kv->ETdsTotalMem->text(), "3430");
+        EXPECT_EQ(widget<SpinEdit>(tds, "EuserObj")->text(), "0");
+        EXPECT_EQ(widget<SpinEdit>(tds, "EotherObj")->text(), "0");
+        EXPECT_EQ(widget<Edit>(tds, "ETotalTDSmem")->text(), "1792");
+        EXPECT_EQ(widget<Edit>(kv, "ETdsTotalMem")->text(), "3430");
         tds->close();
     });
-    EXPECT_EQ(kv->ETdsTotalMem->text(), "1792");
+    EXPECT_EQ(widget<Edit>(kv, "ETdsTotalMem")->text(), "1792");
 }
 
 TEST_F(Dialogs, DirectoryServicesCountTypedFarBeyondItsRangeGivesNoNegativeTotal) {
     showCalculator(3);
-    inDialog(kv->BtnTDS, tds.get(), [&] {
-        type(tds->EotherObj, "1000000");
-        type(tds->EuserObj, "2147483647"); // still focused: "Ok" takes no focus
-        click(tds->BtnTDSok);
+    inDialog(widget<QPushButton>(kv, "BtnTDS"), tds.get(), [&] {
+        type(widget<SpinEdit>(tds, "EotherObj"), "1000000");
+        type(widget<SpinEdit>(tds, "EuserObj"), "2147483647"); // still focused: "Ok" takes no focus
+        click(widget<QPushButton>(tds, "BtnTDSok"));
     });
     bool ok = false;
-    EXPECT_GT(tds->ETotalTDSmem->text().toLongLong(&ok), 16385792) << tds->ETotalTDSmem->text().toStdString();
+    EXPECT_GT(widget<Edit>(tds, "ETotalTDSmem")->text().toLongLong(&ok), 16385792)
+        << widget<Edit>(tds, "ETotalTDSmem")->text().toStdString();
     EXPECT_TRUE(ok);
 }
 
@@ -87,18 +90,18 @@ class MirroredServerShow : public Dialogs, public testing::WithParamInterface<Mi
 TEST_P(MirroredServerShow, StartsAtTheEditionsDefaultAndHandsItOverOnClose) {
     const MirroredDefault& d = GetParam();
     showCalculator(d.osFlag);
-    type(kv->EMrxTotalMem, "9");
+    type(widget<Edit>(kv, "EMrxTotalMem"), "9");
     for (int show = 0; show < 2; ++show) {
-        inDialog(kv->BtnMRX, mrx.get(), [&] {
-            EXPECT_EQ(mrx->EmrxIOmem->text(), d.mb);
-            EXPECT_EQ(mrx->ETotalMRXmem->text(), d.kb);
-            EXPECT_EQ(mrx->IOStartAdr->text(), d.bytes);
-            type(mrx->EmrxIOmem, "7");
-            type(mrx->EmrxIOmem, d.mb);
+        inDialog(widget<QPushButton>(kv, "BtnMRX"), mrx.get(), [&] {
+            EXPECT_EQ(widget<SpinEdit>(mrx, "EmrxIOmem")->text(), d.mb);
+            EXPECT_EQ(widget<Edit>(mrx, "ETotalMRXmem")->text(), d.kb);
+            EXPECT_EQ(widget<Edit>(mrx, "IOStartAdr")->text(), d.bytes);
+            type(widget<SpinEdit>(mrx, "EmrxIOmem"), "7");
+            type(widget<SpinEdit>(mrx, "EmrxIOmem"), d.mb);
             mrx->close(); // the close box
         });
-        EXPECT_EQ(kv->EMrxTotalMem->text(), d.kb);
-        mrx->EmrxIOmem->setText("100"); // every show starts again at the default
+        EXPECT_EQ(widget<Edit>(kv, "EMrxTotalMem")->text(), d.kb);
+        widget<SpinEdit>(mrx, "EmrxIOmem")->setText("100"); // every show starts again at the default
     }
 }
 
@@ -109,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(Editions, MirroredServerShow,
 
 TEST_F(Dialogs, MirroredServerTextsFollowTheAssignedMemoryAtOnce) {
     showCalculator(4);
-    inDialog(kv->BtnMRX, mrx.get(), [&] {
+    inDialog(widget<QPushButton>(kv, "BtnMRX"), mrx.get(), [&] {
         const struct {
             const char* typed;
             const char* kb;
@@ -120,21 +123,21 @@ TEST_F(Dialogs, MirroredServerTextsFollowTheAssignedMemoryAtOnce) {
             {"300", "262144", "268435456"}, // taken at the bound it turns into when left
         };
         for (const auto& row : rows) {
-            type(mrx->EmrxIOmem, row.typed);
-            EXPECT_EQ(mrx->ETotalMRXmem->text(), row.kb) << row.typed;
-            EXPECT_EQ(mrx->IOStartAdr->text(), row.bytes) << row.typed;
+            type(widget<SpinEdit>(mrx, "EmrxIOmem"), row.typed);
+            EXPECT_EQ(widget<Edit>(mrx, "ETotalMRXmem")->text(), row.kb) << row.typed;
+            EXPECT_EQ(widget<Edit>(mrx, "IOStartAdr")->text(), row.bytes) << row.typed;
         }
-        type(mrx->EmrxIOmem, "16");
-        QTest::keyClick(mrx->EmrxIOmem, Qt::Key_Up);
-        EXPECT_EQ(mrx->ETotalMRXmem->text(), "17408");
-        click(mrx->BtnMRXok);
+        type(widget<SpinEdit>(mrx, "EmrxIOmem"), "16");
+        QTest::keyClick(widget<SpinEdit>(mrx, "EmrxIOmem"), Qt::Key_Up);
+        EXPECT_EQ(widget<Edit>(mrx, "ETotalMRXmem")->text(), "17408");
+        click(widget<QPushButton>(mrx, "BtnMRXok"));
     });
-    EXPECT_EQ(kv->EMrxTotalMem->text(), "17408");
+    EXPECT_EQ(widget<Edit>(kv, "EMrxTotalMem")->text(), "17408");
 }
 
 TEST_F(Dialogs, ModulesTotalFollowsTheRowsAndTheOtherModules) {
     showCalculator(3);
-    inDialog(kv->BtnZLMs, zlm.get(), [&] {
+    inDialog(widget<QPushButton>(kv, "BtnZLMs"), zlm.get(), [&] {
         click(zlm->CBkitman);
         click(zlm->CBqueman);
         EXPECT_EQ(zlm->ETotalmem->text(), "800");
@@ -152,10 +155,10 @@ TEST_F(Dialogs, ModulesTotalFollowsTheRowsAndTheOtherModules) {
         type(zlm->EotherZLM, "12a");
         EXPECT_EQ(zlm->ETotalmem->text(), "70") << "text that is no number counts as 0";
         type(zlm->EotherZLM, "150");
-        EXPECT_EQ(kv->EZlmTotalMem->text(), "0");
+        EXPECT_EQ(widget<Edit>(kv, "EZlmTotalMem")->text(), "0");
         zlm->close(); // the close box hands over as "Ok" does
     });
-    EXPECT_EQ(kv->EZlmTotalMem->text(), "220");
+    EXPECT_EQ(widget<Edit>(kv, "EZlmTotalMem")->text(), "220");
 }
 
 // "Ok" takes no focus: a value still typed is handed over as the total shows it. Closing the window
@@ -163,15 +166,15 @@ TEST_F(Dialogs, ModulesTotalFollowsTheRowsAndTheOtherModules) {
 // the bound come when the user leaves the field inside the window.
 TEST_F(Dialogs, ModulesValueTypedWhenOkIsPressedIsBoundedOnlyWhenTheFieldIsLeft) {
     showCalculator(3);
-    inDialog(kv->BtnZLMs, zlm.get(), [&] {
+    inDialog(widget<QPushButton>(kv, "BtnZLMs"), zlm.get(), [&] {
         click(zlm->CBkitman);
         type(zlm->EotherZLM, "200000");
         EXPECT_EQ(zlm->ETotalmem->text(), "200600");
         click(zlm->BtnZLMExit);
     });
-    EXPECT_EQ(kv->EZlmTotalMem->text(), "200600");
+    EXPECT_EQ(widget<Edit>(kv, "EZlmTotalMem")->text(), "200600");
     EXPECT_EQ(zlm->ETotalmem->text(), "200600") << "closing changed the window behind the user's back";
-    inDialog(kv->BtnZLMs, zlm.get(), [&] {
+    inDialog(widget<QPushButton>(kv, "BtnZLMs"), zlm.get(), [&] {
         EXPECT_EQ(zlm->EotherZLM->text(), "200000");
         EXPECT_EQ(zlm->ETotalmem->text(), "200600");
         EXPECT_TRUE(zlm->EotherZLM->hasFocus());
@@ -180,19 +183,19 @@ TEST_F(Dialogs, ModulesValueTypedWhenOkIsPressedIsBoundedOnlyWhenTheFieldIsLeft)
         EXPECT_EQ(zlm->ETotalmem->text(), "100600");
         click(zlm->BtnZLMExit);
     });
-    EXPECT_EQ(kv->EZlmTotalMem->text(), "100600");
+    EXPECT_EQ(widget<Edit>(kv, "EZlmTotalMem")->text(), "100600");
 }
 
 // The average file size dialog hands over no total: the calculation reads the field, bounded, so a
 // typed 0 never divides by zero.
 TEST_F(Dialogs, AverageFileSizeTypedBelowTheRangeIsReadBounded) {
     showCalculator(3);
-    inDialog(kv->BtnFilesize, avgFile.get(), [&] {
-        type(avgFile->EAvgFilesize, "0");
-        click(avgFile->SpeedButton1);
+    inDialog(widget<QPushButton>(kv, "BtnFilesize"), avgFile.get(), [&] {
+        type(widget<SpinEdit>(avgFile, "EAvgFilesize"), "0");
+        click(widget<QPushButton>(avgFile, "SpeedButton1"));
     });
-    EXPECT_EQ(avgFile->EAvgFilesize->text(), "0") << "closing is not leaving the field";
-    click(kv->BtnCalc);
+    EXPECT_EQ(widget<SpinEdit>(avgFile, "EAvgFilesize")->text(), "0") << "closing is not leaving the field";
+    click(widget<QPushButton>(kv, "BtnCalc"));
     EXPECT_EQ(static_cast<double>(kv->figures().AvgFileSize), 1.0);
     mq::CalcInputs in = shownInputs(3);
     in.avgFileSize = 1;
@@ -203,8 +206,8 @@ TEST_F(Dialogs, AverageFileSizeTypedBelowTheRangeIsReadBounded) {
 
 TEST_F(Dialogs, ModulesClearKeepsOptivolOnlyWithCdSupport) {
     showCalculator(3);
-    click(kv->CBoxCDSupport);
-    inDialog(kv->BtnZLMs, zlm.get(), [&] {
+    click(widget<QCheckBox>(kv, "CBoxCDSupport"));
+    inDialog(widget<QPushButton>(kv, "BtnZLMs"), zlm.get(), [&] {
         click(zlm->CBkitman);
         click(zlm->CBfardesk);
         type(zlm->EotherZLM, "50");
@@ -216,13 +219,13 @@ TEST_F(Dialogs, ModulesClearKeepsOptivolOnlyWithCdSupport) {
         EXPECT_TRUE(zlm->CBoptivol->isChecked());
         EXPECT_EQ(zlm->EotherZLM->text(), "0");
         EXPECT_EQ(zlm->ETotalmem->text(), "150");
-        EXPECT_EQ(kv->EZlmTotalMem->text(), "0") << "clearing hands nothing over";
+        EXPECT_EQ(widget<Edit>(kv, "EZlmTotalMem")->text(), "0") << "clearing hands nothing over";
         click(zlm->BtnZLMExit);
     });
-    EXPECT_EQ(kv->EZlmTotalMem->text(), "150");
+    EXPECT_EQ(widget<Edit>(kv, "EZlmTotalMem")->text(), "150");
 
-    click(kv->CBoxCDSupport);
-    inDialog(kv->BtnZLMs, zlm.get(), [&] {
+    click(widget<QCheckBox>(kv, "CBoxCDSupport"));
+    inDialog(widget<QPushButton>(kv, "BtnZLMs"), zlm.get(), [&] {
         click(zlm->CBrecbase);
         ASSERT_EQ(zlm->ETotalmem->text(), "700");
         click(zlm->BtnZLMclear);
@@ -231,24 +234,24 @@ TEST_F(Dialogs, ModulesClearKeepsOptivolOnlyWithCdSupport) {
         EXPECT_EQ(zlm->ETotalmem->text(), "0");
         click(zlm->BtnZLMExit);
     });
-    EXPECT_EQ(kv->EZlmTotalMem->text(), "0");
+    EXPECT_EQ(widget<Edit>(kv, "EZlmTotalMem")->text(), "0");
 }
 
 TEST_F(Dialogs, Edition2HidesOptivolAfterUncheckingIt) {
     showCalculator(3);
-    click(kv->CBoxCDSupport);
+    click(widget<QCheckBox>(kv, "CBoxCDSupport"));
     ASSERT_EQ(zlm->ETotalmem->text(), "150");
     closeCalculator();
     showCalculator(2);
     EXPECT_FALSE(zlm->CBoptivol->isChecked());
     EXPECT_TRUE(zlm->CBoptivol->isHidden());
     EXPECT_EQ(zlm->ETotalmem->text(), "0");
-    inDialog(kv->BtnZLMs, zlm.get(), [&] {
+    inDialog(widget<QPushButton>(kv, "BtnZLMs"), zlm.get(), [&] {
         EXPECT_FALSE(zlm->CBoptivol->isVisible());
         EXPECT_TRUE(zlm->CBfardesk->isVisible());
         click(zlm->BtnZLMExit);
     });
-    EXPECT_EQ(kv->EZlmTotalMem->text(), "0");
+    EXPECT_EQ(widget<Edit>(kv, "EZlmTotalMem")->text(), "0");
 }
 
 } // namespace

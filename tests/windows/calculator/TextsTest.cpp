@@ -13,6 +13,7 @@ namespace mq::test {
 namespace {
 
 using ui::BoxKind;
+using ui::Memo;
 
 // These tests write their own settings before the windows are created.
 class WindowTexts : public CalculatorWindows {
@@ -73,16 +74,20 @@ TEST_F(WindowTexts, MissingKeyShowsErrorOnItsControlsAndTheToolGoesOn) {
     } rows[] = {
         {"D11",
          [&] {
-             return std::vector<QObject*>{kv->BtnZLMs, kv->BtnProducts, kv->BtnTDS, kv->BtnMRX};
+             return std::vector<QObject*>{
+                 widget<QPushButton>(kv, "BtnZLMs"), widget<QPushButton>(kv, "BtnProducts"),
+                 widget<QPushButton>(kv, "BtnTDS"), widget<QPushButton>(kv, "BtnMRX")};
          }},
         {"D9",
          [&] {
-             return std::vector<QObject*>{kv->CBoxNSOS, kv->CBoxNSMac, kv->CBoxNSNFS};
+             return std::vector<QObject*>{widget<QCheckBox>(kv, "CBoxNSOS"),
+                                          widget<QCheckBox>(kv, "CBoxNSMac"),
+                                          widget<QCheckBox>(kv, "CBoxNSNFS")};
          }},
-        {"C10", [&] { return std::vector<QObject*>{fileCache->Label1}; }},
+        {"C10", [&] { return std::vector<QObject*>{widget<QLabel>(fileCache, "Label1")}; }},
         {"I2", [&] { return std::vector<QObject*>{zlm->GroupStdZLM}; }},
-        {"H3", [&] { return std::vector<QObject*>{mrx->Label3}; }},
-        {"G2", [&] { return std::vector<QObject*>{tds->Label2}; }},
+        {"H3", [&] { return std::vector<QObject*>{widget<QLabel>(mrx, "Label3")}; }},
+        {"G2", [&] { return std::vector<QObject*>{widget<QLabel>(tds, "Label2")}; }},
     };
     for (const auto& row : rows) {
         useSettings(settingsWithout({row.key}));
@@ -97,8 +102,8 @@ TEST_F(WindowTexts, CaptionsAndMemoLinesComeFromTheLanguageSection) {
     useSettings(settingsWithout({"E6", "C11"}));
     createWindows();
     EXPECT_EQ(fileCache->windowTitle(), "ERROR");
-    EXPECT_EQ(fileCache->Memo1->lines().size(), 9);
-    const QStringList lines = avgFile->AvgFilesizeMemo->lines();
+    EXPECT_EQ(widget<Memo>(fileCache, "Memo1")->lines().size(), 9);
+    const QStringList lines = widget<Memo>(avgFile, "AvgFilesizeMemo")->lines();
     ASSERT_EQ(lines.size(), 5) << "one line more than the built-in text";
     EXPECT_EQ(lines.back(), "ERROR");
     EXPECT_NE(lines.front(), "ERROR");

@@ -19,6 +19,7 @@ using mq::test::ProductWindowTest;
 using mq::test::ToolEnded;
 using mq::test::widget;
 using mq::ui::BoxKind;
+using mq::ui::Memo;
 
 TEST_F(ProductWindowTest, NoBuildsNothingEvenWithPagesPresent) {
     create({.extension = "NO",
@@ -197,7 +198,7 @@ TEST_F(ProductWindowTest, ExtensionFieldsEnterNeitherTheTotalNorTheReport) {
                       QPoint(6, widget<QCheckBox>(prod.get(), "CBNMS")->height() / 2));
     ASSERT_EQ(widget<mq::ui::Edit>(prod.get(), "EProdTotalmem")->text(), "4000");
     stats.showModeless();
-    const QStringList report = stats.Memo->lines();
+    const QStringList report = widget<Memo>(&stats, "Memo")->lines();
     stats.close();
     const mq::ProductFigures figures = prod->figures();
 
@@ -217,7 +218,7 @@ TEST_F(ProductWindowTest, ExtensionFieldsEnterNeitherTheTotalNorTheReport) {
     EXPECT_EQ(widget<mq::ui::Edit>(prod.get(), "EProdTotalmem")->text(), "4000");
     EXPECT_EQ(prod->figures().TotalProdMem, figures.TotalProdMem);
     stats.showModeless();
-    EXPECT_EQ(stats.Memo->lines(), report);
+    EXPECT_EQ(widget<Memo>(&stats, "Memo")->lines(), report);
     stats.close();
     forms.FormStats = nullptr;
 }

@@ -40,7 +40,7 @@ void ProductWindowTest::create(const ProductSettings& settings) {
     kv = std::make_unique<TFormKV>(forms, state);
     forms.FormKV = kv.get();
     kv->FormCreate();
-    kv->OSFlag = 3;
+    kv->setOsFlag(3);
     prod = std::make_unique<TFormProd>(forms, state);
     forms.FormProd = prod.get();
     // Start-up runs every creation handler under the event guard.

@@ -27,7 +27,7 @@ ProductsTest::~ProductsTest() {
 }
 
 void ProductsTest::setEdition(std::int32_t osFlag) {
-    kv->OSFlag = osFlag;
+    kv->setOsFlag(osFlag);
 }
 
 void ProductsTest::open(int page) {
@@ -82,7 +82,7 @@ QString ProductsTest::total() const {
 }
 
 QString ProductsTest::handedOver() const {
-    return kv->EProductTotalMem->text();
+    return widget<ui::Edit>(kv, "EProductTotalMem")->text();
 }
 
 std::string settingsWithDebug(const std::string& value) {

@@ -31,6 +31,7 @@ using mq::test::ProductsTest;
 using mq::test::ToolEnded;
 using mq::test::widget;
 using mq::ui::BoxKind;
+using mq::ui::Edit;
 
 enum Page { Mac = 0, Router = 1, Agents = 2, Groupware = 3 };
 
@@ -362,13 +363,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ProductsTest, ProductsReachTheCalculatorsEstimateAfterTheWindowCloses) {
     // Without the window, the calculator's products button does nothing.
     forms.FormProd = nullptr;
-    kv->BaseCoreOS = 5120;
+    kv->setBaseCoreOS(5120);
     kv->showModeless();
-    EXPECT_FALSE(kv->BtnProducts->isEnabled());
+    EXPECT_FALSE(widget<QPushButton>(kv, "BtnProducts")->isEnabled());
     kv->close();
     forms.FormProd = prod.get();
     kv->showModeless();
-    ASSERT_TRUE(kv->BtnProducts->isEnabled());
+    ASSERT_TRUE(widget<QPushButton>(kv, "BtnProducts")->isEnabled());
 
     bool modal = false;
     QTimer::singleShot(0, prod.get(), [&] {
@@ -379,11 +380,11 @@ TEST_F(ProductsTest, ProductsReachTheCalculatorsEstimateAfterTheWindowCloses) {
         QTest::mouseClick(widget<QPushButton>(prod.get(), "BtnProdExit"), Qt::LeftButton);
         if (prod->isVisible()) prod->close(); // never leave the modal loop running
     });
-    QTest::mouseClick(kv->BtnProducts, Qt::LeftButton);
+    QTest::mouseClick(widget<QPushButton>(kv, "BtnProducts"), Qt::LeftButton);
     EXPECT_TRUE(modal);
     EXPECT_EQ(handedOver(), "6000");
 
-    QTest::mouseClick(kv->BtnCalc, Qt::LeftButton);
+    QTest::mouseClick(widget<QPushButton>(kv, "BtnCalc"), Qt::LeftButton);
     mq::CalcInputs in; // as the calculator holds it after a show of edition 3
     in.osFlag = 3;
     in.baseCoreOS = 5120;
@@ -393,7 +394,7 @@ TEST_F(ProductsTest, ProductsReachTheCalculatorsEstimateAfterTheWindowCloses) {
         mq::Figures figures;
         return mq::calculate(in, figures).texts.totalKB;
     };
-    EXPECT_EQ(kv->ETotalMemKB->text().toStdString(), estimate("6000"));
+    EXPECT_EQ(widget<Edit>(kv, "ETotalMemKB")->text().toStdString(), estimate("6000"));
     EXPECT_NE(estimate("6000"), estimate("0"));
 }
 

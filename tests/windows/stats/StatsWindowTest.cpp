@@ -36,7 +36,12 @@ inline void PrintTo(const QString& text, std::ostream* out) {
 namespace {
 
 using mq::test::ToolEnded;
+using mq::test::widget;
 using mq::ui::BoxKind;
+using mq::ui::Edit;
+using mq::ui::Memo;
+using mq::ui::RadioGroup;
+using mq::ui::SpinEdit;
 
 // A configuration as the user enters it in the calculator and its dialogs. A name space or CD
 // count of -1 leaves that box clear; a null sub-total keeps the text the calculator shows.
@@ -142,64 +147,68 @@ protected:
     // The calculator for an edition, shown as the main window shows it, with `c` entered and calculated.
     void calculate(const Config& c) {
         const mq::Edition& edition = *mq::findEdition(c.edition);
-        kv->OSFlag = edition.osFlag;
-        kv->BaseCoreOS = edition.baseCoreOS;
+        kv->setOsFlag(edition.osFlag);
+        kv->setBaseCoreOS(edition.baseCoreOS);
         if (!kv->isVisible()) {
             kv->showModeless();
             ASSERT_TRUE(QTest::qWaitForWindowActive(kv.get()));
         }
-        type(kv->ERawDisk, c.rawMB);
-        for (int index = 0, kb = 4; index < kv->RGBlocksize->count(); ++index, kb *= 2)
-            if (kb == c.blockKB) kv->RGBlocksize->item(index)->click();
+        type(widget<SpinEdit>(kv, "ERawDisk"), c.rawMB);
+        for (int index = 0, kb = 4; index < widget<RadioGroup>(kv, "RGBlocksize")->count(); ++index, kb *= 2)
+            if (kb == c.blockKB) widget<RadioGroup>(kv, "RGBlocksize")->item(index)->click();
         const auto check = [](QCheckBox* box, bool on) {
             if (box->isChecked() != on) box->click();
         };
-        check(kv->CBoxDuplexMirror, c.mirror);
-        check(kv->CBoxCompression, c.compression);
-        check(kv->CBoxSuballocation, c.suballocation);
-        type(kv->EClients, c.clients);
-        type(kv->ETotalFiles, c.totalFiles);
+        check(widget<QCheckBox>(kv, "CBoxDuplexMirror"), c.mirror);
+        check(widget<QCheckBox>(kv, "CBoxCompression"), c.compression);
+        check(widget<QCheckBox>(kv, "CBoxSuballocation"), c.suballocation);
+        type(widget<SpinEdit>(kv, "EClients"), c.clients);
+        type(widget<SpinEdit>(kv, "ETotalFiles"), c.totalFiles);
         const auto nameSpace = [&](QCheckBox* files, mq::ui::SpinEdit* count, QCheckBox* sub, int n,
                                    bool subOn) {
             check(files, n >= 0);
             if (n >= 0) type(count, n);
             check(sub, subOn);
         };
-        nameSpace(kv->CBoxNSOS, kv->EOS2Files, kv->CBoxSaOS, c.os2Files, c.os2Sub);
-        nameSpace(kv->CBoxNSMac, kv->EMacFiles, kv->CBoxSaMAC, c.macFiles, c.macSub);
-        nameSpace(kv->CBoxNSNFS, kv->ENFSFiles, kv->CBoxSaNFS, c.nfsFiles, c.nfsSub);
-        check(kv->CBoxCDSupport, c.cdFiles >= 0);
+        nameSpace(widget<QCheckBox>(kv, "CBoxNSOS"), widget<SpinEdit>(kv, "EOS2Files"),
+                  widget<QCheckBox>(kv, "CBoxSaOS"), c.os2Files, c.os2Sub);
+        nameSpace(widget<QCheckBox>(kv, "CBoxNSMac"), widget<SpinEdit>(kv, "EMacFiles"),
+                  widget<QCheckBox>(kv, "CBoxSaMAC"), c.macFiles, c.macSub);
+        nameSpace(widget<QCheckBox>(kv, "CBoxNSNFS"), widget<SpinEdit>(kv, "ENFSFiles"),
+                  widget<QCheckBox>(kv, "CBoxSaNFS"), c.nfsFiles, c.nfsSub);
+        check(widget<QCheckBox>(kv, "CBoxCDSupport"), c.cdFiles >= 0);
         if (c.cdFiles >= 0) {
-            type(kv->ECDTotalFiles, c.cdFiles);
-            type(kv->ECDdiskCapacity, c.cdMB);
+            type(widget<SpinEdit>(kv, "ECDTotalFiles"), c.cdFiles);
+            type(widget<SpinEdit>(kv, "ECDdiskCapacity"), c.cdMB);
         }
-        if (fileCache->EFilecache->value() != c.fileCacheKB)
-            whileModal(kv->BtnFilecache, fileCache.get(), [&] {
-                type(fileCache->EFilecache, c.fileCacheKB);
-                QTest::mouseClick(fileCache->BtnFCExit, Qt::LeftButton);
+        if (widget<SpinEdit>(fileCache, "EFilecache")->value() != c.fileCacheKB)
+            whileModal(widget<QPushButton>(kv, "BtnFilecache"), fileCache.get(), [&] {
+                type(widget<SpinEdit>(fileCache, "EFilecache"), c.fileCacheKB);
+                QTest::mouseClick(widget<QPushButton>(fileCache, "BtnFCExit"), Qt::LeftButton);
             });
-        if (avgFile->EAvgFilesize->value() != c.avgFileKB)
-            whileModal(kv->BtnFilesize, avgFile.get(), [&] {
-                type(avgFile->EAvgFilesize, c.avgFileKB);
-                QTest::mouseClick(avgFile->SpeedButton1, Qt::LeftButton);
+        if (widget<SpinEdit>(avgFile, "EAvgFilesize")->value() != c.avgFileKB)
+            whileModal(widget<QPushButton>(kv, "BtnFilesize"), avgFile.get(), [&] {
+                type(widget<SpinEdit>(avgFile, "EAvgFilesize"), c.avgFileKB);
+                QTest::mouseClick(widget<QPushButton>(avgFile, "SpeedButton1"), Qt::LeftButton);
             });
         const auto subTotal = [](QLineEdit* field, const char* text) {
             if (text) type(field, text);
         };
-        subTotal(kv->EZlmTotalMem, c.modules);
-        subTotal(kv->EProductTotalMem, c.products);
-        subTotal(kv->ETdsTotalMem, c.tds);
-        subTotal(kv->EMrxTotalMem, c.mrx);
-        QTest::mouseClick(kv->BtnCalc, Qt::LeftButton);
-        ASSERT_TRUE(kv->BtnDetails->isEnabled());
+        subTotal(widget<Edit>(kv, "EZlmTotalMem"), c.modules);
+        subTotal(widget<Edit>(kv, "EProductTotalMem"), c.products);
+        subTotal(widget<Edit>(kv, "ETdsTotalMem"), c.tds);
+        subTotal(widget<Edit>(kv, "EMrxTotalMem"), c.mrx);
+        QTest::mouseClick(widget<QPushButton>(kv, "BtnCalc"), Qt::LeftButton);
+        ASSERT_TRUE(widget<QPushButton>(kv, "BtnDetails")->isEnabled());
     }
 
     // Opens the statistics window with the calculator's "Statistics" button, runs `inside` while it
     // is shown, then closes it with "Ok".
     void whileStatsShown(const std::function<void()>& inside) {
-        whileModal(kv->BtnDetails, stats.get(), [&] {
+        whileModal(widget<QPushButton>(kv, "BtnDetails"), stats.get(), [&] {
             inside();
-            if (stats->isVisible()) QTest::mouseClick(stats->BtnStatsOK, Qt::LeftButton);
+            if (stats->isVisible())
+                QTest::mouseClick(widget<QPushButton>(stats, "BtnStatsOK"), Qt::LeftButton);
         });
     }
 
@@ -252,7 +261,7 @@ protected:
             if (pageSize) printer.setPageSize(*pageSize);
             return true;
         });
-        QTest::mouseClick(stats->BtnStatsPrint, Qt::LeftButton);
+        QTest::mouseClick(widget<QPushButton>(stats, "BtnStatsPrint"), Qt::LeftButton);
     }
 
     std::unique_ptr<TFormKV> kv;
@@ -266,18 +275,19 @@ TEST_F(StatsWindow, FirstOpeningShowsTheNormalReportWithMoreDetailsEnabled) {
     calculate(kAlto);
     whileStatsShown([&] {
         EXPECT_EQ(stats->windowTitle(), "Server Statistics");
-        EXPECT_EQ(stats->Memo->lines(), estimatorReport(kAlto, false));
-        EXPECT_EQ(stats->Memo->toPlainText(), stats->Memo->lines().join('\n'));
-        EXPECT_TRUE(stats->BtnMoreD->isEnabled());
-        EXPECT_FALSE(stats->BtnLessD->isEnabled());
-        EXPECT_TRUE(stats->Memo->isReadOnly());
-        const QFontInfo font(stats->Memo->font());
+        EXPECT_EQ(widget<Memo>(stats, "Memo")->lines(), estimatorReport(kAlto, false));
+        EXPECT_EQ(widget<Memo>(stats, "Memo")->toPlainText(),
+                  widget<Memo>(stats, "Memo")->lines().join('\n'));
+        EXPECT_TRUE(widget<QToolButton>(stats, "BtnMoreD")->isEnabled());
+        EXPECT_FALSE(widget<QToolButton>(stats, "BtnLessD")->isEnabled());
+        EXPECT_TRUE(widget<Memo>(stats, "Memo")->isReadOnly());
+        const QFontInfo font(widget<Memo>(stats, "Memo")->font());
         EXPECT_TRUE(font.fixedPitch()) << font.family().toStdString();
         EXPECT_EQ(font.pixelSize(), 13);
         EXPECT_FALSE(font.bold());
-        EXPECT_EQ(stats->BtnStatsBold->text(), "Style");
-        EXPECT_EQ(stats->BtnCopyToClipbrd->text(), "Copy");
-        EXPECT_EQ(stats->BtnStatsPrint->text(), "Print");
+        EXPECT_EQ(widget<QPushButton>(stats, "BtnStatsBold")->text(), "Style");
+        EXPECT_EQ(widget<QPushButton>(stats, "BtnCopyToClipbrd")->text(), "Copy");
+        EXPECT_EQ(widget<QPushButton>(stats, "BtnStatsPrint")->text(), "Print");
     });
     EXPECT_FALSE(state.MoreDetails);
     EXPECT_TRUE(kv->isVisible()) << "Ok returns to the calculator";
@@ -289,29 +299,29 @@ TEST_F(StatsWindow, DetailLevelSurvivesClosingAndReopening) {
     const QStringList detailed = estimatorReport(kAlto, true);
     ASSERT_NE(normal, detailed);
     whileStatsShown([&] {
-        QTest::mouseClick(stats->BtnMoreD, Qt::LeftButton);
-        EXPECT_EQ(stats->Memo->lines(), detailed);
-        EXPECT_FALSE(stats->BtnMoreD->isEnabled());
-        EXPECT_TRUE(stats->BtnLessD->isEnabled());
+        QTest::mouseClick(widget<QToolButton>(stats, "BtnMoreD"), Qt::LeftButton);
+        EXPECT_EQ(widget<Memo>(stats, "Memo")->lines(), detailed);
+        EXPECT_FALSE(widget<QToolButton>(stats, "BtnMoreD")->isEnabled());
+        EXPECT_TRUE(widget<QToolButton>(stats, "BtnLessD")->isEnabled());
         // The widest lines of the detailed report fit the view: nothing hides to the right.
-        EXPECT_EQ(stats->Memo->horizontalScrollBar()->maximum(), 0);
+        EXPECT_EQ(widget<Memo>(stats, "Memo")->horizontalScrollBar()->maximum(), 0);
     });
     EXPECT_TRUE(state.MoreDetails);
     whileStatsShown([&] {
-        EXPECT_EQ(stats->Memo->lines(), detailed) << "detailed at once";
-        EXPECT_FALSE(stats->BtnMoreD->isEnabled());
-        EXPECT_TRUE(stats->BtnLessD->isEnabled());
-        QTest::mouseClick(stats->BtnLessD, Qt::LeftButton);
-        EXPECT_EQ(stats->Memo->lines(), normal);
-        EXPECT_TRUE(stats->BtnMoreD->isEnabled());
-        EXPECT_FALSE(stats->BtnLessD->isEnabled());
+        EXPECT_EQ(widget<Memo>(stats, "Memo")->lines(), detailed) << "detailed at once";
+        EXPECT_FALSE(widget<QToolButton>(stats, "BtnMoreD")->isEnabled());
+        EXPECT_TRUE(widget<QToolButton>(stats, "BtnLessD")->isEnabled());
+        QTest::mouseClick(widget<QToolButton>(stats, "BtnLessD"), Qt::LeftButton);
+        EXPECT_EQ(widget<Memo>(stats, "Memo")->lines(), normal);
+        EXPECT_TRUE(widget<QToolButton>(stats, "BtnMoreD")->isEnabled());
+        EXPECT_FALSE(widget<QToolButton>(stats, "BtnLessD")->isEnabled());
     });
-    whileStatsShown([&] { EXPECT_EQ(stats->Memo->lines(), normal); });
+    whileStatsShown([&] { EXPECT_EQ(widget<Memo>(stats, "Memo")->lines(), normal); });
 }
 
 TEST_F(StatsWindow, ACalculationAfterClosingShowsAtTheNextOpeningAtTheCurrentLevel) {
     calculate(kAlto);
-    whileStatsShown([&] { QTest::mouseClick(stats->BtnMoreD, Qt::LeftButton); });
+    whileStatsShown([&] { QTest::mouseClick(widget<QToolButton>(stats, "BtnMoreD"), Qt::LeftButton); });
     const Config bigger{.name = "Bigger",
                         .edition = 1,
                         .rawMB = 64000,
@@ -321,22 +331,23 @@ TEST_F(StatsWindow, ACalculationAfterClosingShowsAtTheNextOpeningAtTheCurrentLev
                         .modules = "512"};
     calculate(bigger);
     ASSERT_NE(estimatorReport(bigger, true), estimatorReport(kAlto, true));
-    whileStatsShown([&] { EXPECT_EQ(stats->Memo->lines(), estimatorReport(bigger, true)); });
+    whileStatsShown([&] { EXPECT_EQ(widget<Memo>(stats, "Memo")->lines(), estimatorReport(bigger, true)); });
 }
 
 TEST_F(StatsWindow, StyleSwitchesBoldAndPlainAndBoldSurvivesRebuildingAndClosing) {
     calculate(kAlto);
     whileStatsShown([&] {
-        QTest::mouseClick(stats->BtnStatsBold, Qt::LeftButton);
-        EXPECT_TRUE(QFontInfo(stats->Memo->font()).bold());
-        QTest::mouseClick(stats->BtnMoreD, Qt::LeftButton);
-        EXPECT_TRUE(QFontInfo(stats->Memo->font()).bold()) << "rebuilding keeps the style";
-        EXPECT_EQ(stats->Memo->horizontalScrollBar()->maximum(), 0) << "bold lines fit the view too";
+        QTest::mouseClick(widget<QPushButton>(stats, "BtnStatsBold"), Qt::LeftButton);
+        EXPECT_TRUE(QFontInfo(widget<Memo>(stats, "Memo")->font()).bold());
+        QTest::mouseClick(widget<QToolButton>(stats, "BtnMoreD"), Qt::LeftButton);
+        EXPECT_TRUE(QFontInfo(widget<Memo>(stats, "Memo")->font()).bold()) << "rebuilding keeps the style";
+        EXPECT_EQ(widget<Memo>(stats, "Memo")->horizontalScrollBar()->maximum(), 0)
+            << "bold lines fit the view too";
     });
     whileStatsShown([&] {
-        EXPECT_TRUE(QFontInfo(stats->Memo->font()).bold()) << "closing keeps the style";
-        QTest::mouseClick(stats->BtnStatsBold, Qt::LeftButton);
-        const QFontInfo font(stats->Memo->font());
+        EXPECT_TRUE(QFontInfo(widget<Memo>(stats, "Memo")->font()).bold()) << "closing keeps the style";
+        QTest::mouseClick(widget<QPushButton>(stats, "BtnStatsBold"), Qt::LeftButton);
+        const QFontInfo font(widget<Memo>(stats, "Memo")->font());
         EXPECT_FALSE(font.bold());
         EXPECT_FALSE(font.italic());
         EXPECT_EQ(font.pixelSize(), 13);
@@ -347,21 +358,21 @@ TEST_F(StatsWindow, CopyPutsEveryLineOnTheClipboardAsPlainTextAndLeavesNothingSe
     calculate(kAlto);
     QGuiApplication::clipboard()->setText("something older");
     whileStatsShown([&] {
-        QTest::mouseClick(stats->BtnMoreD, Qt::LeftButton);
+        QTest::mouseClick(widget<QToolButton>(stats, "BtnMoreD"), Qt::LeftButton);
         // The user has selected part of the text and moved the caret.
-        QTextCursor cursor = stats->Memo->textCursor();
+        QTextCursor cursor = widget<Memo>(stats, "Memo")->textCursor();
         cursor.setPosition(20);
         cursor.setPosition(60, QTextCursor::KeepAnchor);
-        stats->Memo->setTextCursor(cursor);
+        widget<Memo>(stats, "Memo")->setTextCursor(cursor);
 
-        QTest::mouseClick(stats->BtnCopyToClipbrd, Qt::LeftButton);
+        QTest::mouseClick(widget<QPushButton>(stats, "BtnCopyToClipbrd"), Qt::LeftButton);
 
         const QStringList lines = estimatorReport(kAlto, true);
         EXPECT_EQ(splitLines(QGuiApplication::clipboard()->text()), lines);
         EXPECT_EQ(QGuiApplication::clipboard()->mimeData()->formats(), QStringList{"text/plain"});
-        EXPECT_FALSE(stats->Memo->textCursor().hasSelection());
-        EXPECT_EQ(stats->Memo->textCursor().position(), 0);
-        EXPECT_EQ(stats->Memo->lines(), lines) << "copying changes nothing in the view";
+        EXPECT_FALSE(widget<Memo>(stats, "Memo")->textCursor().hasSelection());
+        EXPECT_EQ(widget<Memo>(stats, "Memo")->textCursor().position(), 0);
+        EXPECT_EQ(widget<Memo>(stats, "Memo")->lines(), lines) << "copying changes nothing in the view";
     });
 }
 
@@ -384,13 +395,13 @@ TEST_P(Printing, PutsEveryLineInOrderOnThePagesInTheViewsFont) {
     const auto pdf = dir.path() / "report.pdf";
     QStringList shown;
     whileStatsShown([&] {
-        if (c.detailed) QTest::mouseClick(stats->BtnMoreD, Qt::LeftButton);
-        if (c.bold) QTest::mouseClick(stats->BtnStatsBold, Qt::LeftButton);
-        shown = stats->Memo->lines();
+        if (c.detailed) QTest::mouseClick(widget<QToolButton>(stats, "BtnMoreD"), Qt::LeftButton);
+        if (c.bold) QTest::mouseClick(widget<QPushButton>(stats, "BtnStatsBold"), Qt::LeftButton);
+        shown = widget<Memo>(stats, "Memo")->lines();
         // Wide enough for the longest line, short enough for a few lines a page.
         const QPageSize small(QSizeF(160, 50), QPageSize::Millimeter, "small", QPageSize::ExactMatch);
         printTo(pdf, c.smallPage ? &small : nullptr);
-        EXPECT_EQ(stats->Memo->lines(), shown);
+        EXPECT_EQ(widget<Memo>(stats, "Memo")->lines(), shown);
     });
     ASSERT_TRUE(std::filesystem::exists(pdf));
 
@@ -409,7 +420,7 @@ TEST_P(Printing, PutsEveryLineInOrderOnThePagesInTheViewsFont) {
         EXPECT_EQ(pages.size(), 1);
 
     const std::string fonts = runCommand("pdffonts '" + pdf.string() + "'");
-    EXPECT_NE(fonts.find(QFontInfo(stats->Memo->font()).family().remove(' ').toStdString()),
+    EXPECT_NE(fonts.find(QFontInfo(widget<Memo>(stats, "Memo")->font()).family().remove(' ').toStdString()),
               std::string::npos)
         << fonts;
     EXPECT_EQ(fonts.find("Bold") != std::string::npos, c.bold) << fonts;
@@ -489,8 +500,8 @@ TEST_P(PrintingMargins, EveryCharacterOfEveryLineStandsInsideOrdinaryMargins) {
     const auto pdf = dir.path() / "report.pdf";
     QStringList shown;
     whileStatsShown([&] {
-        if (c.detailed) QTest::mouseClick(stats->BtnMoreD, Qt::LeftButton);
-        shown = stats->Memo->lines();
+        if (c.detailed) QTest::mouseClick(widget<QToolButton>(stats, "BtnMoreD"), Qt::LeftButton);
+        shown = widget<Memo>(stats, "Memo")->lines();
         printTo(pdf);
     });
     ASSERT_TRUE(std::filesystem::exists(pdf));
@@ -518,8 +529,8 @@ TEST_P(PrintingMargins, EveryCharacterOfEveryLineStandsInsideOrdinaryMargins) {
 
     // A report that fits between the margins keeps the size of the view's type.
     if (c.spacing < 200) {
-        const qreal viewAdvance =
-            QFontMetricsF(stats->Memo->font()).horizontalAdvance('0') * 72 / stats->Memo->logicalDpiX();
+        const qreal viewAdvance = QFontMetricsF(widget<Memo>(stats, "Memo")->font()).horizontalAdvance('0') *
+                                  72 / widget<Memo>(stats, "Memo")->logicalDpiX();
         ASSERT_GT(printedCharacters, 0);
         EXPECT_NEAR(printedWidth / printedCharacters, viewAdvance, viewAdvance * 0.05);
     }
@@ -543,10 +554,10 @@ TEST_F(StatsWindow, CancellingThePrintDialogPrintsNothingAndChangesNothing) {
         return false;
     });
     whileStatsShown([&] {
-        const QStringList shown = stats->Memo->lines();
-        QTest::mouseClick(stats->BtnStatsPrint, Qt::LeftButton);
+        const QStringList shown = widget<Memo>(stats, "Memo")->lines();
+        QTest::mouseClick(widget<QPushButton>(stats, "BtnStatsPrint"), Qt::LeftButton);
         EXPECT_EQ(asked, 1);
-        EXPECT_EQ(stats->Memo->lines(), shown);
+        EXPECT_EQ(widget<Memo>(stats, "Memo")->lines(), shown);
         EXPECT_TRUE(stats->isVisible());
     });
     EXPECT_FALSE(std::filesystem::exists(pdf));
@@ -566,14 +577,14 @@ TEST_F(StatsWindow, APrintJobThatCannotBeOpenedIsReportedAndPrintsNothing) {
 
 TEST_F(StatsWindow, ASubTotalThatIsNotANumberStopsTheReportAndTheNextShowRunsItAgain) {
     calculate(kAlto);
-    type(kv->EZlmTotalMem, "12x");
+    type(widget<Edit>(kv, "EZlmTotalMem"), "12x");
     expectBox(BoxKind::Error, "'12x' is not a valid integer value");
     whileStatsShown([&] {
         // The title, its rule, the blank line, the heading and its rule stand before the failing line.
-        EXPECT_EQ(stats->Memo->lines(), estimatorReport(kAlto, false).mid(0, 5));
+        EXPECT_EQ(widget<Memo>(stats, "Memo")->lines(), estimatorReport(kAlto, false).mid(0, 5));
     });
-    type(kv->EZlmTotalMem, "0");
-    whileStatsShown([&] { EXPECT_EQ(stats->Memo->lines(), estimatorReport(kAlto, false)); });
+    type(widget<Edit>(kv, "EZlmTotalMem"), "0");
+    whileStatsShown([&] { EXPECT_EQ(widget<Memo>(stats, "Memo")->lines(), estimatorReport(kAlto, false)); });
 }
 
 TEST_F(StatsWindow, AMissingLanguageAtCreationEndsTheTool) {
@@ -598,9 +609,9 @@ TEST_P(SameAsTheEstimator, AtBothLevels) {
     const Config& c = GetParam();
     calculate(c);
     whileStatsShown([&] {
-        EXPECT_EQ(stats->Memo->lines(), estimatorReport(c, false));
-        QTest::mouseClick(stats->BtnMoreD, Qt::LeftButton);
-        EXPECT_EQ(stats->Memo->lines(), estimatorReport(c, true));
+        EXPECT_EQ(widget<Memo>(stats, "Memo")->lines(), estimatorReport(c, false));
+        QTest::mouseClick(widget<QToolButton>(stats, "BtnMoreD"), Qt::LeftButton);
+        EXPECT_EQ(widget<Memo>(stats, "Memo")->lines(), estimatorReport(c, true));
     });
 }
 
