@@ -189,20 +189,20 @@ TEST_P(Layout, EveryTextFitsItsControlAndKeepsClearOfItsNeighbours) {
     }
     // Every page of the products window, not only the one on display.
     forms.FormProd->show();
-    for (int page = 0; page < forms.FormProd->TabBook->count(); ++page) {
-        forms.FormProd->TabBook->setCurrentIndex(page);
-        checkChildren(forms.FormProd->TabBook->widget(page), faults);
+    for (int page = 0; page < widget<QTabWidget>(forms.FormProd, "TabBook")->count(); ++page) {
+        widget<QTabWidget>(forms.FormProd, "TabBook")->setCurrentIndex(page);
+        checkChildren(widget<QTabWidget>(forms.FormProd, "TabBook")->widget(page), faults);
         pictures.take(forms.FormProd, QString("FormProd-page%1").arg(page));
     }
     // The first four pages again with their products switched on.
-    forms.FormProd->CBoxKVMacEnable->setChecked(true);
-    forms.FormProd->CBoxQRXenabled->setChecked(true);
-    forms.FormProd->CBsna->setChecked(true);
-    forms.FormProd->CBppp->setChecked(true);
-    forms.FormProd->CBVideo->setChecked(true);
-    forms.FormProd->RBtnPostora->setItemIndex(1);
+    widget<QCheckBox>(forms.FormProd, "CBoxKVMacEnable")->setChecked(true);
+    widget<QCheckBox>(forms.FormProd, "CBoxQRXenabled")->setChecked(true);
+    widget<QCheckBox>(forms.FormProd, "CBsna")->setChecked(true);
+    widget<QCheckBox>(forms.FormProd, "CBppp")->setChecked(true);
+    widget<QCheckBox>(forms.FormProd, "CBVideo")->setChecked(true);
+    widget<mq::ui::RadioGroup>(forms.FormProd, "RBtnPostora")->setItemIndex(1);
     for (int page = 0; page < 4; ++page) {
-        forms.FormProd->TabBook->setCurrentIndex(page);
+        widget<QTabWidget>(forms.FormProd, "TabBook")->setCurrentIndex(page);
         pictures.take(forms.FormProd, QString("FormProd-on-page%1").arg(page));
     }
     forms.FormProd->hide();

@@ -358,13 +358,14 @@ void Soak::watchWindows() {
                 spins_.push_back(spin);
             }
     }
-    handOvers_ = {
-        {forms.FormZLM, forms.FormZLM->ETotalmem, widget<Edit>(forms.FormKV, "EZlmTotalMem")},
-        {forms.FormProd, forms.FormProd->EProdTotalmem, widget<Edit>(forms.FormKV, "EProductTotalMem")},
-        {forms.FormTDS, widget<Edit>(forms.FormTDS, "ETotalTDSmem"),
-         widget<Edit>(forms.FormKV, "ETdsTotalMem")},
-        {forms.FormMRX, widget<Edit>(forms.FormMRX, "ETotalMRXmem"),
-         widget<Edit>(forms.FormKV, "EMrxTotalMem")}};
+    handOvers_ = {{forms.FormZLM, widget<mq::ui::Edit>(forms.FormZLM, "ETotalmem"),
+                   widget<Edit>(forms.FormKV, "EZlmTotalMem")},
+                  {forms.FormProd, widget<mq::ui::Edit>(forms.FormProd, "EProdTotalmem"),
+                   widget<Edit>(forms.FormKV, "EProductTotalMem")},
+                  {forms.FormTDS, widget<Edit>(forms.FormTDS, "ETotalTDSmem"),
+                   widget<Edit>(forms.FormKV, "ETdsTotalMem")},
+                  {forms.FormMRX, widget<Edit>(forms.FormMRX, "ETotalMRXmem"),
+                   widget<Edit>(forms.FormKV, "EMrxTotalMem")}};
 
     TFormKV* kv = forms.FormKV;
     QObject::connect(widget<QPushButton>(kv, "BtnCalc"), &QAbstractButton::pressed, kv, [this, kv] {
@@ -385,7 +386,7 @@ void Soak::watchWindows() {
     });
     // The layout editor's save: the same save made by the Qt-free writer beside it, from the file as
     // it was, is what the editor's file must read back as.
-    mq::LayoutEditor* editor = forms.FormProd->Editor;
+    mq::LayoutEditor* editor = forms.FormProd->layoutEditor();
     QObject::connect(editor->BtnSaveINI, &QAbstractButton::pressed, editor, [this, editor] {
         if (frames_.empty()) return;
         const std::filesystem::path expected = expectedDir_.path() / "PRODUCTS.INI";
@@ -395,7 +396,8 @@ void Soak::watchWindows() {
             std::filesystem::copy_file(layoutDir_ / "PRODUCTS.INI", expected, ec);
         if (ec) fail("cannot copy the layout file: " + ec.message());
         try {
-            mq::saveLayout(expected, editor->components().snapshot(forms.FormProd->TabBook));
+            mq::saveLayout(expected,
+                           editor->components().snapshot(widget<QTabWidget>(forms.FormProd, "TabBook")));
         } catch (const mq::IniWriteError& e) {
             fail(e.what());
         }
@@ -678,7 +680,8 @@ std::vector<QAbstractButton*> Soak::openers(QWidget* target) const {
             widgets<QAbstractButton>(forms.FormKV, {"BtnFilecache", "BtnFilesize", "BtnZLMs", "BtnProducts",
                                                     "BtnTDS", "BtnMRX", "BtnDetails", "BtnNSHelp"});
     else if (target == forms.FormProd)
-        candidates = {forms.FormProd->BtnMacHelp, forms.FormProd->BtnPQHelp};
+        candidates = {widget<QToolButton>(forms.FormProd, "BtnMacHelp"),
+                      widget<QToolButton>(forms.FormProd, "BtnPQHelp")};
     std::vector<QAbstractButton*> usable;
     for (QAbstractButton* button : candidates)
         if (button->isVisible() && button->isEnabled() && !button->visibleRegion().isEmpty())
@@ -832,7 +835,7 @@ void Soak::perform(QWidget* target, Kind kind) {
         target->close();
         break;
     case Kind::Page: {
-        QTabBar* bar = forms.FormProd->TabBook->tabBar();
+        QTabBar* bar = widget<QTabWidget>(forms.FormProd, "TabBook")->tabBar();
         const int page = static_cast<int>(pick(static_cast<std::size_t>(bar->count())));
         log("page " + std::to_string(page));
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(page).center());
@@ -859,7 +862,7 @@ void Soak::perform(QWidget* target, Kind kind) {
     case Kind::LabelClick:
         // The settings of the run say DEBUG=YES: the click asks whether to switch the editor.
         frames_.back()->expected.push_back({BoxKind::Confirmation, kEditorQuestion});
-        QTest::mouseClick(forms.FormProd->Label1, Qt::LeftButton);
+        QTest::mouseClick(widget<QLabel>(forms.FormProd, "Label1"), Qt::LeftButton);
         break;
     }
 }
@@ -901,7 +904,7 @@ void Soak::checkLayoutSave(const Frame& frame) {
         return;
     }
     const mq::IniFile back = mq::IniFile::fromText(saved);
-    const int extensionPages = forms.FormProd->TabBook->count() - 4;
+    const int extensionPages = widget<QTabWidget>(forms.FormProd, "TabBook")->count() - 4;
     if (back.read("TabBook", "Pages", "") != std::to_string(extensionPages))
         fail("the saved layout file gives \"Pages\" " + back.read("TabBook", "Pages", "(none)") +
              ", the notebook has " + std::to_string(extensionPages) + " extension pages");
@@ -912,35 +915,38 @@ void Soak::checkLayoutSave(const Frame& frame) {
 // The loaded modules dialog: its total is the checked rows plus the other modules.
 void Soak::checkModules() {
     const TFormZLM* zlm = forms.FormZLM;
-    const std::array<const QCheckBox*, 8> rows{zlm->CBkitman,  zlm->CBqueman,  zlm->CBwatcher,
-                                               zlm->CBrecbase, zlm->CBbasekit, zlm->CBrouteplan,
-                                               zlm->CBfardesk, zlm->CBoptivol};
+    const std::array<const QCheckBox*, 8> rows{
+        widget<QCheckBox>(zlm, "CBkitman"),  widget<QCheckBox>(zlm, "CBqueman"),
+        widget<QCheckBox>(zlm, "CBwatcher"), widget<QCheckBox>(zlm, "CBrecbase"),
+        widget<QCheckBox>(zlm, "CBbasekit"), widget<QCheckBox>(zlm, "CBrouteplan"),
+        widget<QCheckBox>(zlm, "CBfardesk"), widget<QCheckBox>(zlm, "CBoptivol")};
     std::int32_t checked = 0;
     for (std::size_t i = 0; i < rows.size(); ++i)
         if (rows[i]->isChecked()) checked += mq::kStandardModules[i].sizeKb;
     if (zlm->model().stdZlmMem() != checked)
         fail("loaded modules: StdZlmMem " + std::to_string(zlm->model().stdZlmMem()) +
              ", the checked rows make " + std::to_string(checked));
-    const std::string expected = mq::modulesTotalText(zlm->EotherZLM->value(), checked);
-    if (zlm->ETotalmem->text().toStdString() != expected)
-        fail("loaded modules: total \"" + zlm->ETotalmem->text().toStdString() + "\", rows " +
-             std::to_string(checked) + " + other \"" + zlm->EotherZLM->text().toStdString() + "\" make " +
-             expected);
+    const std::string expected =
+        mq::modulesTotalText(widget<mq::ui::SpinEdit>(zlm, "EotherZLM")->value(), checked);
+    if (widget<mq::ui::Edit>(zlm, "ETotalmem")->text().toStdString() != expected)
+        fail("loaded modules: total \"" + widget<mq::ui::Edit>(zlm, "ETotalmem")->text().toStdString() +
+             "\", rows " + std::to_string(checked) + " + other \"" +
+             widget<mq::ui::SpinEdit>(zlm, "EotherZLM")->text().toStdString() + "\" make " + expected);
 }
 
 // The products window: its total is the figure text of the pages' sum, unless typed into since.
 void Soak::checkProducts() {
     const TFormProd* prod = forms.FormProd;
-    if (prod->EProdTotalmem->isModified()) return;
+    if (widget<mq::ui::Edit>(prod, "EProdTotalmem")->isModified()) return;
     mq::ProductFigures figures = prod->figures();
     const std::string expected = mq::recalcProducts(figures);
-    if (prod->EProdTotalmem->text().toStdString() != expected) {
+    if (widget<mq::ui::Edit>(prod, "EProdTotalmem")->text().toStdString() != expected) {
         const mq::ProductFigures& f = prod->figures();
         std::ostringstream parts;
         parts << "mac " << f.MacMem << ", router " << f.RouterMem << ", agents " << f.AgentsMem << ", video "
               << f.VideoMem << ", connect " << f.ConnectMem << ", groupware " << f.GroupwareMem;
-        fail("products: total \"" + prod->EProdTotalmem->text().toStdString() + "\", the pages make \"" +
-             expected + "\" (" + parts.str() + ")");
+        fail("products: total \"" + widget<mq::ui::Edit>(prod, "EProdTotalmem")->text().toStdString() +
+             "\", the pages make \"" + expected + "\" (" + parts.str() + ")");
     }
 }
 

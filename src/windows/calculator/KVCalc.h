@@ -85,7 +85,11 @@ public:
     void BtnTDSClick();
     void BtnMRXClick();
 
-    // Read directly by the statistics window's report snapshot; every other control is private.
+protected:
+    void FormShow() override;
+
+private:
+    // The edition as the setters above store it.
     std::int32_t OSFlag = 0;
     std::int32_t BaseCoreOS = 0;
     mq::ui::SpinEdit* EClients;
@@ -95,10 +99,6 @@ public:
     mq::ui::Edit* ETdsTotalMem;
     mq::ui::Edit* EMrxTotalMem;
 
-protected:
-    void FormShow() override;
-
-private:
     void buildDiskAndNameSpaces();
     void buildOthers();
     void connectHandlers();

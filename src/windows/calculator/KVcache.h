@@ -20,10 +20,8 @@ public:
     // over no total, so a value still being typed counts as entered.
     std::int32_t fileCachePerClient() const;
 
-    // Read directly by the statistics window's report snapshot; every other control is private.
-    mq::ui::SpinEdit* EFilecache;
-
 private:
+    mq::ui::SpinEdit* EFilecache;
     mq::ui::Memo* Memo1;
     QLabel* Label1;
     QPushButton* BtnFCExit;

@@ -33,6 +33,10 @@ public:
     // The dialog's controls and sums without its widgets.
     const mq::ModulesModel& model() const { return model_; }
 
+protected:
+    void FormClose() override;
+
+private:
     QGroupBox* GroupStdZLM;
     QCheckBox* CBkitman;
     QCheckBox* CBqueman;
@@ -50,10 +54,6 @@ public:
     QToolButton* BtnZLMclear;
     QPushButton* BtnZLMExit;
 
-protected:
-    void FormClose() override;
-
-private:
     // Runs an action on the model, then shows the model's controls.
     template <class Action> void act(Action action);
     void showModel();

@@ -81,7 +81,6 @@ private:
     template <class Action> void act(Action action);
     void showModel();
 
-public:
     // Window.
     QTabWidget* TabBook;
     mq::ui::Bevel* Bevel1;
@@ -159,7 +158,6 @@ public:
     mq::ui::LabelEffect* WarningLabel;
     QToolButton* BtnPQHelp;
 
-private:
     mq::ProductsModel model_;
     bool showingModel_ = false;
 };

@@ -42,8 +42,8 @@ protected:
             click(widget<QPushButton>(avgFile, "SpeedButton1"));
         });
         inDialog(widget<QPushButton>(kv, "BtnZLMs"), zlm.get(), [&] {
-            click(zlm->CBkitman);
-            click(zlm->BtnZLMExit);
+            click(widget<QCheckBox>(zlm, "CBkitman"));
+            click(widget<QPushButton>(zlm, "BtnZLMExit"));
         });
         type(widget<Edit>(kv, "EProductTotalMem"), "777");
         inDialog(widget<QPushButton>(kv, "BtnTDS"), tds.get(), [&] {
@@ -94,7 +94,7 @@ TEST_P(EditionShow, ResetsTheConfigurationAndAdaptsTheWindow) {
          widgets<QWidget>(kv, {"CBoxCompression", "CBoxSuballocation", "CBoxSaOS", "CBoxSaMAC", "CBoxSaNFS"}))
         EXPECT_EQ(w->isVisible(), e.options) << w->objectName().toStdString();
     EXPECT_EQ(widget<QCheckBox>(kv, "CBoxCDSupport")->isVisible(), e.cd);
-    EXPECT_EQ(!zlm->CBoptivol->isHidden(), e.cd);
+    EXPECT_EQ(!widget<QCheckBox>(zlm, "CBoptivol")->isHidden(), e.cd);
     EXPECT_EQ(widget<QGroupBox>(kv, "GroupMRX")->isVisible(), e.mirrored);
     EXPECT_EQ(widget<QGroupBox>(kv, "GroupTDS")->isVisible(), e.directory);
     EXPECT_FALSE(widget<QGroupBox>(kv, "GroupCD")->isVisible());
@@ -106,7 +106,7 @@ TEST_P(EditionShow, ResetsTheConfigurationAndAdaptsTheWindow) {
     std::vector<QCheckBox*> boxes =
         widgets<QCheckBox>(kv, {"CBoxDuplexMirror", "CBoxCompression", "CBoxSuballocation", "CBoxCDSupport",
                                 "CBoxNSOS", "CBoxSaOS", "CBoxNSMac", "CBoxSaMAC", "CBoxNSNFS", "CBoxSaNFS"});
-    boxes.push_back(zlm->CBoptivol);
+    boxes.push_back(widget<QCheckBox>(zlm, "CBoptivol"));
     for (QCheckBox* box : boxes)
         EXPECT_FALSE(box->isChecked()) << box->objectName().toStdString();
     EXPECT_EQ(widget<RadioGroup>(kv, "RGBlocksize")->itemIndex(), 0);
@@ -130,7 +130,8 @@ TEST_P(EditionShow, ResetsTheConfigurationAndAdaptsTheWindow) {
     };
     for (const auto& [field, text] : texts)
         EXPECT_EQ(field->text(), text) << field->objectName().toStdString();
-    EXPECT_EQ(zlm->ETotalmem->text(), "600") << "OPTIVOL was unchecked with CD support";
+    EXPECT_EQ(widget<mq::ui::Edit>(zlm, "ETotalmem")->text(), "600")
+        << "OPTIVOL was unchecked with CD support";
     EXPECT_EQ(kv->NSDETos2(), 0.0f);
     EXPECT_EQ(kv->NSTotalMem(), 0.0f);
 }
@@ -436,8 +437,8 @@ TEST_F(Calculator, CdSupportSwitchesTheCdGroupAndTheOptivolRow) {
     showCalculator(3);
     click(widget<QCheckBox>(kv, "CBoxCDSupport"));
     EXPECT_TRUE(widget<QGroupBox>(kv, "GroupCD")->isVisible());
-    EXPECT_TRUE(zlm->CBoptivol->isChecked());
-    EXPECT_EQ(zlm->ETotalmem->text(), "150") << "the dialog's total follows at once";
+    EXPECT_TRUE(widget<QCheckBox>(zlm, "CBoptivol")->isChecked());
+    EXPECT_EQ(widget<mq::ui::Edit>(zlm, "ETotalmem")->text(), "150") << "the dialog's total follows at once";
     EXPECT_EQ(widget<Edit>(kv, "EZlmTotalMem")->text(), "0")
         << "the calculator's sub-total only when the dialog closes";
 
@@ -454,15 +455,15 @@ TEST_F(Calculator, CdSupportSwitchesTheCdGroupAndTheOptivolRow) {
     EXPECT_FALSE(widget<QGroupBox>(kv, "GroupCD")->isVisible());
     EXPECT_EQ(widget<SpinEdit>(kv, "ECDTotalFiles")->text(), "0");
     EXPECT_EQ(widget<SpinEdit>(kv, "ECDdiskCapacity")->text(), "0");
-    EXPECT_FALSE(zlm->CBoptivol->isChecked());
-    EXPECT_EQ(zlm->ETotalmem->text(), "0");
+    EXPECT_FALSE(widget<QCheckBox>(zlm, "CBoptivol")->isChecked());
+    EXPECT_EQ(widget<mq::ui::Edit>(zlm, "ETotalmem")->text(), "0");
 
     click(widget<QCheckBox>(kv, "CBoxCDSupport"));
     inDialog(widget<QPushButton>(kv, "BtnZLMs"), zlm.get(), [&] {
-        EXPECT_TRUE(zlm->CBoptivol->isChecked());
-        EXPECT_FALSE(zlm->CBoptivol->isEnabled());
-        EXPECT_EQ(zlm->ETotalmem->text(), "150");
-        click(zlm->BtnZLMExit);
+        EXPECT_TRUE(widget<QCheckBox>(zlm, "CBoptivol")->isChecked());
+        EXPECT_FALSE(widget<QCheckBox>(zlm, "CBoptivol")->isEnabled());
+        EXPECT_EQ(widget<mq::ui::Edit>(zlm, "ETotalmem")->text(), "150");
+        click(widget<QPushButton>(zlm, "BtnZLMExit"));
     });
     EXPECT_EQ(widget<Edit>(kv, "EZlmTotalMem")->text(), "150");
 }

@@ -138,23 +138,24 @@ TEST_F(Dialogs, MirroredServerTextsFollowTheAssignedMemoryAtOnce) {
 TEST_F(Dialogs, ModulesTotalFollowsTheRowsAndTheOtherModules) {
     showCalculator(3);
     inDialog(widget<QPushButton>(kv, "BtnZLMs"), zlm.get(), [&] {
-        click(zlm->CBkitman);
-        click(zlm->CBqueman);
-        EXPECT_EQ(zlm->ETotalmem->text(), "800");
-        click(zlm->CBkitman);
-        EXPECT_EQ(zlm->ETotalmem->text(), "200");
-        click(zlm->CBqueman);
-        click(zlm->CBwatcher);
-        type(zlm->EotherZLM, "150");
-        EXPECT_EQ(zlm->ETotalmem->text(), "220");
-        type(zlm->EotherZLM, "200000");
-        EXPECT_EQ(zlm->ETotalmem->text(), "200070") << "not bounded while typing";
-        leave(zlm->EotherZLM);
-        EXPECT_EQ(zlm->EotherZLM->text(), "100000");
-        EXPECT_EQ(zlm->ETotalmem->text(), "100070");
-        type(zlm->EotherZLM, "12a");
-        EXPECT_EQ(zlm->ETotalmem->text(), "70") << "text that is no number counts as 0";
-        type(zlm->EotherZLM, "150");
+        click(widget<QCheckBox>(zlm, "CBkitman"));
+        click(widget<QCheckBox>(zlm, "CBqueman"));
+        EXPECT_EQ(widget<mq::ui::Edit>(zlm, "ETotalmem")->text(), "800");
+        click(widget<QCheckBox>(zlm, "CBkitman"));
+        EXPECT_EQ(widget<mq::ui::Edit>(zlm, "ETotalmem")->text(), "200");
+        click(widget<QCheckBox>(zlm, "CBqueman"));
+        click(widget<QCheckBox>(zlm, "CBwatcher"));
+        type(widget<mq::ui::SpinEdit>(zlm, "EotherZLM"), "150");
+        EXPECT_EQ(widget<mq::ui::Edit>(zlm, "ETotalmem")->text(), "220");
+        type(widget<mq::ui::SpinEdit>(zlm, "EotherZLM"), "200000");
+        EXPECT_EQ(widget<mq::ui::Edit>(zlm, "ETotalmem")->text(), "200070") << "not bounded while typing";
+        leave(widget<mq::ui::SpinEdit>(zlm, "EotherZLM"));
+        EXPECT_EQ(widget<mq::ui::SpinEdit>(zlm, "EotherZLM")->text(), "100000");
+        EXPECT_EQ(widget<mq::ui::Edit>(zlm, "ETotalmem")->text(), "100070");
+        type(widget<mq::ui::SpinEdit>(zlm, "EotherZLM"), "12a");
+        EXPECT_EQ(widget<mq::ui::Edit>(zlm, "ETotalmem")->text(), "70")
+            << "text that is no number counts as 0";
+        type(widget<mq::ui::SpinEdit>(zlm, "EotherZLM"), "150");
         EXPECT_EQ(widget<Edit>(kv, "EZlmTotalMem")->text(), "0");
         zlm->close(); // the close box hands over as "Ok" does
     });
@@ -167,21 +168,22 @@ TEST_F(Dialogs, ModulesTotalFollowsTheRowsAndTheOtherModules) {
 TEST_F(Dialogs, ModulesValueTypedWhenOkIsPressedIsBoundedOnlyWhenTheFieldIsLeft) {
     showCalculator(3);
     inDialog(widget<QPushButton>(kv, "BtnZLMs"), zlm.get(), [&] {
-        click(zlm->CBkitman);
-        type(zlm->EotherZLM, "200000");
-        EXPECT_EQ(zlm->ETotalmem->text(), "200600");
-        click(zlm->BtnZLMExit);
+        click(widget<QCheckBox>(zlm, "CBkitman"));
+        type(widget<mq::ui::SpinEdit>(zlm, "EotherZLM"), "200000");
+        EXPECT_EQ(widget<mq::ui::Edit>(zlm, "ETotalmem")->text(), "200600");
+        click(widget<QPushButton>(zlm, "BtnZLMExit"));
     });
     EXPECT_EQ(widget<Edit>(kv, "EZlmTotalMem")->text(), "200600");
-    EXPECT_EQ(zlm->ETotalmem->text(), "200600") << "closing changed the window behind the user's back";
+    EXPECT_EQ(widget<mq::ui::Edit>(zlm, "ETotalmem")->text(), "200600")
+        << "closing changed the window behind the user's back";
     inDialog(widget<QPushButton>(kv, "BtnZLMs"), zlm.get(), [&] {
-        EXPECT_EQ(zlm->EotherZLM->text(), "200000");
-        EXPECT_EQ(zlm->ETotalmem->text(), "200600");
-        EXPECT_TRUE(zlm->EotherZLM->hasFocus());
-        leave(zlm->EotherZLM);
-        EXPECT_EQ(zlm->EotherZLM->text(), "100000");
-        EXPECT_EQ(zlm->ETotalmem->text(), "100600");
-        click(zlm->BtnZLMExit);
+        EXPECT_EQ(widget<mq::ui::SpinEdit>(zlm, "EotherZLM")->text(), "200000");
+        EXPECT_EQ(widget<mq::ui::Edit>(zlm, "ETotalmem")->text(), "200600");
+        EXPECT_TRUE(widget<mq::ui::SpinEdit>(zlm, "EotherZLM")->hasFocus());
+        leave(widget<mq::ui::SpinEdit>(zlm, "EotherZLM"));
+        EXPECT_EQ(widget<mq::ui::SpinEdit>(zlm, "EotherZLM")->text(), "100000");
+        EXPECT_EQ(widget<mq::ui::Edit>(zlm, "ETotalmem")->text(), "100600");
+        click(widget<QPushButton>(zlm, "BtnZLMExit"));
     });
     EXPECT_EQ(widget<Edit>(kv, "EZlmTotalMem")->text(), "100600");
 }
@@ -208,31 +210,33 @@ TEST_F(Dialogs, ModulesClearKeepsOptivolOnlyWithCdSupport) {
     showCalculator(3);
     click(widget<QCheckBox>(kv, "CBoxCDSupport"));
     inDialog(widget<QPushButton>(kv, "BtnZLMs"), zlm.get(), [&] {
-        click(zlm->CBkitman);
-        click(zlm->CBfardesk);
-        type(zlm->EotherZLM, "50");
-        ASSERT_EQ(zlm->ETotalmem->text(), "850");
-        click(zlm->BtnZLMclear);
-        for (QCheckBox* row : {zlm->CBkitman, zlm->CBqueman, zlm->CBwatcher, zlm->CBrecbase, zlm->CBbasekit,
-                               zlm->CBrouteplan, zlm->CBfardesk})
+        click(widget<QCheckBox>(zlm, "CBkitman"));
+        click(widget<QCheckBox>(zlm, "CBfardesk"));
+        type(widget<mq::ui::SpinEdit>(zlm, "EotherZLM"), "50");
+        ASSERT_EQ(widget<mq::ui::Edit>(zlm, "ETotalmem")->text(), "850");
+        click(widget<QToolButton>(zlm, "BtnZLMclear"));
+        for (QCheckBox* row : {widget<QCheckBox>(zlm, "CBkitman"), widget<QCheckBox>(zlm, "CBqueman"),
+                               widget<QCheckBox>(zlm, "CBwatcher"), widget<QCheckBox>(zlm, "CBrecbase"),
+                               widget<QCheckBox>(zlm, "CBbasekit"), widget<QCheckBox>(zlm, "CBrouteplan"),
+                               widget<QCheckBox>(zlm, "CBfardesk")})
             EXPECT_FALSE(row->isChecked()) << row->objectName().toStdString();
-        EXPECT_TRUE(zlm->CBoptivol->isChecked());
-        EXPECT_EQ(zlm->EotherZLM->text(), "0");
-        EXPECT_EQ(zlm->ETotalmem->text(), "150");
+        EXPECT_TRUE(widget<QCheckBox>(zlm, "CBoptivol")->isChecked());
+        EXPECT_EQ(widget<mq::ui::SpinEdit>(zlm, "EotherZLM")->text(), "0");
+        EXPECT_EQ(widget<mq::ui::Edit>(zlm, "ETotalmem")->text(), "150");
         EXPECT_EQ(widget<Edit>(kv, "EZlmTotalMem")->text(), "0") << "clearing hands nothing over";
-        click(zlm->BtnZLMExit);
+        click(widget<QPushButton>(zlm, "BtnZLMExit"));
     });
     EXPECT_EQ(widget<Edit>(kv, "EZlmTotalMem")->text(), "150");
 
     click(widget<QCheckBox>(kv, "CBoxCDSupport"));
     inDialog(widget<QPushButton>(kv, "BtnZLMs"), zlm.get(), [&] {
-        click(zlm->CBrecbase);
-        ASSERT_EQ(zlm->ETotalmem->text(), "700");
-        click(zlm->BtnZLMclear);
-        EXPECT_FALSE(zlm->CBrecbase->isChecked());
-        EXPECT_FALSE(zlm->CBoptivol->isChecked());
-        EXPECT_EQ(zlm->ETotalmem->text(), "0");
-        click(zlm->BtnZLMExit);
+        click(widget<QCheckBox>(zlm, "CBrecbase"));
+        ASSERT_EQ(widget<mq::ui::Edit>(zlm, "ETotalmem")->text(), "700");
+        click(widget<QToolButton>(zlm, "BtnZLMclear"));
+        EXPECT_FALSE(widget<QCheckBox>(zlm, "CBrecbase")->isChecked());
+        EXPECT_FALSE(widget<QCheckBox>(zlm, "CBoptivol")->isChecked());
+        EXPECT_EQ(widget<mq::ui::Edit>(zlm, "ETotalmem")->text(), "0");
+        click(widget<QPushButton>(zlm, "BtnZLMExit"));
     });
     EXPECT_EQ(widget<Edit>(kv, "EZlmTotalMem")->text(), "0");
 }
@@ -240,16 +244,16 @@ TEST_F(Dialogs, ModulesClearKeepsOptivolOnlyWithCdSupport) {
 TEST_F(Dialogs, Edition2HidesOptivolAfterUncheckingIt) {
     showCalculator(3);
     click(widget<QCheckBox>(kv, "CBoxCDSupport"));
-    ASSERT_EQ(zlm->ETotalmem->text(), "150");
+    ASSERT_EQ(widget<mq::ui::Edit>(zlm, "ETotalmem")->text(), "150");
     closeCalculator();
     showCalculator(2);
-    EXPECT_FALSE(zlm->CBoptivol->isChecked());
-    EXPECT_TRUE(zlm->CBoptivol->isHidden());
-    EXPECT_EQ(zlm->ETotalmem->text(), "0");
+    EXPECT_FALSE(widget<QCheckBox>(zlm, "CBoptivol")->isChecked());
+    EXPECT_TRUE(widget<QCheckBox>(zlm, "CBoptivol")->isHidden());
+    EXPECT_EQ(widget<mq::ui::Edit>(zlm, "ETotalmem")->text(), "0");
     inDialog(widget<QPushButton>(kv, "BtnZLMs"), zlm.get(), [&] {
-        EXPECT_FALSE(zlm->CBoptivol->isVisible());
-        EXPECT_TRUE(zlm->CBfardesk->isVisible());
-        click(zlm->BtnZLMExit);
+        EXPECT_FALSE(widget<QCheckBox>(zlm, "CBoptivol")->isVisible());
+        EXPECT_TRUE(widget<QCheckBox>(zlm, "CBfardesk")->isVisible());
+        click(widget<QPushButton>(zlm, "BtnZLMExit"));
     });
     EXPECT_EQ(widget<Edit>(kv, "EZlmTotalMem")->text(), "0");
 }

@@ -85,7 +85,7 @@ TEST_F(WindowTexts, MissingKeyShowsErrorOnItsControlsAndTheToolGoesOn) {
                                           widget<QCheckBox>(kv, "CBoxNSNFS")};
          }},
         {"C10", [&] { return std::vector<QObject*>{widget<QLabel>(fileCache, "Label1")}; }},
-        {"I2", [&] { return std::vector<QObject*>{zlm->GroupStdZLM}; }},
+        {"I2", [&] { return std::vector<QObject*>{widget<QGroupBox>(zlm, "GroupStdZLM")}; }},
         {"H3", [&] { return std::vector<QObject*>{widget<QLabel>(mrx, "Label3")}; }},
         {"G2", [&] { return std::vector<QObject*>{widget<QLabel>(tds, "Label2")}; }},
     };

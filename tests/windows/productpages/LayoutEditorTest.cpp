@@ -72,7 +72,7 @@ TEST_F(LayoutEditorTest, DebugNoGivesTheNarrowWindowAndTheSwitchDoesNothing) {
     create({.debug = "NO"});
     open(Mac);
     EXPECT_EQ(prod->width(), 328);
-    QTest::mouseClick(widget<QLabel>(prod.get(), "Label1"),
+    QTest::mouseClick(widget<QLabel>(prod, "Label1"),
                       Qt::LeftButton); // no box: the fixture fails on one
     EXPECT_EQ(prod->width(), 328);
 }
@@ -85,7 +85,7 @@ TEST_F(LayoutEditorTest, DebugYesGivesTheWideWindowAndTheSwitchTogglesOnYesOnly)
         {Answer::Yes, 328}, {Answer::Yes, 474}, {Answer::No, 474}, {Answer::Yes, 328}, {Answer::No, 328}};
     for (const auto& [answer, width] : steps) {
         expectBox(BoxKind::Confirmation, kSwitchQuestion, answer);
-        QTest::mouseClick(widget<QLabel>(prod.get(), "Label1"), Qt::LeftButton);
+        QTest::mouseClick(widget<QLabel>(prod, "Label1"), Qt::LeftButton);
         EXPECT_EQ(prod->width(), width);
         EXPECT_EQ(prod->height(), 272);
     }
@@ -96,10 +96,10 @@ TEST_F(LayoutEditorTest, TheSwitchReadsDebugAgainAtEveryClick) {
     open(Mac);
     useSettings(ProductSettings{.debug = "YES"}.text());
     expectBox(BoxKind::Confirmation, kSwitchQuestion, Answer::Yes);
-    QTest::mouseClick(widget<QLabel>(prod.get(), "Label1"), Qt::LeftButton);
+    QTest::mouseClick(widget<QLabel>(prod, "Label1"), Qt::LeftButton);
     EXPECT_EQ(prod->width(), 474);
     useSettings(ProductSettings{.debug = "yes"}.text());
-    QTest::mouseClick(widget<QLabel>(prod.get(), "Label1"), Qt::LeftButton);
+    QTest::mouseClick(widget<QLabel>(prod, "Label1"), Qt::LeftButton);
     EXPECT_EQ(prod->width(), 474);
 }
 

@@ -194,9 +194,9 @@ TEST_F(ProductWindowTest, ExtensionFieldsEnterNeitherTheTotalNorTheReport) {
     forms.FormStats = &stats;
     stats.FormCreate();
     open(2);
-    QTest::mouseClick(widget<QCheckBox>(prod.get(), "CBNMS"), Qt::LeftButton, {},
-                      QPoint(6, widget<QCheckBox>(prod.get(), "CBNMS")->height() / 2));
-    ASSERT_EQ(widget<mq::ui::Edit>(prod.get(), "EProdTotalmem")->text(), "4000");
+    QTest::mouseClick(widget<QCheckBox>(prod, "CBNMS"), Qt::LeftButton, {},
+                      QPoint(6, widget<QCheckBox>(prod, "CBNMS")->height() / 2));
+    ASSERT_EQ(widget<mq::ui::Edit>(prod, "EProdTotalmem")->text(), "4000");
     stats.showModeless();
     const QStringList report = widget<Memo>(&stats, "Memo")->lines();
     stats.close();
@@ -211,11 +211,11 @@ TEST_F(ProductWindowTest, ExtensionFieldsEnterNeitherTheTotalNorTheReport) {
     QTest::keyClicks(field, "9999");
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
     ASSERT_TRUE(box->isChecked());
-    QTest::mouseClick(widget<QToolButton>(prod.get(), "BtnProdClear"), Qt::LeftButton);
+    QTest::mouseClick(widget<QToolButton>(prod, "BtnProdClear"), Qt::LeftButton);
 
     EXPECT_EQ(field->text(), "9999") << "clear leaves an extension page alone";
     EXPECT_TRUE(box->isChecked());
-    EXPECT_EQ(widget<mq::ui::Edit>(prod.get(), "EProdTotalmem")->text(), "4000");
+    EXPECT_EQ(widget<mq::ui::Edit>(prod, "EProdTotalmem")->text(), "4000");
     EXPECT_EQ(prod->figures().TotalProdMem, figures.TotalProdMem);
     stats.showModeless();
     EXPECT_EQ(widget<Memo>(&stats, "Memo")->lines(), report);

@@ -48,7 +48,7 @@ void ProductWindowTest::create(const ProductSettings& settings) {
 }
 
 void ProductWindowTest::open(int page) {
-    widget<QTabWidget>(prod.get(), "TabBook")->setCurrentIndex(page);
+    widget<QTabWidget>(prod, "TabBook")->setCurrentIndex(page);
     prod->showModeless();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(prod.get()));
 }

@@ -41,7 +41,7 @@ protected:
     void open(int page);
 
     LayoutEditor& editor() const { return *prod->layoutEditor(); }
-    QTabWidget* tabs() const { return widget<QTabWidget>(prod.get(), "TabBook"); }
+    QTabWidget* tabs() const { return widget<QTabWidget>(prod, "TabBook"); }
     // A control of the products window by its name; fails the test when there is none.
     template <class T = QWidget> T* named(const QString& name) const {
         T* found = prod->findChild<T*>(name);

@@ -26,44 +26,44 @@ enum Page { Mac = 0, Router = 1, Agents = 2, Groupware = 3 };
 
 TEST_F(ProductsTest, MacEnableShows500AndAddsItToTheTotalAtOnce) {
     open(Mac);
-    click(widget<QCheckBox>(prod.get(), "CBoxKVMacEnable"));
-    EXPECT_EQ(widget<mq::ui::Edit>(prod.get(), "EMacTotal")->text(), "500");
+    click(widget<QCheckBox>(prod, "CBoxKVMacEnable"));
+    EXPECT_EQ(widget<mq::ui::Edit>(prod, "EMacTotal")->text(), "500");
     EXPECT_EQ(total(), "500");
     EXPECT_FIGURE(prod->figures().MacMem, 500.0);
     for (std::size_t i = 0; i < macFields().size(); ++i) {
         EXPECT_TRUE(macFields()[i]->isEnabled()) << i;
         EXPECT_TRUE(macLabels()[i]->isEnabled()) << i;
     }
-    EXPECT_TRUE(widget<QLabel>(prod.get(), "LabelMac8")->isEnabled());
+    EXPECT_TRUE(widget<QLabel>(prod, "LabelMac8")->isEnabled());
 }
 
 TEST_F(ProductsTest, MacAfpSessionsRecalculateWhileTypingTheOthersOnlyWhenLeft) {
     open(Mac);
-    click(widget<QCheckBox>(prod.get(), "CBoxKVMacEnable"));
-    typeInto(widget<mq::ui::SpinEdit>(prod.get(), "EMacAfpSess"), "10");
-    EXPECT_TRUE(widget<mq::ui::SpinEdit>(prod.get(), "EMacAfpSess")->hasFocus());
-    EXPECT_EQ(widget<mq::ui::Edit>(prod.get(), "EMacTotal")->text(), "620");
+    click(widget<QCheckBox>(prod, "CBoxKVMacEnable"));
+    typeInto(widget<mq::ui::SpinEdit>(prod, "EMacAfpSess"), "10");
+    EXPECT_TRUE(widget<mq::ui::SpinEdit>(prod, "EMacAfpSess")->hasFocus());
+    EXPECT_EQ(widget<mq::ui::Edit>(prod, "EMacTotal")->text(), "620");
     EXPECT_EQ(total(), "620");
 
-    typeInto(widget<mq::ui::SpinEdit>(prod.get(), "EMacAdspBusy"), "3");
-    EXPECT_EQ(widget<mq::ui::Edit>(prod.get(), "EMacTotal")->text(), "620") << "not before the field is left";
-    leave(widget<mq::ui::SpinEdit>(prod.get(), "EMacAdspBusy"));
-    EXPECT_EQ(widget<mq::ui::Edit>(prod.get(), "EMacTotal")->text(), "674"); // 500 + 10 x 12 + 3 x 18
+    typeInto(widget<mq::ui::SpinEdit>(prod, "EMacAdspBusy"), "3");
+    EXPECT_EQ(widget<mq::ui::Edit>(prod, "EMacTotal")->text(), "620") << "not before the field is left";
+    leave(widget<mq::ui::SpinEdit>(prod, "EMacAdspBusy"));
+    EXPECT_EQ(widget<mq::ui::Edit>(prod, "EMacTotal")->text(), "674"); // 500 + 10 x 12 + 3 x 18
     EXPECT_EQ(total(), "674");
 }
 
 TEST_F(ProductsTest, MacBusyAdspShows554OnlyAfterLeavingAndOkTakesNoFocus) {
     open(Mac);
-    click(widget<QCheckBox>(prod.get(), "CBoxKVMacEnable"));
-    typeInto(widget<mq::ui::SpinEdit>(prod.get(), "EMacAdspBusy"), "3");
-    EXPECT_EQ(widget<mq::ui::Edit>(prod.get(), "EMacTotal")->text(), "500");
-    leave(widget<mq::ui::SpinEdit>(prod.get(), "EMacAdspBusy"));
-    EXPECT_EQ(widget<mq::ui::Edit>(prod.get(), "EMacTotal")->text(), "554");
+    click(widget<QCheckBox>(prod, "CBoxKVMacEnable"));
+    typeInto(widget<mq::ui::SpinEdit>(prod, "EMacAdspBusy"), "3");
+    EXPECT_EQ(widget<mq::ui::Edit>(prod, "EMacTotal")->text(), "500");
+    leave(widget<mq::ui::SpinEdit>(prod, "EMacAdspBusy"));
+    EXPECT_EQ(widget<mq::ui::Edit>(prod, "EMacTotal")->text(), "554");
     EXPECT_EQ(total(), "554");
 
     // Typed but not left: "Ok" does not take the focus, so the change never reaches the total.
-    typeInto(widget<mq::ui::SpinEdit>(prod.get(), "EMacAdspBusy"), "5");
-    QTest::mouseClick(widget<QPushButton>(prod.get(), "BtnProdExit"), Qt::LeftButton);
+    typeInto(widget<mq::ui::SpinEdit>(prod, "EMacAdspBusy"), "5");
+    QTest::mouseClick(widget<QPushButton>(prod, "BtnProdExit"), Qt::LeftButton);
     EXPECT_FALSE(prod->isVisible());
     EXPECT_EQ(handedOver(), "554");
 }
@@ -72,50 +72,50 @@ TEST_F(ProductsTest, MacBusyAdspShows554OnlyAfterLeavingAndOkTakesNoFocus) {
 // it opens again, and the field's exit runs when the user leaves it inside the window.
 TEST_F(ProductsTest, MacValueTypedWhenOkIsPressedCountsOnlyWhenLeftAfterReopening) {
     open(Mac);
-    click(widget<QCheckBox>(prod.get(), "CBoxKVMacEnable"));
-    typeInto(widget<mq::ui::SpinEdit>(prod.get(), "EMacAdspBusy"), "3");
-    QTest::mouseClick(widget<QPushButton>(prod.get(), "BtnProdExit"), Qt::LeftButton);
+    click(widget<QCheckBox>(prod, "CBoxKVMacEnable"));
+    typeInto(widget<mq::ui::SpinEdit>(prod, "EMacAdspBusy"), "3");
+    QTest::mouseClick(widget<QPushButton>(prod, "BtnProdExit"), Qt::LeftButton);
     EXPECT_EQ(handedOver(), "500");
     EXPECT_EQ(total(), "500") << "closing changed the window behind the user's back";
     open(Mac);
-    EXPECT_EQ(widget<mq::ui::SpinEdit>(prod.get(), "EMacAdspBusy")->text(), "3");
+    EXPECT_EQ(widget<mq::ui::SpinEdit>(prod, "EMacAdspBusy")->text(), "3");
     EXPECT_EQ(total(), "500");
-    EXPECT_TRUE(widget<mq::ui::SpinEdit>(prod.get(), "EMacAdspBusy")->hasFocus());
-    leave(widget<mq::ui::SpinEdit>(prod.get(), "EMacAdspBusy"));
+    EXPECT_TRUE(widget<mq::ui::SpinEdit>(prod, "EMacAdspBusy")->hasFocus());
+    leave(widget<mq::ui::SpinEdit>(prod, "EMacAdspBusy"));
     EXPECT_EQ(total(), "554");
 }
 
 TEST_F(ProductsTest, MacValuesAboveTheRangeCountUntilTheFieldIsLeft) {
     open(Mac);
-    click(widget<QCheckBox>(prod.get(), "CBoxKVMacEnable"));
-    typeInto(widget<mq::ui::SpinEdit>(prod.get(), "EMacAfpSess"), "1500");
-    EXPECT_EQ(widget<mq::ui::Edit>(prod.get(), "EMacTotal")->text(), "18500");
-    leave(widget<mq::ui::SpinEdit>(prod.get(), "EMacAfpSess"));
-    EXPECT_EQ(widget<mq::ui::SpinEdit>(prod.get(), "EMacAfpSess")->text(), "1000");
-    EXPECT_EQ(widget<mq::ui::Edit>(prod.get(), "EMacTotal")->text(), "12500");
+    click(widget<QCheckBox>(prod, "CBoxKVMacEnable"));
+    typeInto(widget<mq::ui::SpinEdit>(prod, "EMacAfpSess"), "1500");
+    EXPECT_EQ(widget<mq::ui::Edit>(prod, "EMacTotal")->text(), "18500");
+    leave(widget<mq::ui::SpinEdit>(prod, "EMacAfpSess"));
+    EXPECT_EQ(widget<mq::ui::SpinEdit>(prod, "EMacAfpSess")->text(), "1000");
+    EXPECT_EQ(widget<mq::ui::Edit>(prod, "EMacTotal")->text(), "12500");
 
     // A field that recalculates only when left counts what it holds once left, not what was typed.
-    typeInto(widget<mq::ui::SpinEdit>(prod.get(), "EMacConns"), "2000");
-    leave(widget<mq::ui::SpinEdit>(prod.get(), "EMacConns"));
-    EXPECT_EQ(widget<mq::ui::SpinEdit>(prod.get(), "EMacConns")->text(), "1000");
-    EXPECT_EQ(widget<mq::ui::Edit>(prod.get(), "EMacTotal")->text(), "22500");
+    typeInto(widget<mq::ui::SpinEdit>(prod, "EMacConns"), "2000");
+    leave(widget<mq::ui::SpinEdit>(prod, "EMacConns"));
+    EXPECT_EQ(widget<mq::ui::SpinEdit>(prod, "EMacConns")->text(), "1000");
+    EXPECT_EQ(widget<mq::ui::Edit>(prod, "EMacTotal")->text(), "22500");
     EXPECT_FIGURE(prod->figures().MacMem, 22500.0);
 }
 
 TEST_F(ProductsTest, MacUncheckingRemovesTheWholeFigureAndZeroesEveryField) {
     open(Agents);
-    click(widget<QCheckBox>(prod.get(), "CBNMS"));
-    widget<QTabWidget>(prod.get(), "TabBook")->setCurrentIndex(Mac);
-    click(widget<QCheckBox>(prod.get(), "CBoxKVMacEnable"));
+    click(widget<QCheckBox>(prod, "CBNMS"));
+    widget<QTabWidget>(prod, "TabBook")->setCurrentIndex(Mac);
+    click(widget<QCheckBox>(prod, "CBoxKVMacEnable"));
     for (mq::ui::SpinEdit* field : macFields()) {
         typeInto(field, "2");
         leave(field);
     }
-    EXPECT_EQ(widget<mq::ui::Edit>(prod.get(), "EMacTotal")->text(), "704"); // 500 + 2 x 102
+    EXPECT_EQ(widget<mq::ui::Edit>(prod, "EMacTotal")->text(), "704"); // 500 + 2 x 102
     EXPECT_EQ(total(), "4704");
 
-    click(widget<QCheckBox>(prod.get(), "CBoxKVMacEnable"));
-    EXPECT_EQ(widget<mq::ui::Edit>(prod.get(), "EMacTotal")->text(), "0");
+    click(widget<QCheckBox>(prod, "CBoxKVMacEnable"));
+    EXPECT_EQ(widget<mq::ui::Edit>(prod, "EMacTotal")->text(), "0");
     EXPECT_FIGURE(prod->figures().MacMem, 0.0);
     EXPECT_EQ(total(), "4000");
     for (std::size_t i = 0; i < macFields().size(); ++i) {
@@ -123,7 +123,7 @@ TEST_F(ProductsTest, MacUncheckingRemovesTheWholeFigureAndZeroesEveryField) {
         EXPECT_FALSE(macFields()[i]->isEnabled()) << i;
         EXPECT_FALSE(macLabels()[i]->isEnabled()) << i;
     }
-    EXPECT_FALSE(widget<QLabel>(prod.get(), "LabelMac8")->isEnabled());
+    EXPECT_FALSE(widget<QLabel>(prod, "LabelMac8")->isEnabled());
 }
 
 // Router.
@@ -141,19 +141,18 @@ TEST_P(RouterEnable, GivesTheEditionsBasePlus200EthernetBuffers) {
     const EnableCase& c = GetParam();
     setEdition(c.osFlag);
     open(Router);
-    click(widget<QCheckBox>(prod.get(), "CBoxQRXenabled"));
-    EXPECT_EQ(widget<mq::ui::Edit>(prod.get(), "TotalRcvBuf")->text(), "200");
+    click(widget<QCheckBox>(prod, "CBoxQRXenabled"));
+    EXPECT_EQ(widget<mq::ui::Edit>(prod, "TotalRcvBuf")->text(), "200");
     EXPECT_FIGURE(prod->figures().RouterMem, c.routerMem);
     EXPECT_EQ(total(), c.total);
-    EXPECT_EQ(widget<mq::ui::RadioGroup>(prod.get(), "RGbuffersize")->itemIndex(), 0);
+    EXPECT_EQ(widget<mq::ui::RadioGroup>(prod, "RGbuffersize")->itemIndex(), 0);
     for (QCheckBox* box : protocolBoxes())
         EXPECT_TRUE(box->isEnabled()) << box->objectName().toStdString();
-    EXPECT_FALSE(widget<mq::ui::SpinEdit>(prod.get(), "ELinkPPP")->isEnabled());
-    for (QWidget* w : std::initializer_list<QWidget*>{widget<QGroupBox>(prod.get(), "Protocols"),
-                                                      widget<mq::ui::RadioGroup>(prod.get(), "RGbuffersize"),
-                                                      widget<QLabel>(prod.get(), "LabelTotBuffers"),
-                                                      widget<mq::ui::Edit>(prod.get(), "TotalRcvBuf"),
-                                                      widget<mq::ui::SpinEdit>(prod.get(), "EPktRcvBuffers")})
+    EXPECT_FALSE(widget<mq::ui::SpinEdit>(prod, "ELinkPPP")->isEnabled());
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             widget<QGroupBox>(prod, "Protocols"), widget<mq::ui::RadioGroup>(prod, "RGbuffersize"),
+             widget<QLabel>(prod, "LabelTotBuffers"), widget<mq::ui::Edit>(prod, "TotalRcvBuf"),
+             widget<mq::ui::SpinEdit>(prod, "EPktRcvBuffers")})
         EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
 }
 
@@ -166,134 +165,133 @@ INSTANTIATE_TEST_SUITE_P(Editions, RouterEnable,
 
 TEST_F(ProductsTest, RouterTcpIpOnEthernetThenTokenRing) {
     open(Router);
-    click(widget<QCheckBox>(prod.get(), "CBoxQRXenabled"));
-    click(widget<QCheckBox>(prod.get(), "CBtcpip"));
-    EXPECT_EQ(widget<mq::ui::Edit>(prod.get(), "TotalRcvBuf")->text(), "300");
+    click(widget<QCheckBox>(prod, "CBoxQRXenabled"));
+    click(widget<QCheckBox>(prod, "CBtcpip"));
+    EXPECT_EQ(widget<mq::ui::Edit>(prod, "TotalRcvBuf")->text(), "300");
     EXPECT_FIGURE(prod->figures().RouterMem, 13644.7265625);
-    click(widget<mq::ui::RadioGroup>(prod.get(), "RGbuffersize")->item(1));
-    EXPECT_EQ(widget<mq::ui::Edit>(prod.get(), "TotalRcvBuf")->text(), "300");
+    click(widget<mq::ui::RadioGroup>(prod, "RGbuffersize")->item(1));
+    EXPECT_EQ(widget<mq::ui::Edit>(prod, "TotalRcvBuf")->text(), "300");
     EXPECT_FIGURE(prod->figures().RouterMem, 14524.21875);
     EXPECT_EQ(total(), "14524");
 }
 
 TEST_F(ProductsTest, RouterSnaChecksSaaAndGreysItOutUntilUnchecked) {
     open(Router);
-    click(widget<QCheckBox>(prod.get(), "CBoxQRXenabled"));
-    click(widget<QCheckBox>(prod.get(), "CBsna"));
-    EXPECT_TRUE(widget<QCheckBox>(prod.get(), "CBsaa")->isChecked());
-    EXPECT_FALSE(widget<QCheckBox>(prod.get(), "CBsaa")->isEnabled());
-    EXPECT_EQ(widget<mq::ui::Edit>(prod.get(), "TotalRcvBuf")->text(), "400");
+    click(widget<QCheckBox>(prod, "CBoxQRXenabled"));
+    click(widget<QCheckBox>(prod, "CBsna"));
+    EXPECT_TRUE(widget<QCheckBox>(prod, "CBsaa")->isChecked());
+    EXPECT_FALSE(widget<QCheckBox>(prod, "CBsaa")->isEnabled());
+    EXPECT_EQ(widget<mq::ui::Edit>(prod, "TotalRcvBuf")->text(), "400");
     EXPECT_FIGURE(prod->figures().RouterMem, 15292.96875);
 
-    click(widget<QCheckBox>(prod.get(), "CBsna"));
-    EXPECT_FALSE(widget<QCheckBox>(prod.get(), "CBsaa")->isChecked());
-    EXPECT_TRUE(widget<QCheckBox>(prod.get(), "CBsaa")->isEnabled());
-    EXPECT_EQ(widget<mq::ui::Edit>(prod.get(), "TotalRcvBuf")->text(), "200");
+    click(widget<QCheckBox>(prod, "CBsna"));
+    EXPECT_FALSE(widget<QCheckBox>(prod, "CBsaa")->isChecked());
+    EXPECT_TRUE(widget<QCheckBox>(prod, "CBsaa")->isEnabled());
+    EXPECT_EQ(widget<mq::ui::Edit>(prod, "TotalRcvBuf")->text(), "200");
     EXPECT_FIGURE(prod->figures().RouterMem, 12496.484375);
 
-    click(widget<QCheckBox>(prod.get(), "CBsaa"));
-    EXPECT_EQ(widget<mq::ui::Edit>(prod.get(), "TotalRcvBuf")->text(), "300");
-    click(widget<QCheckBox>(prod.get(), "CBsaa"));
-    EXPECT_EQ(widget<mq::ui::Edit>(prod.get(), "TotalRcvBuf")->text(), "200");
+    click(widget<QCheckBox>(prod, "CBsaa"));
+    EXPECT_EQ(widget<mq::ui::Edit>(prod, "TotalRcvBuf")->text(), "300");
+    click(widget<QCheckBox>(prod, "CBsaa"));
+    EXPECT_EQ(widget<mq::ui::Edit>(prod, "TotalRcvBuf")->text(), "200");
 }
 
 TEST_F(ProductsTest, RouterPppLinks) {
     open(Router);
-    click(widget<QCheckBox>(prod.get(), "CBoxQRXenabled"));
-    click(widget<QCheckBox>(prod.get(), "CBppp"));
-    EXPECT_TRUE(widget<mq::ui::SpinEdit>(prod.get(), "ELinkPPP")->isEnabled());
-    typeInto(widget<mq::ui::SpinEdit>(prod.get(), "ELinkPPP"), "4");
+    click(widget<QCheckBox>(prod, "CBoxQRXenabled"));
+    click(widget<QCheckBox>(prod, "CBppp"));
+    EXPECT_TRUE(widget<mq::ui::SpinEdit>(prod, "ELinkPPP")->isEnabled());
+    typeInto(widget<mq::ui::SpinEdit>(prod, "ELinkPPP"), "4");
     EXPECT_FIGURE(prod->routerState().ProtocolMem[static_cast<std::size_t>(mq::Protocol::Ppp)], 600.0);
-    EXPECT_EQ(widget<mq::ui::Edit>(prod.get(), "TotalRcvBuf")->text(), "300");
+    EXPECT_EQ(widget<mq::ui::Edit>(prod, "TotalRcvBuf")->text(), "300");
     EXPECT_FIGURE(prod->figures().RouterMem, 13244.7265625);
 
-    click(widget<QCheckBox>(prod.get(), "CBppp"));
-    EXPECT_FALSE(widget<mq::ui::SpinEdit>(prod.get(), "ELinkPPP")->isEnabled());
-    EXPECT_EQ(widget<mq::ui::SpinEdit>(prod.get(), "ELinkPPP")->text(), "0");
+    click(widget<QCheckBox>(prod, "CBppp"));
+    EXPECT_FALSE(widget<mq::ui::SpinEdit>(prod, "ELinkPPP")->isEnabled());
+    EXPECT_EQ(widget<mq::ui::SpinEdit>(prod, "ELinkPPP")->text(), "0");
     EXPECT_FIGURE(prod->figures().RouterMem, 12496.484375);
 }
 
 TEST_F(ProductsTest, RouterExtraBuffersEnterOnlyAtTheNextRouterEvent) {
     open(Router);
-    click(widget<QCheckBox>(prod.get(), "CBoxQRXenabled"));
-    typeInto(widget<mq::ui::SpinEdit>(prod.get(), "EPktRcvBuffers"), "100");
-    leave(widget<mq::ui::SpinEdit>(prod.get(), "EPktRcvBuffers"));
-    EXPECT_EQ(widget<mq::ui::Edit>(prod.get(), "TotalRcvBuf")->text(), "200");
+    click(widget<QCheckBox>(prod, "CBoxQRXenabled"));
+    typeInto(widget<mq::ui::SpinEdit>(prod, "EPktRcvBuffers"), "100");
+    leave(widget<mq::ui::SpinEdit>(prod, "EPktRcvBuffers"));
+    EXPECT_EQ(widget<mq::ui::Edit>(prod, "TotalRcvBuf")->text(), "200");
     EXPECT_FIGURE(prod->figures().RouterMem, 12496.484375);
-    click(widget<QCheckBox>(prod.get(), "CBtcpip"));
-    EXPECT_EQ(widget<mq::ui::Edit>(prod.get(), "TotalRcvBuf")->text(), "300");
+    click(widget<QCheckBox>(prod, "CBtcpip"));
+    EXPECT_EQ(widget<mq::ui::Edit>(prod, "TotalRcvBuf")->text(), "300");
     EXPECT_EQ(prod->routerState().TotalRcvBufs, 400);
     EXPECT_FIGURE(prod->figures().RouterMem, 13792.96875);
 }
 
 TEST_F(ProductsTest, RouterReadsTheEditionOnlyWhenItRecalculates) {
     open(Router);
-    click(widget<QCheckBox>(prod.get(), "CBoxQRXenabled"));
+    click(widget<QCheckBox>(prod, "CBoxQRXenabled"));
     setEdition(1);
     EXPECT_FIGURE(prod->figures().RouterMem, 12496.484375);
-    click(widget<QCheckBox>(prod.get(), "CBtcpip"));
+    click(widget<QCheckBox>(prod, "CBtcpip"));
     EXPECT_FIGURE(prod->figures().RouterMem, 11644.7265625);
 }
 
 TEST_F(ProductsTest, RouterTotalRoundsHalvesAwayFromZero) {
     // 768 Ethernet buffers take 1138.5 kb: 12200 + 1138.5 shows as "13339", not the even "13338".
     open(Router);
-    click(widget<QCheckBox>(prod.get(), "CBoxQRXenabled"));
-    typeInto(widget<mq::ui::SpinEdit>(prod.get(), "EPktRcvBuffers"), "568");
-    leave(widget<mq::ui::SpinEdit>(prod.get(), "EPktRcvBuffers"));
-    click(widget<mq::ui::RadioGroup>(prod.get(), "RGbuffersize")->item(1));
-    click(widget<mq::ui::RadioGroup>(prod.get(), "RGbuffersize")->item(0));
+    click(widget<QCheckBox>(prod, "CBoxQRXenabled"));
+    typeInto(widget<mq::ui::SpinEdit>(prod, "EPktRcvBuffers"), "568");
+    leave(widget<mq::ui::SpinEdit>(prod, "EPktRcvBuffers"));
+    click(widget<mq::ui::RadioGroup>(prod, "RGbuffersize")->item(1));
+    click(widget<mq::ui::RadioGroup>(prod, "RGbuffersize")->item(0));
     EXPECT_FIGURE(prod->figures().RouterMem, 13338.5);
     EXPECT_EQ(total(), "13339");
 }
 
 TEST_F(ProductsTest, RouterUncheckingEnableRemovesTheWholeFigure) {
     open(Agents);
-    click(widget<QCheckBox>(prod.get(), "CBKVC"));
-    widget<QTabWidget>(prod.get(), "TabBook")->setCurrentIndex(Router);
-    click(widget<QCheckBox>(prod.get(), "CBoxQRXenabled"));
-    click(widget<QCheckBox>(prod.get(), "CBsna"));
-    click(widget<QCheckBox>(prod.get(), "CBppp"));
-    typeInto(widget<mq::ui::SpinEdit>(prod.get(), "ELinkPPP"), "3");
-    click(widget<mq::ui::RadioGroup>(prod.get(), "RGbuffersize")->item(2));
+    click(widget<QCheckBox>(prod, "CBKVC"));
+    widget<QTabWidget>(prod, "TabBook")->setCurrentIndex(Router);
+    click(widget<QCheckBox>(prod, "CBoxQRXenabled"));
+    click(widget<QCheckBox>(prod, "CBsna"));
+    click(widget<QCheckBox>(prod, "CBppp"));
+    typeInto(widget<mq::ui::SpinEdit>(prod, "ELinkPPP"), "3");
+    click(widget<mq::ui::RadioGroup>(prod, "RGbuffersize")->item(2));
     EXPECT_EQ(total(), "19357"); // 2000 + 12200 + 2950 + 500 buffers of 4520 bytes
 
-    click(widget<QCheckBox>(prod.get(), "CBoxQRXenabled"));
+    click(widget<QCheckBox>(prod, "CBoxQRXenabled"));
     EXPECT_EQ(total(), "2000");
     EXPECT_FIGURE(prod->figures().RouterMem, 0.0);
-    EXPECT_EQ(widget<mq::ui::Edit>(prod.get(), "TotalRcvBuf")->text(), "0");
-    EXPECT_EQ(widget<mq::ui::RadioGroup>(prod.get(), "RGbuffersize")->itemIndex(), 0);
-    EXPECT_EQ(widget<mq::ui::SpinEdit>(prod.get(), "ELinkPPP")->text(), "0");
+    EXPECT_EQ(widget<mq::ui::Edit>(prod, "TotalRcvBuf")->text(), "0");
+    EXPECT_EQ(widget<mq::ui::RadioGroup>(prod, "RGbuffersize")->itemIndex(), 0);
+    EXPECT_EQ(widget<mq::ui::SpinEdit>(prod, "ELinkPPP")->text(), "0");
     for (QCheckBox* box : protocolBoxes()) {
         EXPECT_FALSE(box->isChecked()) << box->objectName().toStdString();
         EXPECT_FALSE(box->isEnabled()) << box->objectName().toStdString();
     }
     for (QWidget* w : std::initializer_list<QWidget*>{
-             widget<mq::ui::SpinEdit>(prod.get(), "ELinkPPP"), widget<QGroupBox>(prod.get(), "Protocols"),
-             widget<mq::ui::RadioGroup>(prod.get(), "RGbuffersize"),
-             widget<QLabel>(prod.get(), "LabelTotBuffers"), widget<mq::ui::Edit>(prod.get(), "TotalRcvBuf"),
-             widget<mq::ui::SpinEdit>(prod.get(), "EPktRcvBuffers")})
+             widget<mq::ui::SpinEdit>(prod, "ELinkPPP"), widget<QGroupBox>(prod, "Protocols"),
+             widget<mq::ui::RadioGroup>(prod, "RGbuffersize"), widget<QLabel>(prod, "LabelTotBuffers"),
+             widget<mq::ui::Edit>(prod, "TotalRcvBuf"), widget<mq::ui::SpinEdit>(prod, "EPktRcvBuffers")})
         EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
-    EXPECT_TRUE(widget<QLabel>(prod.get(), "Label3")->isEnabled());
+    EXPECT_TRUE(widget<QLabel>(prod, "Label3")->isEnabled());
 }
 
 // Management agents.
 
 TEST_F(ProductsTest, AgentsManagementSystemAndAgentsAreARunningSum) {
     open(Agents);
-    click(widget<QCheckBox>(prod.get(), "CBNMS"));
-    click(widget<QCheckBox>(prod.get(), "CBnmsAgent"));
+    click(widget<QCheckBox>(prod, "CBNMS"));
+    click(widget<QCheckBox>(prod, "CBnmsAgent"));
     EXPECT_FIGURE(prod->figures().AgentsMem, 6000.0);
-    click(widget<QCheckBox>(prod.get(), "CBNMS"));
+    click(widget<QCheckBox>(prod, "CBNMS"));
     EXPECT_FIGURE(prod->figures().AgentsMem, 2000.0);
     EXPECT_EQ(total(), "2000");
 }
 
 TEST_F(ProductsTest, AgentsVideoClients) {
     open(Agents);
-    click(widget<QCheckBox>(prod.get(), "CBVideo"));
-    EXPECT_TRUE(widget<mq::ui::SpinEdit>(prod.get(), "EVideoClnts")->isEnabled());
-    EXPECT_EQ(widget<mq::ui::SpinEdit>(prod.get(), "EVideoClnts")->text(), "1");
+    click(widget<QCheckBox>(prod, "CBVideo"));
+    EXPECT_TRUE(widget<mq::ui::SpinEdit>(prod, "EVideoClnts")->isEnabled());
+    EXPECT_EQ(widget<mq::ui::SpinEdit>(prod, "EVideoClnts")->text(), "1");
     EXPECT_FIGURE(prod->figures().VideoMem, 400.0);
 
     struct Step {
@@ -304,26 +302,25 @@ TEST_F(ProductsTest, AgentsVideoClients) {
     };
     for (const Step& s :
          {Step{"10", 3100, "10", 3100}, Step{"250", 75100, "250", 75100}, Step{"300", 90100, "250", 75100}}) {
-        typeInto(widget<mq::ui::SpinEdit>(prod.get(), "EVideoClnts"), s.typed);
+        typeInto(widget<mq::ui::SpinEdit>(prod, "EVideoClnts"), s.typed);
         EXPECT_FIGURE(prod->figures().VideoMem, s.whileTyping) << s.typed;
-        leave(widget<mq::ui::SpinEdit>(prod.get(), "EVideoClnts"));
-        EXPECT_EQ(widget<mq::ui::SpinEdit>(prod.get(), "EVideoClnts")->text(), s.shownWhenLeft) << s.typed;
+        leave(widget<mq::ui::SpinEdit>(prod, "EVideoClnts"));
+        EXPECT_EQ(widget<mq::ui::SpinEdit>(prod, "EVideoClnts")->text(), s.shownWhenLeft) << s.typed;
         EXPECT_FIGURE(prod->figures().VideoMem, s.whenLeft) << s.typed;
     }
 
-    click(widget<QCheckBox>(prod.get(), "CBVideo"));
+    click(widget<QCheckBox>(prod, "CBVideo"));
     EXPECT_FIGURE(prod->figures().VideoMem, 0.0);
-    EXPECT_FALSE(widget<mq::ui::SpinEdit>(prod.get(), "EVideoClnts")->isEnabled());
-    EXPECT_EQ(widget<mq::ui::SpinEdit>(prod.get(), "EVideoClnts")->text(), "0");
+    EXPECT_FALSE(widget<mq::ui::SpinEdit>(prod, "EVideoClnts")->isEnabled());
+    EXPECT_EQ(widget<mq::ui::SpinEdit>(prod, "EVideoClnts")->text(), "0");
     EXPECT_EQ(total(), "0");
 }
 
 TEST_F(ProductsTest, AgentsAllFiveBoxesWithOneClient) {
     open(Agents);
-    for (QCheckBox* box :
-         {widget<QCheckBox>(prod.get(), "CBNMS"), widget<QCheckBox>(prod.get(), "CBnmsAgent"),
-          widget<QCheckBox>(prod.get(), "CBtrafAgent"), widget<QCheckBox>(prod.get(), "CBKVC"),
-          widget<QCheckBox>(prod.get(), "CBVideo")})
+    for (QCheckBox* box : {widget<QCheckBox>(prod, "CBNMS"), widget<QCheckBox>(prod, "CBnmsAgent"),
+                           widget<QCheckBox>(prod, "CBtrafAgent"), widget<QCheckBox>(prod, "CBKVC"),
+                           widget<QCheckBox>(prod, "CBVideo")})
         click(box);
     const mq::ProductFigures& f = prod->figures();
     EXPECT_FIGURE(f.AgentsMem, 8000.0);
@@ -343,22 +340,21 @@ TEST_F(ProductsTest, AgentsAllFiveBoxesWithOneClient) {
 
 TEST_F(ProductsTest, GroupwareVersion5WithOneUser) {
     open(Groupware);
-    click(widget<mq::ui::RadioGroup>(prod.get(), "RBtnPostora")->item(1));
-    EXPECT_EQ(widget<mq::ui::RadioGroup>(prod.get(), "RBtnAccessMode")->itemIndex(), 0);
-    EXPECT_EQ(widget<mq::ui::SpinEdit>(prod.get(), "EUser")->text(), "1");
-    EXPECT_EQ(widget<mq::ui::Edit>(prod.get(), "EditProcTyp")->text(), "486, better Pentium-90");
+    click(widget<mq::ui::RadioGroup>(prod, "RBtnPostora")->item(1));
+    EXPECT_EQ(widget<mq::ui::RadioGroup>(prod, "RBtnAccessMode")->itemIndex(), 0);
+    EXPECT_EQ(widget<mq::ui::SpinEdit>(prod, "EUser")->text(), "1");
+    EXPECT_EQ(widget<mq::ui::Edit>(prod, "EditProcTyp")->text(), "486, better Pentium-90");
     EXPECT_FIGURE(prod->figures().GroupwareMem, 9567.232421875);
-    EXPECT_EQ(widget<mq::ui::Edit>(prod.get(), "EditRAM")->text(), "9567");
+    EXPECT_EQ(widget<mq::ui::Edit>(prod, "EditRAM")->text(), "9567");
     EXPECT_EQ(total(), "9567");
-    EXPECT_FALSE(widget<mq::ui::LabelEffect>(prod.get(), "WarningLabel")->isHidden());
+    EXPECT_FALSE(widget<mq::ui::LabelEffect>(prod, "WarningLabel")->isHidden());
     for (QWidget* w : std::initializer_list<QWidget*>{
-             widget<mq::ui::RadioGroup>(prod.get(), "RBtnAccessMode"),
-             widget<mq::ui::SpinEdit>(prod.get(), "EUser"), widget<QLabel>(prod.get(), "EUserLabel"),
-             widget<mq::ui::Edit>(prod.get(), "EditProcTyp"), widget<mq::ui::Edit>(prod.get(), "EditRAM"),
-             widget<QLabel>(prod.get(), "ProcLabel"), widget<QLabel>(prod.get(), "RamLabel"),
-             widget<QLabel>(prod.get(), "Threads"), widget<QLabel>(prod.get(), "MLabel"),
-             widget<QLabel>(prod.get(), "TCPLabel"), widget<mq::ui::SpinEdit>(prod.get(), "EFileThreads"),
-             widget<mq::ui::SpinEdit>(prod.get(), "ETcpThreads")})
+             widget<mq::ui::RadioGroup>(prod, "RBtnAccessMode"), widget<mq::ui::SpinEdit>(prod, "EUser"),
+             widget<QLabel>(prod, "EUserLabel"), widget<mq::ui::Edit>(prod, "EditProcTyp"),
+             widget<mq::ui::Edit>(prod, "EditRAM"), widget<QLabel>(prod, "ProcLabel"),
+             widget<QLabel>(prod, "RamLabel"), widget<QLabel>(prod, "Threads"),
+             widget<QLabel>(prod, "MLabel"), widget<QLabel>(prod, "TCPLabel"),
+             widget<mq::ui::SpinEdit>(prod, "EFileThreads"), widget<mq::ui::SpinEdit>(prod, "ETcpThreads")})
         EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
 }
 
@@ -377,19 +373,17 @@ class GroupwareUsers : public ProductsTest, public testing::WithParamInterface<G
 TEST_P(GroupwareUsers, SuggestTheProcessorAndSizeTheServer) {
     const GroupwareCase& c = GetParam();
     open(Groupware);
-    click(widget<mq::ui::RadioGroup>(prod.get(), "RBtnPostora")->item(1));
-    if (c.accessMode != 0)
-        click(widget<mq::ui::RadioGroup>(prod.get(), "RBtnAccessMode")->item(c.accessMode));
-    for (auto [field, text] :
-         {std::pair{widget<mq::ui::SpinEdit>(prod.get(), "EUser"), c.users},
-          std::pair{widget<mq::ui::SpinEdit>(prod.get(), "EFileThreads"), c.fileThreads},
-          std::pair{widget<mq::ui::SpinEdit>(prod.get(), "ETcpThreads"), c.tcpThreads}}) {
+    click(widget<mq::ui::RadioGroup>(prod, "RBtnPostora")->item(1));
+    if (c.accessMode != 0) click(widget<mq::ui::RadioGroup>(prod, "RBtnAccessMode")->item(c.accessMode));
+    for (auto [field, text] : {std::pair{widget<mq::ui::SpinEdit>(prod, "EUser"), c.users},
+                               std::pair{widget<mq::ui::SpinEdit>(prod, "EFileThreads"), c.fileThreads},
+                               std::pair{widget<mq::ui::SpinEdit>(prod, "ETcpThreads"), c.tcpThreads}}) {
         typeInto(field, text);
         leave(field);
     }
-    EXPECT_EQ(widget<mq::ui::Edit>(prod.get(), "EditProcTyp")->text(), c.processor);
+    EXPECT_EQ(widget<mq::ui::Edit>(prod, "EditProcTyp")->text(), c.processor);
     EXPECT_FIGURE(prod->figures().GroupwareMem, c.groupwareMem);
-    EXPECT_EQ(widget<mq::ui::Edit>(prod.get(), "EditRAM")->text(), total()) << "kilobytes, like the total";
+    EXPECT_EQ(widget<mq::ui::Edit>(prod, "EditRAM")->text(), total()) << "kilobytes, like the total";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -406,12 +400,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ProductsTest, GroupwareAccessModeRecalculatesWhenLeft) {
     open(Groupware);
-    click(widget<mq::ui::RadioGroup>(prod.get(), "RBtnPostora")->item(1));
-    typeInto(widget<mq::ui::Edit>(prod.get(), "EProdTotalmem"), "typed");
+    click(widget<mq::ui::RadioGroup>(prod, "RBtnPostora")->item(1));
+    typeInto(widget<mq::ui::Edit>(prod, "EProdTotalmem"), "typed");
     // The selected item again: no click; leaving the group is its exit.
-    click(widget<mq::ui::RadioGroup>(prod.get(), "RBtnAccessMode")->item(0));
+    click(widget<mq::ui::RadioGroup>(prod, "RBtnAccessMode")->item(0));
     EXPECT_EQ(total(), "typed");
-    leave(widget<mq::ui::RadioGroup>(prod.get(), "RBtnAccessMode")->item(0));
+    leave(widget<mq::ui::RadioGroup>(prod, "RBtnAccessMode")->item(0));
     EXPECT_EQ(total(), "9567");
 }
 
@@ -419,47 +413,46 @@ TEST_F(ProductsTest, GroupwareStaysDisabledForEditions1And2) {
     for (std::int32_t edition : {1, 2}) {
         setEdition(edition);
         open(Groupware);
-        click(widget<mq::ui::RadioGroup>(prod.get(), "RBtnPostora")->item(1));
-        EXPECT_EQ(widget<mq::ui::RadioGroup>(prod.get(), "RBtnPostora")->itemIndex(), 0) << edition;
+        click(widget<mq::ui::RadioGroup>(prod, "RBtnPostora")->item(1));
+        EXPECT_EQ(widget<mq::ui::RadioGroup>(prod, "RBtnPostora")->itemIndex(), 0) << edition;
         EXPECT_FIGURE(prod->figures().GroupwareMem, 0.0);
         EXPECT_EQ(total(), "0") << edition;
-        EXPECT_FALSE(widget<mq::ui::SpinEdit>(prod.get(), "EUser")->isEnabled()) << edition;
-        EXPECT_TRUE(widget<mq::ui::LabelEffect>(prod.get(), "WarningLabel")->isHidden()) << edition;
+        EXPECT_FALSE(widget<mq::ui::SpinEdit>(prod, "EUser")->isEnabled()) << edition;
+        EXPECT_TRUE(widget<mq::ui::LabelEffect>(prod, "WarningLabel")->isHidden()) << edition;
     }
 }
 
 TEST_F(ProductsTest, GroupwareDisabledRemovesTheFigureAndShowsOneUser) {
     open(Groupware);
-    click(widget<mq::ui::RadioGroup>(prod.get(), "RBtnPostora")->item(1));
-    typeInto(widget<mq::ui::SpinEdit>(prod.get(), "EUser"), "300");
-    leave(widget<mq::ui::SpinEdit>(prod.get(), "EUser"));
+    click(widget<mq::ui::RadioGroup>(prod, "RBtnPostora")->item(1));
+    typeInto(widget<mq::ui::SpinEdit>(prod, "EUser"), "300");
+    leave(widget<mq::ui::SpinEdit>(prod, "EUser"));
     EXPECT_EQ(total(), "22733");
 
-    click(widget<mq::ui::RadioGroup>(prod.get(), "RBtnPostora")->item(0));
+    click(widget<mq::ui::RadioGroup>(prod, "RBtnPostora")->item(0));
     EXPECT_FIGURE(prod->figures().GroupwareMem, 0.0);
     EXPECT_EQ(total(), "0");
-    EXPECT_EQ(widget<mq::ui::SpinEdit>(prod.get(), "EUser")->text(), "1");
-    EXPECT_EQ(widget<mq::ui::Edit>(prod.get(), "EditRAM")->text(), "0");
-    EXPECT_EQ(widget<mq::ui::Edit>(prod.get(), "EditProcTyp")->text(), "");
-    EXPECT_EQ(widget<mq::ui::RadioGroup>(prod.get(), "RBtnAccessMode")->itemIndex(), -1);
-    EXPECT_TRUE(widget<mq::ui::LabelEffect>(prod.get(), "WarningLabel")->isHidden());
+    EXPECT_EQ(widget<mq::ui::SpinEdit>(prod, "EUser")->text(), "1");
+    EXPECT_EQ(widget<mq::ui::Edit>(prod, "EditRAM")->text(), "0");
+    EXPECT_EQ(widget<mq::ui::Edit>(prod, "EditProcTyp")->text(), "");
+    EXPECT_EQ(widget<mq::ui::RadioGroup>(prod, "RBtnAccessMode")->itemIndex(), -1);
+    EXPECT_TRUE(widget<mq::ui::LabelEffect>(prod, "WarningLabel")->isHidden());
     for (QWidget* w : std::initializer_list<QWidget*>{
-             widget<mq::ui::RadioGroup>(prod.get(), "RBtnAccessMode"),
-             widget<mq::ui::SpinEdit>(prod.get(), "EUser"), widget<QLabel>(prod.get(), "EUserLabel"),
-             widget<mq::ui::Edit>(prod.get(), "EditProcTyp"), widget<mq::ui::Edit>(prod.get(), "EditRAM"),
-             widget<QLabel>(prod.get(), "ProcLabel"), widget<QLabel>(prod.get(), "RamLabel"),
-             widget<QLabel>(prod.get(), "Threads"), widget<QLabel>(prod.get(), "MLabel"),
-             widget<QLabel>(prod.get(), "TCPLabel"), widget<mq::ui::SpinEdit>(prod.get(), "EFileThreads"),
-             widget<mq::ui::SpinEdit>(prod.get(), "ETcpThreads")})
+             widget<mq::ui::RadioGroup>(prod, "RBtnAccessMode"), widget<mq::ui::SpinEdit>(prod, "EUser"),
+             widget<QLabel>(prod, "EUserLabel"), widget<mq::ui::Edit>(prod, "EditProcTyp"),
+             widget<mq::ui::Edit>(prod, "EditRAM"), widget<QLabel>(prod, "ProcLabel"),
+             widget<QLabel>(prod, "RamLabel"), widget<QLabel>(prod, "Threads"),
+             widget<QLabel>(prod, "MLabel"), widget<QLabel>(prod, "TCPLabel"),
+             widget<mq::ui::SpinEdit>(prod, "EFileThreads"), widget<mq::ui::SpinEdit>(prod, "ETcpThreads")})
         EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
-    EXPECT_TRUE(widget<mq::ui::RadioGroup>(prod.get(), "RBtnPostora")->isEnabled());
-    EXPECT_TRUE(widget<QToolButton>(prod.get(), "BtnPQHelp")->isEnabled());
+    EXPECT_TRUE(widget<mq::ui::RadioGroup>(prod, "RBtnPostora")->isEnabled());
+    EXPECT_TRUE(widget<QToolButton>(prod, "BtnPQHelp")->isEnabled());
 }
 
 TEST_F(ProductsTest, GroupwareWarningIsDrawnWithADropShadow) {
     open(Groupware);
-    click(widget<mq::ui::RadioGroup>(prod.get(), "RBtnPostora")->item(1));
-    mq::ui::LabelEffect* warning = widget<mq::ui::LabelEffect>(prod.get(), "WarningLabel");
+    click(widget<mq::ui::RadioGroup>(prod, "RBtnPostora")->item(1));
+    mq::ui::LabelEffect* warning = widget<mq::ui::LabelEffect>(prod, "WarningLabel");
     ASSERT_TRUE(warning->isVisible());
     EXPECT_EQ(warning->text(), "Preliminary Calculation");
     EXPECT_EQ(warning->toolTip(), "This calculation is not exact yet!");

@@ -31,7 +31,7 @@ void ProductsTest::setEdition(std::int32_t osFlag) {
 }
 
 void ProductsTest::open(int page) {
-    widget<QTabWidget>(prod.get(), "TabBook")->setCurrentIndex(page);
+    widget<QTabWidget>(prod, "TabBook")->setCurrentIndex(page);
     prod->showModeless();
     ASSERT_TRUE(QTest::qWaitForWindowActive(prod.get()));
 }
@@ -59,26 +59,26 @@ void ProductsTest::leave(QWidget* field) {
 std::array<mq::ui::SpinEdit*, kMacFields.size()> ProductsTest::macFields() const {
     std::array<mq::ui::SpinEdit*, kMacFields.size()> fields{};
     for (std::size_t i = 0; i < fields.size(); ++i)
-        fields[i] = widget<mq::ui::SpinEdit>(prod.get(), std::string(kMacFields[i].spin.name).c_str());
+        fields[i] = widget<mq::ui::SpinEdit>(prod, std::string(kMacFields[i].spin.name).c_str());
     return fields;
 }
 
 std::array<QLabel*, kMacFields.size()> ProductsTest::macLabels() const {
     std::array<QLabel*, kMacFields.size()> labels{};
     for (std::size_t i = 0; i < labels.size(); ++i)
-        labels[i] = widget<QLabel>(prod.get(), std::string(kMacFields[i].label).c_str());
+        labels[i] = widget<QLabel>(prod, std::string(kMacFields[i].label).c_str());
     return labels;
 }
 
 std::array<QCheckBox*, kProtocolCount> ProductsTest::protocolBoxes() const {
     std::array<QCheckBox*, kProtocolCount> boxes{};
     for (std::size_t i = 0; i < boxes.size(); ++i)
-        boxes[i] = widget<QCheckBox>(prod.get(), std::string(kProtocols[i].checkBox).c_str());
+        boxes[i] = widget<QCheckBox>(prod, std::string(kProtocols[i].checkBox).c_str());
     return boxes;
 }
 
 QString ProductsTest::total() const {
-    return widget<mq::ui::Edit>(prod.get(), "EProdTotalmem")->text();
+    return widget<mq::ui::Edit>(prod, "EProdTotalmem")->text();
 }
 
 QString ProductsTest::handedOver() const {

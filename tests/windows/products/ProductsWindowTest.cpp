@@ -89,22 +89,21 @@ TEST_F(ProductsTest, StartsAsDesigned) {
     EXPECT_EQ(prod->objectName(), "FormProd");
     EXPECT_EQ(prod->windowTitle(), "Products");
     EXPECT_EQ(prod->height(), 272);
-    EXPECT_EQ(widget<QTabWidget>(prod.get(), "TabBook")->geometry(), QRect(0, 0, 321, 217));
-    ASSERT_EQ(widget<QTabWidget>(prod.get(), "TabBook")->count(), 4);
+    EXPECT_EQ(widget<QTabWidget>(prod, "TabBook")->geometry(), QRect(0, 0, 321, 217));
+    ASSERT_EQ(widget<QTabWidget>(prod, "TabBook")->count(), 4);
     const QStringList captions{"KV for Mac", "QRX", "Agents", "Postora"};
     for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(widget<QTabWidget>(prod.get(), "TabBook")->tabText(i), captions[i]);
-    EXPECT_EQ(widget<QTabWidget>(prod.get(), "TabBook")->currentIndex(), Mac);
+        EXPECT_EQ(widget<QTabWidget>(prod, "TabBook")->tabText(i), captions[i]);
+    EXPECT_EQ(widget<QTabWidget>(prod, "TabBook")->currentIndex(), Mac);
 
     EXPECT_EQ(total(), "0");
-    EXPECT_FALSE(widget<mq::ui::Edit>(prod.get(), "EProdTotalmem")->isReadOnly());
-    EXPECT_EQ(widget<mq::ui::Edit>(prod.get(), "EProdTotalmem")->palette().color(QPalette::Text),
-              QColor(Qt::blue));
-    EXPECT_EQ(widget<QPushButton>(prod.get(), "BtnProdExit")->text(), "Ok");
-    EXPECT_EQ(widget<QPushButton>(prod.get(), "BtnProdExit")->focusPolicy(), Qt::NoFocus);
-    EXPECT_EQ(widget<QToolButton>(prod.get(), "BtnProdClear")->focusPolicy(), Qt::NoFocus);
-    EXPECT_EQ(widget<QToolButton>(prod.get(), "BtnProdClear")->toolTip(), "Clear displayed tab-values");
-    EXPECT_EQ(widget<QLabel>(prod.get(), "RamLabel")->text(), "Estimated Requirement (kb):");
+    EXPECT_FALSE(widget<mq::ui::Edit>(prod, "EProdTotalmem")->isReadOnly());
+    EXPECT_EQ(widget<mq::ui::Edit>(prod, "EProdTotalmem")->palette().color(QPalette::Text), QColor(Qt::blue));
+    EXPECT_EQ(widget<QPushButton>(prod, "BtnProdExit")->text(), "Ok");
+    EXPECT_EQ(widget<QPushButton>(prod, "BtnProdExit")->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(widget<QToolButton>(prod, "BtnProdClear")->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(widget<QToolButton>(prod, "BtnProdClear")->toolTip(), "Clear displayed tab-values");
+    EXPECT_EQ(widget<QLabel>(prod, "RamLabel")->text(), "Estimated Requirement (kb):");
 
     // Only the enable boxes, the agents' boxes, the groupware switch and the help buttons work.
     for (std::size_t i = 0; i < macFields().size(); ++i)
@@ -112,30 +111,27 @@ TEST_F(ProductsTest, StartsAsDesigned) {
     for (QCheckBox* box : protocolBoxes())
         EXPECT_FALSE(box->isEnabled()) << box->objectName().toStdString();
     for (QWidget* w : std::initializer_list<QWidget*>{
-             widget<QLabel>(prod.get(), "LabelMac8"), widget<mq::ui::SpinEdit>(prod.get(), "ELinkPPP"),
-             widget<mq::ui::RadioGroup>(prod.get(), "RGbuffersize"),
-             widget<QLabel>(prod.get(), "LabelTotBuffers"), widget<mq::ui::Edit>(prod.get(), "TotalRcvBuf"),
-             widget<mq::ui::SpinEdit>(prod.get(), "EPktRcvBuffers"),
-             widget<mq::ui::SpinEdit>(prod.get(), "EVideoClnts"),
-             widget<mq::ui::RadioGroup>(prod.get(), "RBtnAccessMode"),
-             widget<mq::ui::SpinEdit>(prod.get(), "EUser"), widget<mq::ui::Edit>(prod.get(), "EditProcTyp"),
-             widget<mq::ui::Edit>(prod.get(), "EditRAM"),
-             widget<mq::ui::SpinEdit>(prod.get(), "EFileThreads"),
-             widget<mq::ui::SpinEdit>(prod.get(), "ETcpThreads")})
+             widget<QLabel>(prod, "LabelMac8"), widget<mq::ui::SpinEdit>(prod, "ELinkPPP"),
+             widget<mq::ui::RadioGroup>(prod, "RGbuffersize"), widget<QLabel>(prod, "LabelTotBuffers"),
+             widget<mq::ui::Edit>(prod, "TotalRcvBuf"), widget<mq::ui::SpinEdit>(prod, "EPktRcvBuffers"),
+             widget<mq::ui::SpinEdit>(prod, "EVideoClnts"),
+             widget<mq::ui::RadioGroup>(prod, "RBtnAccessMode"), widget<mq::ui::SpinEdit>(prod, "EUser"),
+             widget<mq::ui::Edit>(prod, "EditProcTyp"), widget<mq::ui::Edit>(prod, "EditRAM"),
+             widget<mq::ui::SpinEdit>(prod, "EFileThreads"), widget<mq::ui::SpinEdit>(prod, "ETcpThreads")})
         EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
     for (QWidget* w : std::initializer_list<QWidget*>{
-             widget<QCheckBox>(prod.get(), "CBoxKVMacEnable"), widget<QToolButton>(prod.get(), "BtnMacHelp"),
-             widget<QCheckBox>(prod.get(), "CBoxQRXenabled"), widget<QLabel>(prod.get(), "Label3"),
-             widget<QCheckBox>(prod.get(), "CBNMS"), widget<QCheckBox>(prod.get(), "CBnmsAgent"),
-             widget<QCheckBox>(prod.get(), "CBtrafAgent"), widget<QCheckBox>(prod.get(), "CBKVC"),
-             widget<QCheckBox>(prod.get(), "CBVideo"), widget<mq::ui::RadioGroup>(prod.get(), "RBtnPostora"),
-             widget<QToolButton>(prod.get(), "BtnPQHelp")})
+             widget<QCheckBox>(prod, "CBoxKVMacEnable"), widget<QToolButton>(prod, "BtnMacHelp"),
+             widget<QCheckBox>(prod, "CBoxQRXenabled"), widget<QLabel>(prod, "Label3"),
+             widget<QCheckBox>(prod, "CBNMS"), widget<QCheckBox>(prod, "CBnmsAgent"),
+             widget<QCheckBox>(prod, "CBtrafAgent"), widget<QCheckBox>(prod, "CBKVC"),
+             widget<QCheckBox>(prod, "CBVideo"), widget<mq::ui::RadioGroup>(prod, "RBtnPostora"),
+             widget<QToolButton>(prod, "BtnPQHelp")})
         EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
-    EXPECT_TRUE(widget<mq::ui::LabelEffect>(prod.get(), "WarningLabel")->isHidden());
-    EXPECT_EQ(widget<mq::ui::Edit>(prod.get(), "EditRAM")->text(), "");
-    EXPECT_EQ(widget<mq::ui::RadioGroup>(prod.get(), "RBtnPostora")->itemIndex(), 0);
-    EXPECT_EQ(widget<mq::ui::RadioGroup>(prod.get(), "RBtnAccessMode")->itemIndex(), 0);
-    EXPECT_EQ(widget<mq::ui::SpinEdit>(prod.get(), "EUser")->text(), "1");
+    EXPECT_TRUE(widget<mq::ui::LabelEffect>(prod, "WarningLabel")->isHidden());
+    EXPECT_EQ(widget<mq::ui::Edit>(prod, "EditRAM")->text(), "");
+    EXPECT_EQ(widget<mq::ui::RadioGroup>(prod, "RBtnPostora")->itemIndex(), 0);
+    EXPECT_EQ(widget<mq::ui::RadioGroup>(prod, "RBtnAccessMode")->itemIndex(), 0);
+    EXPECT_EQ(widget<mq::ui::SpinEdit>(prod, "EUser")->text(), "1");
 
     expectWholeWindowLaidOut(*prod);
 }
@@ -197,14 +193,14 @@ INSTANTIATE_TEST_SUITE_P(Settings, DebugWidth,
 
 TEST_F(ProductsTest, TypedTotalIsHandedOverUnchangedUntilAPageEventRecalculates) {
     open(Agents);
-    click(widget<QCheckBox>(prod.get(), "CBNMS"));
-    typeInto(widget<mq::ui::Edit>(prod.get(), "EProdTotalmem"), " 12x");
+    click(widget<QCheckBox>(prod, "CBNMS"));
+    typeInto(widget<mq::ui::Edit>(prod, "EProdTotalmem"), " 12x");
     prod->close();
     EXPECT_EQ(handedOver(), " 12x");
 
     open(Agents);
     EXPECT_EQ(total(), " 12x");
-    click(widget<QCheckBox>(prod.get(), "CBKVC"));
+    click(widget<QCheckBox>(prod, "CBKVC"));
     EXPECT_EQ(total(), "6000");
     prod->close();
     EXPECT_EQ(handedOver(), "6000");
@@ -219,8 +215,8 @@ class EveryClose : public ProductsTest, public testing::WithParamInterface<Close
 
 TEST_P(EveryClose, HandsTheTotalToTheCalculator) {
     open(Agents);
-    click(widget<QCheckBox>(prod.get(), "CBNMS"));
-    click(widget<QCheckBox>(prod.get(), "CBKVC"));
+    click(widget<QCheckBox>(prod, "CBNMS"));
+    click(widget<QCheckBox>(prod, "CBKVC"));
     EXPECT_EQ(total(), "6000");
     EXPECT_EQ(handedOver(), "0");
     GetParam().close(*prod);
@@ -240,16 +236,16 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ProductsTest, KeepsItsStateAndPageBetweenShowingsAndEditions) {
     open(Router);
-    click(widget<QCheckBox>(prod.get(), "CBoxQRXenabled"));
-    widget<QTabWidget>(prod.get(), "TabBook")->setCurrentIndex(Agents);
-    click(widget<QCheckBox>(prod.get(), "CBNMS"));
+    click(widget<QCheckBox>(prod, "CBoxQRXenabled"));
+    widget<QTabWidget>(prod, "TabBook")->setCurrentIndex(Agents);
+    click(widget<QCheckBox>(prod, "CBNMS"));
     prod->close();
     setEdition(1);
 
     prod->showModeless();
-    EXPECT_EQ(widget<QTabWidget>(prod.get(), "TabBook")->currentIndex(), Agents);
-    EXPECT_TRUE(widget<QCheckBox>(prod.get(), "CBNMS")->isChecked());
-    EXPECT_TRUE(widget<QCheckBox>(prod.get(), "CBoxQRXenabled")->isChecked());
+    EXPECT_EQ(widget<QTabWidget>(prod, "TabBook")->currentIndex(), Agents);
+    EXPECT_TRUE(widget<QCheckBox>(prod, "CBNMS")->isChecked());
+    EXPECT_TRUE(widget<QCheckBox>(prod, "CBoxQRXenabled")->isChecked());
     EXPECT_FIGURE(prod->figures().RouterMem, 12496.484375);
     EXPECT_EQ(total(), "16496");
 }
@@ -259,14 +255,14 @@ class ClearPage : public ProductsTest, public testing::WithParamInterface<int> {
 protected:
     void sizeEveryPage() {
         open(Mac);
-        click(widget<QCheckBox>(prod.get(), "CBoxKVMacEnable"));
-        widget<QTabWidget>(prod.get(), "TabBook")->setCurrentIndex(Router);
-        click(widget<QCheckBox>(prod.get(), "CBoxQRXenabled"));
-        widget<QTabWidget>(prod.get(), "TabBook")->setCurrentIndex(Agents);
-        click(widget<QCheckBox>(prod.get(), "CBNMS"));
-        click(widget<QCheckBox>(prod.get(), "CBKVC"));
-        widget<QTabWidget>(prod.get(), "TabBook")->setCurrentIndex(Groupware);
-        click(widget<mq::ui::RadioGroup>(prod.get(), "RBtnPostora")->item(1));
+        click(widget<QCheckBox>(prod, "CBoxKVMacEnable"));
+        widget<QTabWidget>(prod, "TabBook")->setCurrentIndex(Router);
+        click(widget<QCheckBox>(prod, "CBoxQRXenabled"));
+        widget<QTabWidget>(prod, "TabBook")->setCurrentIndex(Agents);
+        click(widget<QCheckBox>(prod, "CBNMS"));
+        click(widget<QCheckBox>(prod, "CBKVC"));
+        widget<QTabWidget>(prod, "TabBook")->setCurrentIndex(Groupware);
+        click(widget<mq::ui::RadioGroup>(prod, "RBtnPostora")->item(1));
         ASSERT_EQ(total(), "28564");
     }
 };
@@ -274,8 +270,8 @@ protected:
 TEST_P(ClearPage, ClearsOnlyThePageOnDisplay) {
     const int page = GetParam();
     sizeEveryPage();
-    widget<QTabWidget>(prod.get(), "TabBook")->setCurrentIndex(page);
-    QTest::mouseClick(widget<QToolButton>(prod.get(), "BtnProdClear"), Qt::LeftButton);
+    widget<QTabWidget>(prod, "TabBook")->setCurrentIndex(page);
+    QTest::mouseClick(widget<QToolButton>(prod, "BtnProdClear"), Qt::LeftButton);
 
     const mq::ProductFigures& f = prod->figures();
     EXPECT_FIGURE(f.MacMem, page == Mac ? 0.0 : 500.0);
@@ -286,14 +282,14 @@ TEST_P(ClearPage, ClearsOnlyThePageOnDisplay) {
     const char* totals[] = {"28064", "16067", "22564", "18996"};
     EXPECT_EQ(total(), totals[page]);
 
-    EXPECT_EQ(widget<QCheckBox>(prod.get(), "CBoxKVMacEnable")->isChecked(), page != Mac);
-    EXPECT_EQ(widget<QCheckBox>(prod.get(), "CBoxQRXenabled")->isChecked(), page != Router);
-    EXPECT_EQ(widget<QCheckBox>(prod.get(), "CBNMS")->isChecked(), page != Agents);
-    EXPECT_EQ(widget<mq::ui::RadioGroup>(prod.get(), "RBtnPostora")->itemIndex(), page == Groupware ? 0 : 1);
-    EXPECT_EQ(widget<mq::ui::Edit>(prod.get(), "EMacTotal")->text(), page == Mac ? "0" : "500");
-    EXPECT_EQ(widget<mq::ui::Edit>(prod.get(), "TotalRcvBuf")->text(), page == Router ? "0" : "200");
-    EXPECT_EQ(widget<QCheckBox>(prod.get(), "CBKVC")->isChecked(), page != Agents);
-    EXPECT_EQ(widget<mq::ui::Edit>(prod.get(), "EditRAM")->text(), page == Groupware ? "0" : "9567");
+    EXPECT_EQ(widget<QCheckBox>(prod, "CBoxKVMacEnable")->isChecked(), page != Mac);
+    EXPECT_EQ(widget<QCheckBox>(prod, "CBoxQRXenabled")->isChecked(), page != Router);
+    EXPECT_EQ(widget<QCheckBox>(prod, "CBNMS")->isChecked(), page != Agents);
+    EXPECT_EQ(widget<mq::ui::RadioGroup>(prod, "RBtnPostora")->itemIndex(), page == Groupware ? 0 : 1);
+    EXPECT_EQ(widget<mq::ui::Edit>(prod, "EMacTotal")->text(), page == Mac ? "0" : "500");
+    EXPECT_EQ(widget<mq::ui::Edit>(prod, "TotalRcvBuf")->text(), page == Router ? "0" : "200");
+    EXPECT_EQ(widget<QCheckBox>(prod, "CBKVC")->isChecked(), page != Agents);
+    EXPECT_EQ(widget<mq::ui::Edit>(prod, "EditRAM")->text(), page == Groupware ? "0" : "9567");
 }
 
 std::string pageName(const testing::TestParamInfo<int>& info) {
@@ -304,14 +300,14 @@ std::string pageName(const testing::TestParamInfo<int>& info) {
 INSTANTIATE_TEST_SUITE_P(Pages, ClearPage, testing::Values(Mac, Router, Agents, Groupware), pageName);
 
 TEST_F(ProductsTest, ClearOnAnExtensionPageOnlyRewritesTheTotal) {
-    widget<QTabWidget>(prod.get(), "TabBook")->addTab(new QWidget, "Extension");
+    widget<QTabWidget>(prod, "TabBook")->addTab(new QWidget, "Extension");
     open(Agents);
-    click(widget<QCheckBox>(prod.get(), "CBNMS"));
-    typeInto(widget<mq::ui::Edit>(prod.get(), "EProdTotalmem"), "typed");
-    widget<QTabWidget>(prod.get(), "TabBook")->setCurrentIndex(4);
-    QTest::mouseClick(widget<QToolButton>(prod.get(), "BtnProdClear"), Qt::LeftButton);
+    click(widget<QCheckBox>(prod, "CBNMS"));
+    typeInto(widget<mq::ui::Edit>(prod, "EProdTotalmem"), "typed");
+    widget<QTabWidget>(prod, "TabBook")->setCurrentIndex(4);
+    QTest::mouseClick(widget<QToolButton>(prod, "BtnProdClear"), Qt::LeftButton);
     EXPECT_EQ(total(), "4000");
-    EXPECT_TRUE(widget<QCheckBox>(prod.get(), "CBNMS")->isChecked());
+    EXPECT_TRUE(widget<QCheckBox>(prod, "CBNMS")->isChecked());
 }
 
 struct HelpCase {
@@ -325,7 +321,7 @@ class HelpButton : public ProductsTest, public testing::WithParamInterface<HelpC
 TEST_P(HelpButton, ShowsItsHelpWindowModallyOnceItExists) {
     const HelpCase& c = GetParam();
     open(Mac);
-    QToolButton* button = widget<QToolButton>(prod.get(), c.button);
+    QToolButton* button = widget<QToolButton>(prod, c.button);
     click(button); // no help window yet: nothing happens
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 
@@ -374,10 +370,10 @@ TEST_F(ProductsTest, ProductsReachTheCalculatorsEstimateAfterTheWindowCloses) {
     bool modal = false;
     QTimer::singleShot(0, prod.get(), [&] {
         modal = QApplication::activeModalWidget() == prod.get();
-        widget<QTabWidget>(prod.get(), "TabBook")->setCurrentIndex(Agents);
-        click(widget<QCheckBox>(prod.get(), "CBNMS"));
-        click(widget<QCheckBox>(prod.get(), "CBKVC"));
-        QTest::mouseClick(widget<QPushButton>(prod.get(), "BtnProdExit"), Qt::LeftButton);
+        widget<QTabWidget>(prod, "TabBook")->setCurrentIndex(Agents);
+        click(widget<QCheckBox>(prod, "CBNMS"));
+        click(widget<QCheckBox>(prod, "CBKVC"));
+        QTest::mouseClick(widget<QPushButton>(prod, "BtnProdExit"), Qt::LeftButton);
         if (prod->isVisible()) prod->close(); // never leave the modal loop running
     });
     QTest::mouseClick(widget<QPushButton>(kv, "BtnProducts"), Qt::LeftButton);
@@ -400,11 +396,11 @@ TEST_F(ProductsTest, ProductsReachTheCalculatorsEstimateAfterTheWindowCloses) {
 
 TEST_F(ProductsTest, GivesTheReportItsBoxesAndPageFigures) {
     open(Mac);
-    click(widget<QCheckBox>(prod.get(), "CBoxKVMacEnable"));
-    widget<QTabWidget>(prod.get(), "TabBook")->setCurrentIndex(Router);
-    click(widget<QCheckBox>(prod.get(), "CBoxQRXenabled"));
-    widget<QTabWidget>(prod.get(), "TabBook")->setCurrentIndex(Agents);
-    click(widget<QCheckBox>(prod.get(), "CBtrafAgent"));
+    click(widget<QCheckBox>(prod, "CBoxKVMacEnable"));
+    widget<QTabWidget>(prod, "TabBook")->setCurrentIndex(Router);
+    click(widget<QCheckBox>(prod, "CBoxQRXenabled"));
+    widget<QTabWidget>(prod, "TabBook")->setCurrentIndex(Agents);
+    click(widget<QCheckBox>(prod, "CBtrafAgent"));
     const mq::ProductsSnapshot s = prod->productsSnapshot();
     EXPECT_TRUE(s.CBoxKVMacEnable && s.CBoxQRXenabled && s.CBtrafAgent);
     EXPECT_FALSE(s.CBNMS || s.CBnmsAgent || s.CBKVC || s.CBVideo);
