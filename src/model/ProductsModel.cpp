@@ -244,9 +244,9 @@ void ProductsModel::CBoxKVMacEnableClick() {
         c_.macFields[i].setEnabled(enabled);
         setMacField(i, 0);
     }
-    // 2.
+    // 2. The labels follow the box.
     c_.macLabelsEnabled = enabled;
-    // 3-4.
+    // 3-4. The base memory, or nothing.
     showMac(macEnableClick(macInputs(), figures_));
 }
 
@@ -288,9 +288,9 @@ void ProductsModel::ResetRouter() {
     c_.EPktRcvBuffers.setValue(0);
     for (std::size_t i = 0; i < kProtocolCount; ++i)
         setProtocol(static_cast<Protocol>(i), false);
-    // 3.
+    // 3. Emptying the PPP links runs their change.
     setPppLinks(0);
-    // 4.
+    // 4. Every entry and figure of the page back to 0.
     c_.TotalRcvBuf = resetRouter(router_, figures_);
 }
 
@@ -371,7 +371,7 @@ void ProductsModel::CBVideoClick() {
     const VideoClientsStep step = videoClickStart(agentsInputs(), agents_);
     c_.EVideoClnts.setEnabled(step.clientsEnabled);
     setVideoClients(step.clients);
-    // 2-3.
+    // 2-3. The video memory with the clients as they are now, then the total.
     c_.EProdTotalmem = recalcVideo(agentsInputs(), agents_, figures_);
 }
 

@@ -1,4 +1,5 @@
 #include "windows/calculator/KVCalc.h"
+#include "widgets/Text.h"
 
 #include "model/Calculation.h"
 #include "model/Edition.h"
@@ -22,6 +23,8 @@
 #include <QToolButton>
 
 using mq::ui::Rect;
+
+using mq::ui::qs;
 
 namespace {
 
@@ -87,10 +90,6 @@ const QString kHelpMessage = QStringLiteral("HELP catalog still not implemented.
 
 // Shown for an edition number outside the table: no suffix, nothing counted that is hidden.
 constexpr mq::Edition kNoEdition{0, 0, "", "", false, true, false, false, "0", "0"};
-
-QString qs(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 mq::ui::Bevel* makePanel(QWidget* parent, const QString& name, const Rect& r) {
     auto* panel = new mq::ui::Bevel(parent, name, QFrame::Panel, QFrame::Raised);

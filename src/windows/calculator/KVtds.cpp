@@ -1,4 +1,5 @@
 #include "windows/calculator/KVtds.h"
+#include "widgets/Text.h"
 
 #include "model/DirectoryServices.h"
 #include "settings/KeyTables.h"
@@ -9,6 +10,8 @@
 #include <QToolButton>
 
 using mq::ui::Rect;
+
+using mq::ui::qs;
 
 namespace {
 namespace design {
@@ -23,9 +26,6 @@ constexpr Rect BtnClr{170, 166, 27, 27};
 constexpr Rect BtnTDSok{207, 167, 75, 25};
 } // namespace design
 
-QString qs(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 } // namespace
 
 TFormTDS::TFormTDS(mq::ui::WindowRegistry& forms_, mq::ui::AppState& state_, QWidget* parent)

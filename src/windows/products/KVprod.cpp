@@ -117,9 +117,9 @@ void TFormProd::connectHandlers() {
 void TFormProd::FormCreate() {
     loadTexts(mq::texts::FormProd);
     Editor = new mq::LayoutEditor(this, TabBook, state);
-    mq::BuildProductPages(TabBook, state.SettingsPath, Editor->components());
+    const mq::SettingsReader settings(state.SettingsPath, state.SettingsCache);
+    mq::BuildProductPages(TabBook, settings, Editor->components());
     // The layout editor's strip shows only with the debug setting.
-    const mq::SettingsReader settings(state.SettingsPath);
     setFixedSize(mq::productsWindowWidth(settings.read(mq::keys::Debug)), height());
 }
 

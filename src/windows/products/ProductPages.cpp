@@ -98,10 +98,9 @@ LayoutSnapshot ProductComponents::snapshot(const QTabWidget* tabBook) const {
     return layout;
 }
 
-void BuildProductPages(QTabWidget* tabBook, const std::filesystem::path& settingsPath,
-                       ProductComponents& components) {
+void BuildProductPages(QTabWidget* tabBook, const SettingsReader& settings, ProductComponents& components) {
     // Read whole first: a faulty definition ends the tool before any page is added.
-    const std::vector<ExtensionPage> pages = readProductPages(SettingsReader(settingsPath));
+    const std::vector<ExtensionPage> pages = readProductPages(settings);
     for (const ExtensionPage& definition : pages) {
         auto* page = new QWidget;
         page->setObjectName(QStringLiteral("ExtensionPage%1").arg(definition.number));

@@ -45,7 +45,6 @@ private:
 // Adds the extension pages of the page definition in the settings file after the built-in pages of
 // the products window's notebook, with their components in the given order, and ends with page 0
 // on display. Throws FatalSettingsError as readProductPages does; nothing is added then.
-void BuildProductPages(QTabWidget* tabBook, const std::filesystem::path& settingsPath,
-                       ProductComponents& components);
+void BuildProductPages(QTabWidget* tabBook, const SettingsReader& settings, ProductComponents& components);
 
 } // namespace mq
