@@ -6,8 +6,8 @@ void ModulesModel::checkRow(std::size_t row, bool checked) {
     setRow(row, checked);
 }
 
-void ModulesModel::typeOtherModules(std::string text) {
-    if (c_.EotherZLM.setText(std::move(text))) EotherZLMChange();
+void ModulesModel::typeOtherModules(std::string_view text) {
+    if (c_.EotherZLM.setText(text)) EotherZLMChange();
 }
 
 void ModulesModel::clear(bool cdSupport) {

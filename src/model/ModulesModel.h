@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace mq {
 
@@ -16,7 +17,7 @@ namespace mq {
 class ModulesModel {
 public:
     void checkRow(std::size_t row, bool checked); // a row's box, in kStandardModules order
-    void typeOtherModules(std::string text);
+    void typeOtherModules(std::string_view text);
     // BtnZLMclearClick; OPTIVOL follows the calculator's CD support box.
     void clear(bool cdSupport);
 

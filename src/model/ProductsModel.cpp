@@ -62,8 +62,8 @@ void ProductsModel::checkMac(bool checked) {
     setMacEnabled(checked);
 }
 
-void ProductsModel::typeMacField(MacField field, std::string text) {
-    if (c_.macFields[field].setText(std::move(text)) && field == MacAfpSess) EMacAfpSessChange();
+void ProductsModel::typeMacField(MacField field, std::string_view text) {
+    if (c_.macFields[field].setText(text) && field == MacAfpSess) EMacAfpSessChange();
 }
 
 void ProductsModel::leaveMacField(MacField) {
@@ -78,8 +78,8 @@ void ProductsModel::checkProtocol(Protocol protocol, bool checked) {
     setProtocol(protocol, checked);
 }
 
-void ProductsModel::typePppLinks(std::string text) {
-    if (c_.ELinkPPP.setText(std::move(text))) ELinkPPPChange();
+void ProductsModel::typePppLinks(std::string_view text) {
+    if (c_.ELinkPPP.setText(text)) ELinkPPPChange();
 }
 
 void ProductsModel::selectMedium(int item) {
@@ -87,8 +87,8 @@ void ProductsModel::selectMedium(int item) {
 }
 
 // The extra buffers have no handler: their value counts from the router's next recalculation.
-void ProductsModel::typeExtraBuffers(std::string text) {
-    c_.EPktRcvBuffers.setText(std::move(text));
+void ProductsModel::typeExtraBuffers(std::string_view text) {
+    c_.EPktRcvBuffers.setText(text);
 }
 
 void ProductsModel::checkAgent(Agent agent, bool checked) {
@@ -104,8 +104,8 @@ void ProductsModel::checkVideo(bool checked) {
     setVideo(checked);
 }
 
-void ProductsModel::typeVideoClients(std::string text) {
-    if (c_.EVideoClnts.setText(std::move(text))) EVideoClntsChange();
+void ProductsModel::typeVideoClients(std::string_view text) {
+    if (c_.EVideoClnts.setText(text)) EVideoClntsChange();
 }
 
 void ProductsModel::selectGroupware(int item) {
@@ -120,8 +120,8 @@ void ProductsModel::leaveAccessMode() {
     EUserChange();
 }
 
-void ProductsModel::typeGroupwareField(GroupwareField field, std::string text) {
-    if (groupwareField(field).setText(std::move(text))) EUserChange();
+void ProductsModel::typeGroupwareField(GroupwareField field, std::string_view text) {
+    if (groupwareField(field).setText(text)) EUserChange();
 }
 
 void ProductsModel::leaveGroupwareField(GroupwareField) {

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace mq {
 
@@ -30,28 +31,28 @@ public:
 
     // Macintosh services.
     void checkMac(bool checked);
-    void typeMacField(MacField field, std::string text);
+    void typeMacField(MacField field, std::string_view text);
     void leaveMacField(MacField field);
 
     // Router.
     void checkRouter(bool checked);
     void checkProtocol(Protocol protocol, bool checked);
-    void typePppLinks(std::string text);
+    void typePppLinks(std::string_view text);
     void selectMedium(int item); // RGbuffersize: 0 Ethernet, 1 TokenRing, 2 FDDI
-    void typeExtraBuffers(std::string text);
+    void typeExtraBuffers(std::string_view text);
 
     // Management agents.
     void checkAgent(Agent agent, bool checked);
     void checkConnect(bool checked);
     void checkVideo(bool checked);
-    void typeVideoClients(std::string text);
+    void typeVideoClients(std::string_view text);
 
     // Groupware server.
     void selectGroupware(int item); // RBtnPostora: 0 "Disabled", 1 "Version 5"
     void selectAccessMode(int item);
     void leaveAccessMode();
     enum class GroupwareField { Users, FileThreads, TcpThreads };
-    void typeGroupwareField(GroupwareField field, std::string text);
+    void typeGroupwareField(GroupwareField field, std::string_view text);
     void leaveGroupwareField(GroupwareField field);
 
     // The controls as the last action left them, named after the window's widgets.

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace mq {
 
@@ -24,9 +25,9 @@ public:
     std::int32_t boundedValue() const { return clampToRange(value(), spec_->minimum, spec_->maximum); }
     bool enabled() const { return enabled_; }
 
-    bool setText(std::string text) {
+    bool setText(std::string_view text) {
         if (text == text_) return false;
-        text_ = std::move(text);
+        text_.assign(text);
         value_ = spinRead(text_, spec_->minimum);
         return true;
     }

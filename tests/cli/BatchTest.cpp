@@ -177,7 +177,9 @@ TEST(Batch, ALineLongerThanTheLimitIsTooLongInItsPlace) {
             EXPECT_NE(out[i].find(tooLong), std::string::npos) << format << " line " << i + 1;
             EXPECT_LT(out[i].size(), 200u);
         }
-        if (std::string_view(format) == "json") EXPECT_EQ(out[0] + "\n", single);
+        if (std::string_view(format) == "json") {
+            EXPECT_EQ(out[0] + "\n", single);
+        }
     }
 }
 
