@@ -15,29 +15,30 @@ namespace mq {
 // action runs.
 class SpinField {
 public:
-    explicit SpinField(const FieldSpec& spec, bool enabled = true)
-        : spec_(&spec), text_(spec.designText), value_(spinRead(text_, spec.minimum)), enabled_(enabled) {}
+    explicit SpinField(const FieldSpec& range, bool enabled = true)
+        : range_(&range), text_(range.designText), value_(spinRead(text_, range.minimum)), enabled_(enabled) {
+    }
 
-    const FieldSpec& spec() const { return *spec_; }
+    const FieldSpec& range() const { return *range_; }
     const std::string& text() const { return text_; }
     std::int32_t value() const { return value_; }
     // The value within the range, as the field holds it once the focus has left it.
-    std::int32_t boundedValue() const { return clampToRange(value(), spec_->minimum, spec_->maximum); }
+    std::int32_t boundedValue() const { return clampToRange(value(), range_->minimum, range_->maximum); }
     bool enabled() const { return enabled_; }
 
     bool setText(std::string_view text) {
         if (text == text_) return false;
         text_.assign(text);
-        value_ = spinRead(text_, spec_->minimum);
+        value_ = spinRead(text_, range_->minimum);
         return true;
     }
     bool setValue(std::int64_t value) {
-        return setText(std::to_string(clampToRange(value, spec_->minimum, spec_->maximum)));
+        return setText(std::to_string(clampToRange(value, range_->minimum, range_->maximum)));
     }
     void setEnabled(bool enabled) { enabled_ = enabled; }
 
 private:
-    const FieldSpec* spec_;
+    const FieldSpec* range_;
     std::string text_;
     std::int32_t value_; // the text read by the spin rule, which the rules read again and again
     bool enabled_;
