@@ -1,4 +1,5 @@
 #include "cli/Estimator.h"
+#include "cli/CliTest.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -21,30 +22,7 @@ Outcome run(std::vector<std::string_view> args) {
 }
 
 TEST(Estimator, PrintsTheFiguresAsOneJsonLine) {
-    const Outcome o = run({"--edition",
-                           "3",
-                           "--raw-mb",
-                           "2048",
-                           "--mirror",
-                           "--block-kb",
-                           "8",
-                           "--compression",
-                           "--suballocation",
-                           "--clients",
-                           "250",
-                           "--total-files",
-                           "50000",
-                           "--os2-files",
-                           "100000",
-                           "--os2-sub",
-                           "--mac-files",
-                           "20000",
-                           "--cd-mb",
-                           "650",
-                           "--cd-files",
-                           "10000",
-                           "--modules-kb",
-                           "1500"});
+    const Outcome o = run(mq::test::fullExampleArgs());
     EXPECT_EQ(o.status, 0);
     EXPECT_EQ(o.err, "");
     // The calculator's keys come first, in this order; the later keys are checked in ResultTest.cpp.
@@ -186,35 +164,9 @@ Outcome runWith(std::vector<std::string_view> args, const Env& env) {
 TEST(EstimatorReport, DetailedReportOfTheFullExample) {
     mq::test::TempDir dir;
     const std::string ini = dir.write("labels.ini", kReportIni).string();
-    const Outcome o = runWith({"--edition",
-                               "3",
-                               "--raw-mb",
-                               "2048",
-                               "--mirror",
-                               "--block-kb",
-                               "8",
-                               "--compression",
-                               "--suballocation",
-                               "--clients",
-                               "250",
-                               "--total-files",
-                               "50000",
-                               "--os2-files",
-                               "100000",
-                               "--os2-sub",
-                               "--mac-files",
-                               "20000",
-                               "--cd-mb",
-                               "650",
-                               "--cd-files",
-                               "10000",
-                               "--modules-kb",
-                               "1500",
-                               "--report",
-                               "detailed",
-                               "--settings",
-                               ini},
-                              {});
+    std::vector<std::string_view> args = mq::test::fullExampleArgs();
+    args.insert(args.end(), {"--report", "detailed", "--settings", ini});
+    const Outcome o = runWith(args, {});
     EXPECT_EQ(o.status, 0);
     EXPECT_EQ(o.err, "");
     EXPECT_EQ(o.out, "Report\n"
