@@ -13,8 +13,8 @@
 #include "cli/Estimate.h"
 #include "cli/Estimator.h"
 #include "cli/Explain.h"
-#include "cli/Options.h"
-#include "cli/SizingFile.h"
+#include "server/Options.h"
+#include "server/SizingFile.h"
 #include "settings/Errors.h"
 
 #include <rapidjson/reader.h>

@@ -1,12 +1,13 @@
 #pragma once
 
-#include "cli/Lines.h"
-#include "cli/Options.h"
+#include "server/Lines.h"
+#include "server/Options.h"
 
 #include <iosfwd>
 #include <string>
 
 namespace mq::cli {
+using namespace mq::server; // the server options and files the estimator reads
 
 // Reads one batch line (one JSON object) into `given`, which the caller has cleared. The line is
 // parsed in place and changed. Returns the error, or "" when the line is a server's options.

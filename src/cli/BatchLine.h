@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cli/Options.h"
+#include "server/Options.h"
 
 #include <cstdint>
 #include <optional>
@@ -8,6 +8,7 @@
 #include <string_view>
 
 namespace mq::cli {
+using namespace mq::server; // the server options and files the estimator reads
 
 // Turns the events of a JSON reader for one batch line into the options of one server. The line
 // holds one object whose keys are server options: flags take true or false, numbers a whole number

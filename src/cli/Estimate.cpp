@@ -6,6 +6,7 @@
 #include "model/Edition.h"
 #include "model/MirroredServer.h"
 #include "model/Numbers.h"
+#include "server/ServerFile.h"
 
 #include <charconv>
 #include <cmath>
@@ -36,16 +37,11 @@ void estimate(const ServerRequest& request, Estimate& out) {
     out.calc = request.calc;
     CalcInputs& in = out.calc;
     // Each dialog hands its total to its sub-total field when it closes.
-    if (request.modules) in.modulesText = request.modules->controls().ETotalmem;
-    if (request.products) {
+    resolveSubTotals(request, in);
+    if (request.products)
         productsOutcome(*request.products, out.products ? *out.products : out.products.emplace());
-        in.productsText = out.products->totalText;
-    } else {
+    else
         out.products.reset();
-    }
-    if (request.directory)
-        in.directoryText = tdsTotalText(request.directory->userObjects, request.directory->otherObjects);
-    if (request.mirroredMB) in.mirroredText = mrxTexts(*request.mirroredMB).totalKb;
     out.figures = Figures{};
     const CalcResult result = calculate(in, out.figures);
     out.totalFiles = result.totalFiles;

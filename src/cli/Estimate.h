@@ -1,8 +1,8 @@
 #pragma once
 
-#include "cli/Options.h"
 #include "model/Configuration.h"
 #include "model/ReportBuilder.h"
+#include "server/Options.h"
 
 #include <cstdint>
 #include <optional>
@@ -10,6 +10,7 @@
 #include <string_view>
 
 namespace mq::cli {
+using namespace mq::server; // the server options and files the estimator reads
 
 // The version of the result layout: it changes when a key changes its meaning or goes away.
 inline constexpr int kResultFormat = 1;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cli/Options.h"
+#include "server/Options.h"
 
 #include <cstdlib>
 #include <functional>
@@ -9,6 +9,7 @@
 #include <vector>
 
 namespace mq::cli {
+using namespace mq::server; // the server options and files the estimator reads
 
 // 1 also when a --batch line failed; 2 also when an input cannot be read.
 enum ExitCode { Ok = 0, ConversionFailed = 1, UsageFailed = 2, SettingsFailed = 3, WriteFailed = 4 };

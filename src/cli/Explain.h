@@ -1,12 +1,13 @@
 #pragma once
 
 #include "cli/Estimate.h"
-#include "cli/Options.h"
+#include "server/Options.h"
 
 #include <string>
 #include <vector>
 
 namespace mq::cli {
+using namespace mq::server; // the server options and files the estimator reads
 
 // One term of the total server memory: a figure or a sub-total, with the inputs that drive it.
 struct Contribution {

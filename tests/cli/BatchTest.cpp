@@ -1,6 +1,6 @@
 // --batch: JSON Lines in, one result per line out in the same order, bad lines in place.
 #include "CliTest.h"
-#include "cli/Lines.h"
+#include "server/Lines.h"
 
 #include "support/TempDir.h"
 

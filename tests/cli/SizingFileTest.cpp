@@ -1,7 +1,7 @@
 // --config: a sizing file in the tool's INI dialect, the command line over it, and its errors
 // naming the file, the line and the key.
 #include "CliTest.h"
-#include "cli/Lines.h"
+#include "server/Lines.h"
 
 #include "support/TempDir.h"
 

@@ -13,13 +13,14 @@ import sys
 ALLOWED = {
     "settings": set(),
     "model": {"settings"},
-    "cli": {"model", "settings"},
+    "server": {"model", "settings"},
+    "cli": {"server", "model", "settings"},
     "audio": {"settings"},
     "widgets": {"model", "settings"},
-    "windows": {"widgets", "model", "settings"},
-    "app": {"windows", "widgets", "audio", "model", "settings"},
+    "windows": {"widgets", "server", "model", "settings"},
+    "app": {"windows", "widgets", "audio", "server", "model", "settings"},
 }
-QT_FREE = {"settings", "model", "cli", "audio"}
+QT_FREE = {"settings", "model", "server", "cli", "audio"}
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 QT_HEADER = re.compile(r"^Q[A-Za-z]*$|^Qt[A-Za-z]*/")

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-namespace mq::cli {
+namespace mq::server {
 
 // Every option of the estimator. The server options describe one server: they are the keys of a
 // sizing file (--config) and of a batch line (--batch); the tool options say what to do with it.
@@ -227,4 +227,4 @@ struct ServerRequest {
 // option at fault.
 ServerRequest buildServer(const Given& given);
 
-} // namespace mq::cli
+} // namespace mq::server

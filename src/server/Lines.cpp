@@ -1,10 +1,10 @@
-#include "cli/Lines.h"
+#include "server/Lines.h"
 
 #include <cerrno>
 #include <cstring>
 #include <istream>
 
-namespace mq::cli {
+namespace mq::server {
 
 std::size_t StreamSource::read(char* buffer, std::size_t size) {
     in_.read(buffer, static_cast<std::streamsize>(size));
@@ -50,4 +50,4 @@ LineReader::Got LineReader::next(std::string& line) {
     return Got::Line;
 }
 
-} // namespace mq::cli
+} // namespace mq::server

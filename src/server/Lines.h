@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-namespace mq::cli {
+namespace mq::server {
 
 // The longest line of a batch or sizing file: 1 MiB before its end of line. A server takes a few
 // hundred bytes.
@@ -63,4 +63,4 @@ private:
     bool eof_ = false;
 };
 
-} // namespace mq::cli
+} // namespace mq::server

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "cli/Options.h"
+#include "server/Options.h"
 
 #include <filesystem>
 #include <string>
 #include <string_view>
 
-namespace mq::cli {
+namespace mq::server {
 
 // A sizing file: one server in the section [server] of an INI file in the tool's dialect (names
 // without regard to case, blanks around values dropped, one pair of quotes removed), with the
@@ -29,4 +29,4 @@ void readSizingText(std::string_view text, std::string_view fileName, Given& giv
 // from the sizing file, "FILE: " when the option was missing from both the file and the command line.
 std::string locate(const UsageError& e, const Given& given, std::string_view fileName);
 
-} // namespace mq::cli
+} // namespace mq::server

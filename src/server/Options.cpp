@@ -1,4 +1,4 @@
-#include "cli/Options.h"
+#include "server/Options.h"
 
 #include "model/DirectoryServices.h"
 #include "model/Edition.h"
@@ -9,7 +9,7 @@
 
 #include <algorithm>
 
-namespace mq::cli {
+namespace mq::server {
 
 namespace {
 
@@ -661,4 +661,4 @@ ServerRequest buildServer(const Given& given) {
     return request;
 }
 
-} // namespace mq::cli
+} // namespace mq::server

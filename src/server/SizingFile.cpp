@@ -1,15 +1,19 @@
-#include "cli/SizingFile.h"
+#include "server/SizingFile.h"
 
-#include "cli/Lines.h"
+#include "model/Numbers.h"
+#include "server/Lines.h"
+#include "server/ServerFile.h"
 #include "settings/IniFile.h"
 
 #include <array>
 
-namespace mq::cli {
+namespace mq::server {
 
 namespace {
 
 constexpr std::string_view kSection = "server";
+constexpr std::string_view kVersionSection = "memquill";
+constexpr std::string_view kVersionKey = "file-version";
 
 std::string_view trim(std::string_view s) {
     const auto isBlank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
@@ -24,37 +28,77 @@ std::string at(std::string_view fileName, int line) {
     return std::string(fileName) + ":" + std::to_string(line) + ": ";
 }
 
+// Each line's number and its content without the blanks around it.
+template <class Visit> void forEachLine(std::string_view text, Visit visit) {
+    int number = 0;
+    for (std::size_t start = 0; start < text.size();) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        visit(++number, trim(text.substr(start, end - start)));
+        start = end + 1;
+    }
+}
+
+std::string_view sectionName(std::string_view content) {
+    const std::size_t close = content.find(']');
+    return trim(content.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1));
+}
+
+// The section [memquill] says which version of the file format wrote the file; a file without it
+// is version 1. It is read before the server, so that a newer file is named as such rather than by
+// the first key this tool does not know.
+void checkFileVersion(std::string_view text, std::string_view fileName) {
+    bool inSection = false;
+    forEachLine(text, [&](int number, std::string_view content) {
+        if (content.empty() || content.front() == ';') return;
+        if (content.front() == '[') {
+            inSection = equalsNoCase(sectionName(content), kVersionSection);
+            return;
+        }
+        if (!inSection) return;
+        const std::size_t eq = content.find('=');
+        const std::string_view key = eq == std::string_view::npos ? content : trim(content.substr(0, eq));
+        if (!equalsNoCase(key, kVersionKey))
+            throw UsageError(at(fileName, number) + "unknown key '" + excerpt(key) + "' in [memquill]");
+        std::string_view value = trim(content.substr(eq + 1));
+        if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+            value.back() == value.front())
+            value = value.substr(1, value.size() - 2);
+        const auto version = tryParseInt(value);
+        if (!version || *version < 1)
+            throw UsageError(at(fileName, number) + "key 'file-version' needs a whole number from 1, not '" +
+                             excerpt(value) + "'");
+        if (*version > kServerFileVersion)
+            throw UsageError(at(fileName, number) +
+                             "the file was written by a newer Memquill (file version " +
+                             std::to_string(*version) + "); this one reads file version " +
+                             std::to_string(kServerFileVersion) + " and older");
+    });
+}
+
 } // namespace
 
 void readSizingText(std::string_view text, std::string_view fileName, Given& given) {
     // Editors on other systems may start the file with a byte order mark.
     if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+    checkFileVersion(text, fileName);
     // The lines are read here for their numbers and for what IniFile would pass over silently (a
     // line without "=", a second [server] section); the values come from IniFile, with its rules.
     const IniFile ini = IniFile::fromText(text);
     int sectionLine = 0;
     bool inSection = false;
-    int number = 0;
     std::array<int, kOptionCount> firstLine{};
-    for (std::size_t start = 0; start < text.size();) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) end = text.size();
-        const std::string_view content = trim(text.substr(start, end - start));
-        start = end + 1;
-        ++number;
-        if (content.empty() || content.front() == ';') continue;
+    forEachLine(text, [&](int number, std::string_view content) {
+        if (content.empty() || content.front() == ';') return;
         if (content.front() == '[') {
-            const std::size_t close = content.find(']');
-            const std::string_view name =
-                trim(content.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1));
-            inSection = equalsNoCase(name, kSection);
+            inSection = equalsNoCase(sectionName(content), kSection);
             if (inSection && sectionLine != 0)
                 throw UsageError(at(fileName, number) +
                                  "a second [server] section: a sizing file describes one server");
             if (inSection) sectionLine = number;
-            continue;
+            return;
         }
-        if (!inSection) continue;
+        if (!inSection) return;
         const std::size_t eq = content.find('=');
         const std::string_view key =
             eq == std::string_view::npos ? std::string_view{} : trim(content.substr(0, eq));
@@ -80,7 +124,7 @@ void readSizingText(std::string_view text, std::string_view fileName, Given& giv
         } catch (const UsageError& e) {
             throw UsageError(at(fileName, number) + e.what(), e.option);
         }
-    }
+    });
     if (sectionLine == 0) throw UsageError(std::string(fileName) + ": has no [server] section");
 }
 
@@ -108,4 +152,4 @@ std::string locate(const UsageError& e, const Given& given, std::string_view fil
     return message;
 }
 
-} // namespace mq::cli
+} // namespace mq::server
