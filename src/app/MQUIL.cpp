@@ -6,7 +6,9 @@
 #include "settings/KeyTables.h"
 #include "widgets/Controls.h"
 #include "widgets/EventGuard.h"
+#include "widgets/FileDialog.h"
 #include "widgets/MessageBox.h"
+#include "widgets/OpenDialog.h"
 #include "widgets/Pictures.h"
 #include "windows/calculator/KVCalc.h"
 
@@ -52,6 +54,12 @@ void TMainForm::buildMenu() {
     Menubar->setNativeMenuBar(false); // the client area below it keeps its designed size
     File1 = Menubar->addMenu("&File");
     File1->setObjectName("File1");
+    OpenServer1 = File1->addAction("&Open server...");
+    OpenServer1->setObjectName("OpenServer1");
+    OpenServer1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    OpenRecent1 = File1->addMenu("Open &recent");
+    OpenRecent1->setObjectName("OpenRecent1");
+    File1->addSeparator();
     Exit1 = File1->addAction("E&xit");
     Exit1->setObjectName("Exit1");
     Help1 = Menubar->addMenu("&Help");
@@ -62,6 +70,8 @@ void TMainForm::buildMenu() {
     Music->setObjectName("Music");
     Music->setCheckable(true);
     Music->setChecked(true);
+    ServerFiles = new FileType(this, "ServerFiles", "Server files", "mqs");
+    AllFiles = new FileType(this, "AllFiles", "All files", "");
 }
 
 void TMainForm::buildWidgets() {
@@ -105,6 +115,9 @@ void TMainForm::connectHandlers() {
     onClick(BtnKVMB, [this] { BtnKVMBClick(); });
     onClick(BtnKVBM, [this] { BtnKVBMClick(); });
     onClick(BtnWL, [this] { BtnWLClick(); });
+    connect(OpenServer1, &QAction::triggered, this, guarded(this, [this] { OpenServer1Click(); }));
+    // The list is read when the menu opens, so that it shows what another run added meanwhile.
+    connect(File1, &QMenu::aboutToShow, this, guarded(this, [this] { fillRecentMenu(); }));
     connect(Exit1, &QAction::triggered, this, guarded(this, [this] { Exit1Click(); }));
     connect(About1, &QAction::triggered, this, guarded(this, [this] { About1Click(); }));
     connect(Music, &QAction::triggered, this, guarded(this, [this] { MusicClick(); }));
@@ -181,6 +194,51 @@ void TMainForm::BtnWLClick() {
 void TMainForm::Exit1Click() {
     Midi.close();
     close();
+}
+
+void TMainForm::OpenServer1Click() {
+    QString chosen;
+    if (!openFileDialog(this, OpenServer1->text().remove('&'), *ServerFiles, AllFiles->name(), chosen))
+        return;
+    openServer(chosen.toStdString());
+}
+
+void TMainForm::openServer(const std::filesystem::path& file) {
+    TFormKV* calculator = forms.FormKV;
+    if (!calculator) return;
+    if (!calculator->readServer(file)) {
+        // A file that has gone leaves the recent list.
+        std::error_code error;
+        if (!std::filesystem::exists(file, error) && !error) {
+            try {
+                state.RecentServers.remove(file);
+            } catch (const std::exception& e) {
+                showBox(this, BoxKind::Error, QString::fromStdString(e.what()));
+            }
+        }
+        return;
+    }
+    calculator->showModal();
+}
+
+// "&1 /path/server.mqs" for each recent file, newest first; the menu is disabled while the list is
+// empty. A list that cannot be read is said and shows empty.
+void TMainForm::fillRecentMenu() {
+    OpenRecent1->clear();
+    try {
+        state.RecentServers.load();
+    } catch (const std::exception& e) {
+        showBox(this, BoxKind::Error, QString::fromStdString(e.what()));
+    }
+    int number = 0;
+    for (const std::filesystem::path& file : state.RecentServers.files()) {
+        const QString path = QString::fromStdString(file.string());
+        QString shown = path;
+        shown.replace('&', "&&");
+        QAction* item = OpenRecent1->addAction(QStringLiteral("&%1 %2").arg(++number).arg(shown));
+        connect(item, &QAction::triggered, this, guarded(this, [this, file] { openServer(file); }));
+    }
+    OpenRecent1->setEnabled(number > 0);
 }
 
 void TMainForm::About1Click() {

@@ -5,12 +5,17 @@
 #include "windows/Form.h"
 
 #include <cstdint>
+#include <filesystem>
 
 class QAction;
 class QLabel;
 class QMenu;
 class QMenuBar;
 class QPushButton;
+
+namespace mq::ui {
+class FileType;
+}
 
 // The main window: one button per edition opens the calculator; the menu ends the tool, shows the
 // about box and switches the background music. Its creation drives the second half of the splash
@@ -28,6 +33,11 @@ public:
     void BtnKVBMClick();
     void BtnWLClick();
     void Exit1Click();
+    // File > Open server...: asks for a server file and opens the calculator with it.
+    void OpenServer1Click();
+    // Opens the calculator for the file's edition with the file's server; an error box and nothing
+    // else for a file that cannot be read or built. Also the command line's file and the recent list.
+    void openServer(const std::filesystem::path& file);
     void About1Click();
     void MusicClick();
 
@@ -49,10 +59,15 @@ private:
     void stepGauge(int from, int to);
     bool musicFileExists() const;
     void musicError();
+    void fillRecentMenu();
 
     QMenuBar* Menubar;
     QMenu* File1;
+    QAction* OpenServer1;
+    QMenu* OpenRecent1;
     QAction* Exit1;
+    mq::ui::FileType* ServerFiles;
+    mq::ui::FileType* AllFiles;
     QMenu* Help1;
     QAction* About1;
     QAction* Music;

@@ -95,12 +95,17 @@ void startUp(Forms& forms, AppState& state, const SettingsDirectories& directori
     }
 }
 
-int runEventLoop(Forms& forms) {
+int runEventLoop(Forms& forms, const std::filesystem::path& serverFile) {
     // Closing the main window, by Exit or by its close box, ends the tool; no other window does.
     QApplication::setQuitOnLastWindowClosed(false);
     const auto ended = QObject::connect(forms.MainForm, &QDialog::finished, forms.MainForm,
                                         [] { QCoreApplication::exit(0); });
     forms.MainForm->show();
+    // After the main window's own start (the about box), which it has queued while showing.
+    if (!serverFile.empty())
+        QMetaObject::invokeMethod(
+            forms.MainForm, [&forms, serverFile] { forms.MainForm->openServer(serverFile); },
+            Qt::QueuedConnection);
     const int status = QApplication::exec();
     QObject::disconnect(ended);
     return status;

@@ -4,6 +4,7 @@
 #include "settings/Settings.h"
 #include "windows/AppState.h"
 
+#include <filesystem>
 #include <functional>
 #include <span>
 #include <string_view>
@@ -38,9 +39,9 @@ struct StartupHooks {
 void startUp(ui::Forms& forms, ui::AppState& state, const SettingsDirectories& directories,
              const StartupHooks& hooks = {});
 
-// Shows the main window (which brings up the about box) and runs the event loop until the main
-// window is closed. Returns the loop's exit status.
-int runEventLoop(ui::Forms& forms);
+// Shows the main window (which brings up the about box), then opens the server file if one is given,
+// and runs the event loop until the main window is closed. Returns the loop's exit status.
+int runEventLoop(ui::Forms& forms, const std::filesystem::path& serverFile = {});
 
 // Deletes every window, the last created first, and the splash if it is still there.
 void destroyWindows(ui::Forms& forms);

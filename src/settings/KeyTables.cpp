@@ -11,7 +11,9 @@ constexpr auto M = K::MemoLine;
 constexpr Assignment kSplash[] = {{"A1", T, "Label1"}};
 
 constexpr Assignment kMainForm[] = {
-    {"B1", T, "File1"}, {"B2", T, "Help1"}, {"B10", T, "Exit1"}, {"B20", T, "About1"}, {"B21", T, "Music"},
+    {"B1", T, "File1"},        {"B2", T, "Help1"},        {"B10", T, "Exit1"},
+    {"B20", T, "About1"},      {"B21", T, "Music"},       {"B11", T, "OpenServer1"},
+    {"B12", T, "OpenRecent1"}, {"B13", T, "ServerFiles"}, {"B14", T, "AllFiles"},
 };
 
 constexpr Assignment kFileCache[] = {
@@ -56,6 +58,9 @@ constexpr Assignment kCalculator[] = {
     {"D27", T, "CBoxSaOS"},
     {"D27", T, "CBoxSaMAC"},
     {"D27", T, "CBoxSaNFS"},
+    {"D29", T, "SaveServer1"},
+    {"D30", T, "SaveServerAs1"},
+    {"B13", T, "ServerFiles"},
     {"D28", K::CaptionPrefix, ""},
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "server/RecentFiles.h"
 #include "settings/Settings.h"
 
 #include <QString>
@@ -22,6 +23,9 @@ struct AppState {
     int FrameCount = 0;
     // The settings file as last parsed, shared by the readers of every window.
     mq::SettingsCache SettingsCache;
+    // The server files opened or saved last; start-up gives it its place in the user's
+    // configuration folder (a test's list stays in memory).
+    mq::server::RecentFiles RecentServers;
 };
 
 } // namespace mq::ui

@@ -3,7 +3,13 @@
 
 #include "model/Calculation.h"
 #include "model/Edition.h"
+#include "model/MirroredServer.h"
+#include "server/ServerFile.h"
+#include "settings/InputFile.h"
 #include "settings/KeyTables.h"
+#include "settings/SafeFile.h"
+#include "widgets/EventGuard.h"
+#include "widgets/FileDialog.h"
 #include "widgets/Layout.h"
 #include "widgets/MessageBox.h"
 #include "widgets/Style.h"
@@ -16,11 +22,15 @@
 #include "windows/products/KVprod.h"
 #include "windows/stats/KVstats.h"
 
+#include <QAction>
 #include <QCheckBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
+
+#include <utility>
 
 using mq::ui::Rect;
 
@@ -107,6 +117,7 @@ TFormKV::TFormKV(mq::ui::WindowRegistry& forms_, mq::ui::AppState& state_, QWidg
     mq::ui::useDesignGroupFrames(this);
     buildDiskAndNameSpaces();
     buildOthers();
+    buildServerCommands();
     connectHandlers();
 }
 
@@ -207,6 +218,22 @@ void TFormKV::buildOthers() {
     BtnCalc = makeButton(Panel2, "BtnCalc", "Calculate", design::BtnCalc);
 }
 
+// The designed window has no room for more controls: saving is on keys and the context menu.
+void TFormKV::buildServerCommands() {
+    SaveServer1 = new QAction("&Save server", this);
+    SaveServer1->setObjectName("SaveServer1");
+    SaveServer1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    SaveServerAs1 = new QAction("Save server &as...", this);
+    SaveServerAs1->setObjectName("SaveServerAs1");
+    SaveServerAs1->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    for (QAction* action : {SaveServer1, SaveServerAs1}) {
+        action->setShortcutContext(Qt::WindowShortcut);
+        addAction(action);
+    }
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+    ServerFiles = new mq::ui::FileType(this, "ServerFiles", "Server files", "mqs");
+}
+
 void TFormKV::connectHandlers() {
     using mq::ui::onClick;
     using mq::ui::onToggle;
@@ -227,6 +254,8 @@ void TFormKV::connectHandlers() {
     onClick(BtnProducts, [this] { BtnProductsClick(); });
     onClick(BtnTDS, [this] { BtnTDSClick(); });
     onClick(BtnMRX, [this] { BtnMRXClick(); });
+    connect(SaveServer1, &QAction::triggered, this, mq::ui::guarded(this, [this] { saveServer(); }));
+    connect(SaveServerAs1, &QAction::triggered, this, mq::ui::guarded(this, [this] { saveServerAs(); }));
 }
 
 void TFormKV::FormCreate() {
@@ -279,9 +308,132 @@ void TFormKV::FormShow() {
     // The products window and the name-space help can be opened once they exist.
     BtnProducts->setEnabled(forms.FormProd != nullptr);
     BtnNSHelp->setEnabled(forms.FormHelpNS != nullptr);
+    // 11. The server of a file that was read for this show.
+    serverFile_ = std::exchange(pendingFile_, {});
+    if (pending_) loadServer(*std::exchange(pending_, std::nullopt));
     // The window opens with no input field focused: leaving the raw capacity would raise its
     // shown 0 to the minimum before the user has entered it.
     BtnCalc->setFocus();
+}
+
+bool TFormKV::readServer(const std::filesystem::path& file) {
+    try {
+        pending_ = mq::server::openServerFile(file);
+    } catch (const mq::server::UsageError& e) {
+        mq::ui::showBox(this, mq::ui::BoxKind::Error, "Cannot open the server file: " + qs(e.what()));
+        return false;
+    } catch (const mq::FileReadError& e) {
+        mq::ui::showBox(this, mq::ui::BoxKind::Error, "Cannot open the server file: " + qs(e.what()));
+        return false;
+    }
+    pendingFile_ = file;
+    OSFlag = pending_->calc.osFlag;
+    BaseCoreOS = pending_->calc.baseCoreOS;
+    rememberServer(file);
+    return true;
+}
+
+// The file's server as a user enters it, in the order the estimator works it: the calculator's
+// fields (CD support first, which checks OPTIVOL), then the dialogs, each handing its total over as
+// closing it does. A dialog the file does not use is cleared, so nothing of an earlier server stays.
+void TFormKV::loadServer(const mq::server::ServerRequest& request) {
+    const mq::CalcInputs& in = request.calc;
+    CBoxCDSupport->setChecked(in.cdSupport);
+    ERawDisk->setValue(in.rawDiskMB);
+    RGBlocksize->setItemIndex(in.blockIndex);
+    CBoxDuplexMirror->setChecked(in.duplexMirror);
+    CBoxCompression->setChecked(in.compression);
+    CBoxSuballocation->setChecked(in.suballocation);
+    EClients->setValue(in.clients);
+    ETotalFiles->setValue(in.totalFiles);
+    const auto nameSpace = [](QCheckBox* files, mq::ui::SpinEdit* count, QCheckBox* sub,
+                              const mq::NameSpaceInput& ns) {
+        files->setChecked(ns.loaded);
+        count->setValue(ns.files);
+        sub->setChecked(ns.suballocation);
+    };
+    nameSpace(CBoxNSOS, EOS2Files, CBoxSaOS, in.os2);
+    nameSpace(CBoxNSMac, EMacFiles, CBoxSaMAC, in.mac);
+    nameSpace(CBoxNSNFS, ENFSFiles, CBoxSaNFS, in.nfs);
+    ECDTotalFiles->setValue(in.cdTotalFiles);
+    ECDdiskCapacity->setValue(in.cdCapacityMB);
+    if (forms.FormFileCache) forms.FormFileCache->setFileCachePerClient(in.fileCachePerClient);
+    if (forms.FormAvgFile) forms.FormAvgFile->setAverageFileSize(in.avgFileSize);
+
+    mq::CalcInputs handedOver = in;
+    mq::server::resolveSubTotals(request, handedOver);
+    if (forms.FormZLM) {
+        mq::ModulesModel cleared;
+        if (in.cdSupport) cleared.checkRow(mq::kOptivolIndex, true);
+        forms.FormZLM->loadModel(request.modules ? *request.modules : cleared);
+    }
+    receiveModulesTotal(qs(handedOver.modulesText));
+    if (forms.FormProd) {
+        mq::ProductsModel cleared;
+        cleared.setEdition(OSFlag);
+        forms.FormProd->loadModel(request.products ? *request.products : cleared);
+    }
+    receiveProductsTotal(qs(handedOver.productsText));
+    if (forms.FormTDS) {
+        if (request.directory)
+            forms.FormTDS->setObjects(request.directory->userObjects, request.directory->otherObjects);
+        else
+            forms.FormTDS->BtnClrClick();
+    }
+    receiveDirectoryTotal(qs(handedOver.directoryText));
+    receiveMirroredTotal(qs(handedOver.mirroredText));
+}
+
+mq::server::Given TFormKV::serverOptions() const {
+    mq::server::ServerState server;
+    server.calc = readInputs();
+    if (forms.FormZLM) server.modules = &forms.FormZLM->model();
+    if (forms.FormProd) server.products = &forms.FormProd->model();
+    if (forms.FormTDS) server.directory = {forms.FormTDS->userObjects(), forms.FormTDS->otherObjects()};
+    server.mirroredMB = forms.FormMRX ? forms.FormMRX->assignedMB() : mq::mrxDefaultMB(OSFlag);
+    return mq::server::serverOptions(server);
+}
+
+void TFormKV::saveServer() {
+    if (serverFile_.empty())
+        saveServerAs();
+    else
+        saveTo(serverFile_);
+}
+
+void TFormKV::saveServerAs() {
+    const QString suggested = serverFile_.empty() ? QDir::current().filePath("server.mqs")
+                                                  : QString::fromStdString(serverFile_.string());
+    QString chosen;
+    if (!mq::ui::saveFileDialog(this, SaveServerAs1->text().remove('&'), *ServerFiles, suggested, chosen))
+        return;
+    saveTo(chosen.toStdString());
+}
+
+bool TFormKV::saveTo(const std::filesystem::path& file) {
+    try {
+        mq::server::saveServerFile(file, serverOptions());
+    } catch (const mq::server::UsageError& e) {
+        mq::ui::showBox(this, mq::ui::BoxKind::Error,
+                        "Cannot save the server to " + qs(file.string()) + ": " + qs(e.what()));
+        return false;
+    } catch (const mq::FileWriteError& e) {
+        mq::ui::showBox(this, mq::ui::BoxKind::Error, qs(e.what()));
+        return false;
+    }
+    serverFile_ = file;
+    rememberServer(file);
+    return true;
+}
+
+// The list of recent servers; a list that cannot be written is said, and the server stays saved
+// or opened.
+void TFormKV::rememberServer(const std::filesystem::path& file) {
+    try {
+        state.RecentServers.add(file);
+    } catch (const mq::FileWriteError& e) {
+        mq::ui::showBox(this, mq::ui::BoxKind::Error, qs(e.what()));
+    }
 }
 
 // Sets the caption and hides what the edition does not show.

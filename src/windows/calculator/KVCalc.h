@@ -1,11 +1,15 @@
 #pragma once
 
 #include "model/Configuration.h"
+#include "server/Options.h"
 #include "widgets/Controls.h"
 #include "windows/Form.h"
 
 #include <cstdint>
+#include <filesystem>
+#include <optional>
 
+class QAction;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -14,6 +18,9 @@ class QToolButton;
 
 namespace mq {
 struct Edition;
+}
+namespace mq::ui {
+class FileType;
 }
 
 // The calculator: the view of one server configuration for the edition chosen in the main window.
@@ -67,6 +74,20 @@ public:
     float AvgFileNumber() const { return figures_.AvgFileNumber; }
     float AvgFileSize() const { return figures_.AvgFileSize; }
 
+    // Server files. Reading checks the whole file and builds its server; on success the next show
+    // enters it, once the show has reset the window: the fields as a user types them, the dialogs
+    // as the user left them. A file that cannot be read or built shows an error naming it, its line
+    // and its key, and changes nothing. Opening does not calculate.
+    bool readServer(const std::filesystem::path& file);
+    // Saves to the file the server came from or was last saved to; the first time, as saveServerAs.
+    void saveServer();
+    // Asks for a file and saves there.
+    void saveServerAs();
+    // The file of the server on display; empty for a server begun from the main window.
+    const std::filesystem::path& serverFile() const { return serverFile_; }
+    // The server as a file holds it. Throws mq::server::UsageError.
+    mq::server::Given serverOptions() const;
+
     void BtnCalcClick();
     void BtnDetailsClick();
     void BtnExitCalcClick();
@@ -101,6 +122,10 @@ private:
 
     void buildDiskAndNameSpaces();
     void buildOthers();
+    void buildServerCommands();
+    void loadServer(const mq::server::ServerRequest& request);
+    bool saveTo(const std::filesystem::path& file);
+    void rememberServer(const std::filesystem::path& file);
     void connectHandlers();
     const mq::Edition& edition() const;
     void applyEdition(const mq::Edition& edition);
@@ -167,6 +192,14 @@ private:
     mq::ui::Bevel* Panel2;
     QPushButton* BtnDetails;
     QPushButton* BtnCalc;
+
+    // Server files: the commands (keys and the window's context menu) and the file type offered.
+    QAction* SaveServer1;
+    QAction* SaveServerAs1;
+    mq::ui::FileType* ServerFiles;
+    std::optional<mq::server::ServerRequest> pending_;
+    std::filesystem::path pendingFile_;
+    std::filesystem::path serverFile_;
 
     mq::Figures figures_;
 };

@@ -54,6 +54,10 @@ std::int32_t TFormFileCache::fileCachePerClient() const {
     return EFilecache->boundedValue();
 }
 
+void TFormFileCache::setFileCachePerClient(std::int32_t kb) {
+    EFilecache->setValue(kb);
+}
+
 void TFormFileCache::BtnFCExitClick() {
     close();
 }

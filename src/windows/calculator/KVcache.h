@@ -19,6 +19,7 @@ public:
     // The file cache per client in kilobytes, as leaving the field will bound it: the dialog hands
     // over no total, so a value still being typed counts as entered.
     std::int32_t fileCachePerClient() const;
+    void setFileCachePerClient(std::int32_t kb);
 
 private:
     mq::ui::SpinEdit* EFilecache;

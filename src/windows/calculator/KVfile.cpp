@@ -52,6 +52,10 @@ std::int32_t TFormAvgFile::averageFileSize() const {
     return EAvgFilesize->boundedValue();
 }
 
+void TFormAvgFile::setAverageFileSize(std::int32_t kb) {
+    EAvgFilesize->setValue(kb);
+}
+
 void TFormAvgFile::SpeedButton1Click() {
     close();
 }

@@ -19,6 +19,7 @@ public:
     // The average file size in kilobytes, as leaving the field will bound it (never 0): the dialog
     // hands over no total, so a value still being typed counts as entered.
     std::int32_t averageFileSize() const;
+    void setAverageFileSize(std::int32_t kb);
 
 private:
     QLabel* Label1;

@@ -73,6 +73,10 @@ void TFormMRX::BtnMRXokClick() {
     close();
 }
 
+std::int32_t TFormMRX::assignedMB() const {
+    return EmrxIOmem->value();
+}
+
 void TFormMRX::FormClose() {
     if (forms.FormKV) forms.FormKV->receiveMirroredTotal(ETotalMRXmem->text());
 }

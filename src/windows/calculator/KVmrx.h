@@ -17,6 +17,9 @@ public:
     void EmrxIOmemChange();
     void BtnMRXokClick();
 
+    // The memory assigned to the engine, in megabytes, as the field holds it.
+    std::int32_t assignedMB() const;
+
 protected:
     void FormShow() override;
     void FormClose() override;

@@ -63,6 +63,20 @@ void TFormTDS::BtnClrClick() {
     ETotalTDSmem->setText(qs(mq::kEmptyDirectoryTotal));
 }
 
+std::int32_t TFormTDS::userObjects() const {
+    return EuserObj->value();
+}
+
+std::int32_t TFormTDS::otherObjects() const {
+    return EotherObj->value();
+}
+
+void TFormTDS::setObjects(std::int32_t userObjects, std::int32_t otherObjects) {
+    EuserObj->setValue(userObjects);
+    EotherObj->setValue(otherObjects);
+    ETotalTDSmem->setText(QString::fromStdString(mq::tdsTotalText(EuserObj->value(), EotherObj->value())));
+}
+
 void TFormTDS::FormClose() {
     if (forms.FormKV) forms.FormKV->receiveDirectoryTotal(ETotalTDSmem->text());
 }

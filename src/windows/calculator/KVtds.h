@@ -17,6 +17,11 @@ public:
     void BtnTDSokClick();
     void BtnClrClick();
 
+    // The two fields, and the state of an opened server file: the fields and the total they give.
+    std::int32_t userObjects() const;
+    std::int32_t otherObjects() const;
+    void setObjects(std::int32_t userObjects, std::int32_t otherObjects);
+
 protected:
     void FormClose() override;
 

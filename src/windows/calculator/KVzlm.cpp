@@ -120,6 +120,11 @@ void TFormZLM::setCdSupport(bool checked) {
     act([&] { model_.checkRow(mq::kOptivolIndex, checked); });
 }
 
+void TFormZLM::loadModel(const mq::ModulesModel& model) {
+    model_ = model;
+    showModel();
+}
+
 void TFormZLM::FormClose() {
     if (forms.FormKV) forms.FormKV->receiveModulesTotal(ETotalmem->text());
 }

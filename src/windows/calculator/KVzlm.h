@@ -32,6 +32,8 @@ public:
 
     // The dialog's controls and sums without its widgets.
     const mq::ModulesModel& model() const { return model_; }
+    // Puts the dialog in the state of an opened server file.
+    void loadModel(const mq::ModulesModel& model);
 
 protected:
     void FormClose() override;

@@ -123,6 +123,11 @@ void TFormProd::FormCreate() {
     setFixedSize(mq::productsWindowWidth(settings.read(mq::keys::Debug)), height());
 }
 
+void TFormProd::loadModel(const mq::ProductsModel& model) {
+    model_ = model;
+    showModel();
+}
+
 void TFormProd::FormClose() {
     if (forms.FormKV) forms.FormKV->receiveProductsTotal(EProdTotalmem->text());
 }

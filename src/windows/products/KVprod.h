@@ -35,6 +35,8 @@ public:
 
     // The window's controls, figures and rules without its widgets.
     const mq::ProductsModel& model() const { return model_; }
+    // Puts the window in the state of an opened server file.
+    void loadModel(const mq::ProductsModel& model);
     // The figures of the four pages and the total, as the last events left them.
     const mq::ProductFigures& figures() const { return model_.figures(); }
     const mq::RouterState& routerState() const { return model_.routerState(); }

@@ -1,4 +1,5 @@
 #include "CalculatorWindows.h"
+#include "support/UserActions.h"
 
 #include "model/Edition.h"
 #include "widgets/EventGuard.h"
@@ -41,41 +42,20 @@ void CalculatorWindows::closeCalculator() {
 }
 
 void CalculatorWindows::type(QLineEdit* field, const QString& text) {
-    QTest::mouseClick(field, Qt::LeftButton);
-    EXPECT_TRUE(field->hasFocus()) << field->objectName().toStdString();
-    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(field, Qt::Key_Backspace);
-    QTest::keyClicks(field, text);
+    typeInto(field, text);
 }
 
 void CalculatorWindows::leave(QWidget* field) {
-    QTest::keyClick(field, Qt::Key_Tab);
-    EXPECT_FALSE(field->hasFocus()) << field->objectName().toStdString();
+    leaveField(field);
 }
 
 void CalculatorWindows::click(QAbstractButton* button) {
-    ASSERT_TRUE(button->isVisible() && button->isEnabled()) << button->objectName().toStdString();
-    QTest::mouseClick(button, Qt::LeftButton);
+    clickOn(button);
 }
 
 void CalculatorWindows::inDialog(QAbstractButton* opener, QWidget* dialog,
                                  const std::function<void()>& work) {
-    bool ran = false;
-    QTimer::singleShot(0, dialog, [&] {
-        ran = true;
-        EXPECT_TRUE(dialog->isVisible() && dialog->isModal());
-        EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
-        work();
-        if (dialog->isVisible()) {
-            ADD_FAILURE() << dialog->objectName().toStdString() << " stayed open";
-            dialog->close();
-        }
-    });
-    click(opener);
-    EXPECT_TRUE(ran) << dialog->objectName().toStdString() << " was not shown";
-    // The window manager's part: the window that opened the dialog is active again.
-    opener->window()->activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(opener->window()));
+    inModalDialog(opener, dialog, work);
 }
 
 CalcInputs CalculatorWindows::shownInputs(int osFlag) {

@@ -1,0 +1,49 @@
+#include "support/UserActions.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+
+namespace mq::test {
+
+void typeInto(QLineEdit* field, const QString& text) {
+    QTest::mouseClick(field, Qt::LeftButton);
+    EXPECT_TRUE(field->hasFocus()) << field->objectName().toStdString();
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(field, Qt::Key_Backspace);
+    QTest::keyClicks(field, text);
+}
+
+void leaveField(QWidget* field) {
+    QTest::keyClick(field, Qt::Key_Tab);
+    EXPECT_FALSE(field->hasFocus()) << field->objectName().toStdString();
+}
+
+void clickOn(QAbstractButton* button) {
+    ASSERT_TRUE(button->isVisible() && button->isEnabled()) << button->objectName().toStdString();
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+void inModalDialog(QAbstractButton* opener, QWidget* dialog, const std::function<void()>& work) {
+    bool ran = false;
+    QTimer::singleShot(0, dialog, [&] {
+        ran = true;
+        EXPECT_TRUE(dialog->isVisible() && dialog->isModal());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
+        work();
+        if (dialog->isVisible()) {
+            ADD_FAILURE() << dialog->objectName().toStdString() << " stayed open";
+            dialog->close();
+        }
+    });
+    clickOn(opener);
+    EXPECT_TRUE(ran) << dialog->objectName().toStdString() << " was not shown";
+    // The window manager's part: the window that opened the dialog is active again.
+    opener->window()->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(opener->window()));
+}
+
+} // namespace mq::test

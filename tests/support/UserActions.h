@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QAbstractButton;
+class QLineEdit;
+class QWidget;
+
+namespace mq::test {
+
+// What a user does to a window, through mouse and key events.
+
+// Clicks into the field, replaces its text by typing, and leaves the focus there.
+void typeInto(QLineEdit* field, const QString& text);
+// Moves the focus on to the next control, as the Tab key does.
+void leaveField(QWidget* field);
+void clickOn(QAbstractButton* button);
+// Clicks `opener`, which shows `dialog` modally, and runs `work` while the dialog is open; `work`
+// must close it.
+void inModalDialog(QAbstractButton* opener, QWidget* dialog, const std::function<void()>& work);
+
+} // namespace mq::test
