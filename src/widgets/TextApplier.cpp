@@ -1,6 +1,7 @@
 #include "widgets/TextApplier.h"
 
 #include "widgets/Controls.h"
+#include "widgets/FileDialog.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -27,6 +28,8 @@ void setCaption(QObject* target, const QString& text) {
         menu->setTitle(text);
     else if (auto* action = qobject_cast<QAction*>(target))
         action->setText(text);
+    else if (auto* type = dynamic_cast<FileType*>(target))
+        type->setName(text);
     else
         qWarning("No caption on %s", qPrintable(target->objectName()));
 }

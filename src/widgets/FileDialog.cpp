@@ -1,0 +1,44 @@
+#include "widgets/FileDialog.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+
+namespace mq::ui {
+
+namespace {
+SaveResponder& saveResponder() {
+    static SaveResponder responder;
+    return responder;
+}
+} // namespace
+
+FileType::FileType(QObject* parent, const QString& objectName, const QString& name, const QString& suffix)
+    : QObject(parent), name_(name), suffix_(suffix) {
+    setObjectName(objectName);
+}
+
+QString FileType::filter() const {
+    return name_ + " (*." + suffix_ + ")";
+}
+
+void setSaveResponder(SaveResponder responder) {
+    saveResponder() = std::move(responder);
+}
+
+bool saveFileDialog(QWidget* parent, const QString& caption, const FileType& type, const QString& suggested,
+                    QString& chosen) {
+    if (saveResponder()) return saveResponder()({caption, suggested, type.filter()}, chosen);
+    QFileDialog dialog(parent, caption);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilter(type.filter());
+    dialog.setDefaultSuffix(type.suffix());
+    const QFileInfo offered(suggested);
+    dialog.setDirectory(offered.absolutePath());
+    dialog.selectFile(offered.fileName());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+    chosen = dialog.selectedFiles().front();
+    return true;
+}
+
+} // namespace mq::ui

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+namespace mq::ui {
+
+// A kind of file that a save dialog offers: its name, which the text loader sets like a caption
+// ("Text files"), and the suffix of its files ("txt").
+class FileType : public QObject {
+public:
+    FileType(QObject* parent, const QString& objectName, const QString& name, const QString& suffix);
+
+    const QString& name() const { return name_; }
+    void setName(const QString& name) { name_ = name; }
+    const QString& suffix() const { return suffix_; }
+    // The dialog's filter: "Text files (*.txt)".
+    QString filter() const;
+
+private:
+    QString name_;
+    QString suffix_;
+};
+
+struct SaveRequest {
+    QString caption;
+    QString suggested; // the file offered at first, with its folder
+    QString filter;    // the one kind of file offered
+};
+
+// The save dialog. Without a responder the real Qt dialog is shown: it asks before replacing a
+// file and gives a name without a suffix the type's. A test sets a responder that answers with a
+// file (true) or cancels (false).
+using SaveResponder = std::function<bool(const SaveRequest&, QString& chosen)>;
+void setSaveResponder(SaveResponder responder);
+bool saveFileDialog(QWidget* parent, const QString& caption, const FileType& type, const QString& suggested,
+                    QString& chosen);
+
+} // namespace mq::ui
