@@ -76,6 +76,10 @@ constexpr Assignment kStats[] = {
     {"F2", T, "BtnStatsBold"},
     {"F3", T, "BtnCopyToClipbrd"},
     {"F4", T, "BtnStatsPrint"},
+    {"F5", T, "ExportText1"},
+    {"F6", T, "ExportPDF1"},
+    {"F7", T, "TextFiles"},
+    {"F8", T, "PdfFiles"},
 };
 
 constexpr Assignment kTDS[] = {{"G1", C, ""}, {"G2", T, "Label2"}, {"G3", T, "Label3"}, {"G4", T, "Label1"}};

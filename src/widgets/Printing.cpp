@@ -1,17 +1,22 @@
 #include "widgets/Printing.h"
 
+#include "settings/SafeFile.h"
 #include "widgets/MessageBox.h"
 
 #include <QAbstractPrintDialog>
 #include <QColor>
+#include <QFile>
 #include <QFont>
 #include <QFontMetricsF>
+#include <QLocale>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QStringList>
+#include <QTemporaryFile>
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 namespace mq::ui {
 
@@ -119,6 +124,39 @@ void LinePrinter::check(const char* step) const {
 
 void reportPrintError(QWidget* parent, const PrintError& error) {
     showBox(parent, BoxKind::Error, QString::fromStdString(error.what()));
+}
+
+QPageSize defaultPageSize() {
+    return QPageSize(QLocale::system().measurementSystem() == QLocale::ImperialUSSystem ? QPageSize::Letter
+                                                                                        : QPageSize::A4);
+}
+
+void printPdfFile(const std::filesystem::path& file, const QString& title,
+                  const std::function<void(QPrinter& printer)>& print) {
+    const auto fail = [&file](const QString& why) {
+        throw FileWriteError("Cannot write " + file.string() + ": " + why.toStdString());
+    };
+    // Beside the file, so that a folder that takes no new file fails before anything is printed.
+    QTemporaryFile printed(QFile::decodeName(file.c_str()) + ".print-XXXXXX");
+    if (!printed.open()) fail(printed.errorString());
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(printed.fileName());
+    printer.setPageSize(defaultPageSize());
+    printer.setDocName(title);
+    try {
+        print(printer);
+    } catch (const PrintError& error) {
+        fail(QString::fromStdString(error.what()));
+    }
+    // The PDF writer does not report a failed write; a document cut short lacks its end.
+    QFile document(printed.fileName());
+    if (!document.open(QIODevice::ReadOnly)) fail(document.errorString());
+    const QByteArray bytes = document.readAll();
+    if (document.error() != QFileDevice::NoError) fail(document.errorString());
+    if (!bytes.startsWith("%PDF-") || !bytes.trimmed().endsWith("%%EOF"))
+        fail("the printed document is incomplete");
+    replaceFile(file, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
 } // namespace mq::ui

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QPageSize>
 #include <QPainter>
 
+#include <filesystem>
 #include <functional>
 #include <stdexcept>
 
@@ -63,5 +65,17 @@ private:
 
 // The platform's report of a failed print job: an error box with the reason.
 void reportPrintError(QWidget* parent, const PrintError& error);
+
+// The page of a document printed without the print dialog: A4 upright, or Letter where the
+// locale measures in US units; the margins are the ordinary ones of every print job.
+QPageSize defaultPageSize();
+
+// Prints a document into the PDF file `file` without the print dialog, on the default page: `print`
+// writes the pages on the printer it is given and throws PrintError when that fails. The pages go
+// into a temporary file beside `file`, which takes the file's place through the atomic write (see
+// settings/SafeFile.h) only when printing has succeeded. A failure throws mq::FileWriteError naming
+// `file` and the reason, and leaves the previous file byte for byte.
+void printPdfFile(const std::filesystem::path& file, const QString& title,
+                  const std::function<void(QPrinter& printer)>& print);
 
 } // namespace mq::ui

@@ -2,24 +2,37 @@
 
 #include "model/ReportBuilder.h"
 #include "settings/KeyTables.h"
+#include "settings/SafeFile.h"
 #include "settings/Settings.h"
 #include "widgets/Clipboard.h"
 #include "widgets/DeferredIcon.h"
+#include "widgets/EventGuard.h"
+#include "widgets/FileDialog.h"
 #include "widgets/Layout.h"
+#include "widgets/MessageBox.h"
 #include "widgets/Printing.h"
 #include "windows/calculator/KVCalc.h"
 #include "windows/calculator/KVcache.h"
 #include "windows/stats/ProductsSource.h"
 #include "windows/stats/StatsPictures.h"
 
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QFontDatabase>
+#include <QMenu>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTextCursor>
 #include <QTextDocumentFragment>
 #include <QToolButton>
 
+#include <memory>
+#include <string>
+
 using mq::report::StatsPicture;
+using mq::ui::FileType;
 using mq::ui::Rect;
 
 namespace {
@@ -154,6 +167,19 @@ void TFormStats::buildControls() {
     BtnStatsPrint =
         makePictureTextButton(this, "BtnStatsPrint", "Print", StatsPicture::Print, design::BtnStatsPrint);
     BtnStatsOK = makeNoFocusButton(this, "BtnStatsOK", "Ok", design::BtnStatsOK);
+
+    // The exports take no room among the designed controls: the report's context menu and keys.
+    ExportText1 = new QAction("Export as &text...", this);
+    ExportText1->setObjectName("ExportText1");
+    ExportText1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    ExportPDF1 = new QAction("Export as &PDF...", this);
+    ExportPDF1->setObjectName("ExportPDF1");
+    ExportPDF1->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    addAction(ExportText1);
+    addAction(ExportPDF1);
+    Memo->setContextMenuPolicy(Qt::CustomContextMenu);
+    TextFiles = new FileType(this, "TextFiles", "Text files", "txt");
+    PdfFiles = new FileType(this, "PdfFiles", "PDF files", "pdf");
 }
 
 void TFormStats::connectHandlers() {
@@ -164,6 +190,11 @@ void TFormStats::connectHandlers() {
     onClick(BtnCopyToClipbrd, [this] { BtnCopyToClipbrdClick(); });
     onClick(BtnStatsPrint, [this] { BtnStatsPrintClick(); });
     onClick(BtnStatsOK, [this] { BtnStatsOKClick(); });
+    using mq::ui::guarded;
+    connect(ExportText1, &QAction::triggered, this, guarded(this, [this] { ExportText1Click(); }));
+    connect(ExportPDF1, &QAction::triggered, this, guarded(this, [this] { ExportPDF1Click(); }));
+    connect(Memo, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { mq::ui::runGuarded(this, [this, at] { MemoContextPopup(at); }); });
 }
 
 void TFormStats::FormCreate() {
@@ -212,19 +243,23 @@ void TFormStats::BtnCopyToClipbrdClick() {
     Memo->setTextCursor(cursor);
 }
 
+void TFormStats::printReport(QPrinter& printer) const {
+    // In the view's type, smaller when the widest line would not fit the page.
+    mq::ui::LinePrinter job(printer);
+    job.setFont(Memo->font(), Memo->palette().color(QPalette::Text));
+    job.fitWidth(Memo->lines());
+    for (const QString& line : Memo->lines())
+        job.writeLine(line);
+    job.close();
+}
+
 void TFormStats::BtnStatsPrintClick() {
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(windowTitle());
     // Nothing is printed when the dialog is cancelled.
     if (!mq::ui::runPrintDialog(this, printer)) return;
     try {
-        // In the view's type, smaller when the widest line would not fit the page.
-        mq::ui::LinePrinter job(printer);
-        job.setFont(Memo->font(), Memo->palette().color(QPalette::Text));
-        job.fitWidth(Memo->lines());
-        for (const QString& line : Memo->lines())
-            job.writeLine(line);
-        job.close();
+        printReport(printer);
     } catch (const mq::ui::PrintError& error) {
         mq::ui::reportPrintError(this, error);
     }
@@ -232,4 +267,46 @@ void TFormStats::BtnStatsPrintClick() {
 
 void TFormStats::BtnStatsOKClick() {
     close();
+}
+
+void TFormStats::ExportText1Click() {
+    exportReport(*ExportText1, *TextFiles, "report.txt", [this](const std::filesystem::path& file) {
+        // The lines as the view shows them, as Copy puts them on the clipboard, each ended.
+        std::string text;
+        for (const QString& line : Memo->lines())
+            text += line.toStdString() + '\n';
+        mq::replaceFile(file, text);
+    });
+}
+
+void TFormStats::ExportPDF1Click() {
+    exportReport(*ExportPDF1, *PdfFiles, "report.pdf", [this](const std::filesystem::path& file) {
+        mq::ui::printPdfFile(file, windowTitle(), [this](QPrinter& printer) { printReport(printer); });
+    });
+}
+
+void TFormStats::exportReport(const QAction& command, const mq::ui::FileType& type,
+                              const QString& suggestedName,
+                              const std::function<void(const std::filesystem::path& file)>& save) {
+    const QString folder = exportFolder.isEmpty() ? QDir::homePath() : exportFolder;
+    QString chosen;
+    // The command's text without its mnemonic and dots is the dialog's title.
+    if (!mq::ui::saveFileDialog(this, command.iconText(), type, QDir(folder).filePath(suggestedName), chosen))
+        return;
+    exportFolder = QFileInfo(chosen).absolutePath();
+    try {
+        save(std::filesystem::path(QFile::encodeName(chosen).toStdString()));
+    } catch (const mq::FileWriteError& error) {
+        mq::ui::showBox(this, mq::ui::BoxKind::Error, QString::fromStdString(error.what()));
+    }
+}
+
+void TFormStats::MemoContextPopup(const QPoint& at) {
+    // The view's own commands (copy a selection, select all), then the exports.
+    const std::unique_ptr<QMenu> menu(Memo->createStandardContextMenu(at));
+    menu->setObjectName("PopupMenuReport");
+    menu->addSeparator();
+    menu->addAction(ExportText1);
+    menu->addAction(ExportPDF1);
+    menu->exec(Memo->viewport()->mapToGlobal(at));
 }

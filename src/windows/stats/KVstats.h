@@ -1,13 +1,22 @@
 #pragma once
 
 #include "widgets/Controls.h"
+#include "widgets/FileDialog.h"
 #include "windows/Form.h"
 
+#include <filesystem>
+#include <functional>
+
+class QAction;
+class QPoint;
+class QPrinter;
 class QPushButton;
 class QToolButton;
 
 // The statistics window: the report of the last estimate in a read-only fixed-pitch view, at the
-// normal or the detailed level, in plain or bold type, printed or copied on request.
+// normal or the detailed level, in plain or bold type, printed, copied or exported to a text or PDF
+// file on request. The exports are commands of the report's context menu and keys (Ctrl+S for text,
+// Ctrl+Shift+S for PDF), so the designed row of buttons stays as it is.
 class TFormStats : public mq::ui::Form {
 public:
     TFormStats(mq::ui::WindowRegistry& forms, mq::ui::AppState& state, QWidget* parent = nullptr);
@@ -20,6 +29,9 @@ public:
     void BtnCopyToClipbrdClick();
     void BtnStatsPrintClick();
     void BtnStatsOKClick();
+    void ExportText1Click();
+    void ExportPDF1Click();
+    void MemoContextPopup(const QPoint& at);
 
 protected:
     void FormShow() override;
@@ -29,6 +41,12 @@ private:
     void connectHandlers();
     // Runs the report builder on the state of the last estimate into the view.
     void BuildReport();
+    // Prints the lines of the view in its font on `printer`; throws PrintError when that fails.
+    void printReport(QPrinter& printer) const;
+    // Asks for the file to export to, offering `suggestedName` in the folder of the last export,
+    // then runs `save` on it; a failure is an error box naming the file and why.
+    void exportReport(const QAction& command, const mq::ui::FileType& type, const QString& suggestedName,
+                      const std::function<void(const std::filesystem::path& file)>& save);
 
     mq::ui::Bevel* Bevel2;
     mq::ui::Bevel* Bevel3;
@@ -40,4 +58,9 @@ private:
     QPushButton* BtnCopyToClipbrd;
     QPushButton* BtnStatsPrint;
     QPushButton* BtnStatsOK;
+    QAction* ExportText1;
+    QAction* ExportPDF1;
+    mq::ui::FileType* TextFiles;
+    mq::ui::FileType* PdfFiles;
+    QString exportFolder; // where the last export went in this run
 };

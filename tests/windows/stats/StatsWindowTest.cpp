@@ -1,7 +1,9 @@
 #include "cli/Estimator.h"
 #include "model/Edition.h"
+#include "settings/SafeFile.h"
 #include "support/UiTest.h"
 #include "widgets/EventGuard.h"
+#include "widgets/FileDialog.h"
 #include "widgets/Printing.h"
 #include "windows/calculator/KVCalc.h"
 #include "windows/calculator/KVcache.h"
@@ -12,7 +14,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDir>
 #include <QFontInfo>
+#include <QMenu>
 #include <QMimeData>
 #include <QPrinter>
 #include <QPushButton>
@@ -23,10 +28,13 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <memory>
 #include <sstream>
+#include <stdexcept>
+#include <vector>
 
 // Texts in test failures as text, not as bytes.
 inline void PrintTo(const QString& text, std::ostream* out) {
@@ -101,7 +109,11 @@ QStringList visibleLines(const QStringList& lines) {
 class StatsWindow : public mq::test::UiTest {
 protected:
     StatsWindow() { createWindows(); }
-    ~StatsWindow() override { mq::ui::setPrintResponder(nullptr); }
+    ~StatsWindow() override {
+        mq::ui::setPrintResponder(nullptr);
+        mq::ui::setSaveResponder(nullptr);
+        mq::fileSaveHook = nullptr;
+    }
 
     void createWindows() {
         kv = std::make_unique<TFormKV>(forms, state);
@@ -669,5 +681,281 @@ INSTANTIATE_TEST_SUITE_P(StatsWindow, SameAsTheEstimator,
                          [](const testing::TestParamInfo<Config>& info) {
                              return std::string(info.param.name);
                          });
+
+// The exports: the report's context menu or the keys, a save dialog answered by the test.
+enum class Format { Text, Pdf };
+enum class Via { Keys, ContextMenu };
+
+class Exporting : public StatsWindow {
+protected:
+    // The next save dialogs are answered with `file` (a cancel when `accept` is false); each
+    // request is kept.
+    void answerSaveWith(const std::filesystem::path& file, bool accept = true) {
+        mq::ui::setSaveResponder([this, file, accept](const mq::ui::SaveRequest& request, QString& chosen) {
+            requests.push_back(request);
+            chosen = QString::fromStdString(file.string());
+            return accept;
+        });
+    }
+
+    // Runs the export as the user does, by its key or by its entry in the report's context menu.
+    void exportAs(Format format, Via via) {
+        const char* command = format == Format::Text ? "ExportText1" : "ExportPDF1";
+        if (via == Via::Keys) {
+            // Keys reach the window that has the activation.
+            EXPECT_TRUE(QTest::qWaitForWindowActive(stats.get()));
+            QTest::keyClick(stats.get(), Qt::Key_S,
+                            format == Format::Text ? Qt::ControlModifier
+                                                   : Qt::ControlModifier | Qt::ShiftModifier);
+            return;
+        }
+        Memo* memo = widget<Memo>(stats, "Memo");
+        bool chosen = false;
+        QTimer::singleShot(0, memo, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu) {
+                ADD_FAILURE() << "no context menu";
+                return;
+            }
+            QAction* action = widget<QAction>(stats, command);
+            ASSERT_TRUE(menu->actions().contains(widget<QAction>(stats, "ExportText1")));
+            ASSERT_TRUE(menu->actions().contains(widget<QAction>(stats, "ExportPDF1")));
+            chosen = true;
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+        });
+        const QPoint at(40, 40);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, memo->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(memo->viewport(), &event);
+        EXPECT_TRUE(chosen) << command << " was not chosen from the context menu";
+    }
+
+    std::vector<std::string> filesIn(const std::filesystem::path& folder) const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    std::vector<mq::ui::SaveRequest> requests;
+};
+
+std::string settingsInLanguage(const char* language) {
+    std::string text = mq::test::shippedSettings();
+    const std::string english = "Language=ENGLISH";
+    const auto at = text.find(english);
+    EXPECT_NE(at, std::string::npos) << "the shipped settings start in English";
+    if (at != std::string::npos) text.replace(at, english.size(), std::string("Language=") + language);
+    return text;
+}
+
+struct TextExportCase {
+    const char* name;
+    const char* language;
+    bool detailed;
+    Via via;
+    const char* caption; // of the save dialog
+    const char* filter;
+};
+
+void PrintTo(const TextExportCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class TextExport : public Exporting, public testing::WithParamInterface<TextExportCase> {};
+
+TEST_P(TextExport, WritesTheLinesAsShownAndCopiedInUtf8EachEnded) {
+    const TextExportCase& c = GetParam();
+    useSettings(settingsInLanguage(c.language));
+    for (mq::ui::Form* window : std::initializer_list<mq::ui::Form*>{kv.get(), stats.get()})
+        window->FormCreate();
+    calculate(kAlto);
+    const auto file = dir.path() / "exports" / "Bericht ü.txt";
+    std::filesystem::create_directories(file.parent_path());
+    answerSaveWith(file);
+    QStringList shown;
+    whileStatsShown([&] {
+        if (c.detailed) QTest::mouseClick(widget<QToolButton>(stats, "BtnMoreD"), Qt::LeftButton);
+        shown = widget<Memo>(stats, "Memo")->lines();
+        exportAs(Format::Text, c.via);
+        QTest::mouseClick(widget<QPushButton>(stats, "BtnCopyToClipbrd"), Qt::LeftButton);
+        EXPECT_EQ(widget<Memo>(stats, "Memo")->lines(), shown) << "exporting changes nothing in the view";
+    });
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].caption, c.caption);
+    EXPECT_EQ(requests[0].filter, c.filter);
+    EXPECT_EQ(requests[0].suggested, QDir(QDir::homePath()).filePath("report.txt"));
+
+    QByteArray expected;
+    for (const QString& line : shown)
+        expected += line.toUtf8() + '\n';
+    const std::string written = mq::test::readFile(file);
+    EXPECT_EQ(written, expected.toStdString());
+    EXPECT_EQ(written, (QGuiApplication::clipboard()->text() + '\n').toUtf8().toStdString())
+        << "the text Copy puts on the clipboard";
+    EXPECT_EQ(filesIn(file.parent_path()), std::vector<std::string>{"Bericht ü.txt"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StatsWindow, TextExport,
+    testing::Values(TextExportCase{"EnglishNormalByKey", "ENGLISH", false, Via::Keys, "Export as text",
+                                   "Text files (*.txt)"},
+                    TextExportCase{"GermanDetailedWithUmlautsByContextMenu", "GERMAN", true, Via::ContextMenu,
+                                   "Als Text exportieren", "Textdateien (*.txt)"}),
+    [](const testing::TestParamInfo<TextExportCase>& info) { return std::string(info.param.name); });
+
+std::string pdfText(const std::filesystem::path& pdf) {
+    return runCommand("pdftotext -layout '" + pdf.string() + "' -");
+}
+
+int pdfPages(const std::filesystem::path& pdf) {
+    static const QRegularExpression pages(R"(^Pages:\s+(\d+)$)", QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch m =
+        pages.match(QString::fromStdString(runCommand("pdfinfo '" + pdf.string() + "'")));
+    return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+struct PdfExportCase {
+    const char* name;
+    bool longReport; // large type on a narrow label column: the report needs several pages
+    Via via;
+};
+
+void PrintTo(const PdfExportCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class PdfExport : public Exporting, public testing::WithParamInterface<PdfExportCase> {};
+
+TEST_P(PdfExport, MakesThePagesThatPrintingMakesWithoutThePrintDialog) {
+    const PdfExportCase& c = GetParam();
+    if (c.longReport) useSettings(settingsWithStatsSpacing(4));
+    calculate(kAlto);
+    const auto exported = dir.path() / "exports" / "report.pdf";
+    const auto printed = dir.path() / "printed.pdf";
+    std::filesystem::create_directories(exported.parent_path());
+    answerSaveWith(exported);
+    int printDialogs = 0;
+    whileStatsShown([&] {
+        QTest::mouseClick(widget<QToolButton>(stats, "BtnMoreD"), Qt::LeftButton);
+        if (c.longReport) {
+            QFont large = widget<Memo>(stats, "Memo")->font();
+            large.setPixelSize(40);
+            widget<Memo>(stats, "Memo")->setFont(large);
+        }
+        mq::ui::setPrintResponder([&](QPrinter&) {
+            ++printDialogs;
+            return false;
+        });
+        exportAs(Format::Pdf, c.via);
+        EXPECT_EQ(printDialogs, 0) << "no print dialog for the export";
+        // Printing on the page an export uses, with the dialog's other choices as they come.
+        mq::ui::setPrintResponder([&](QPrinter& printer) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(QString::fromStdString(printed.string()));
+            printer.setPageSize(mq::ui::defaultPageSize());
+            return true;
+        });
+        QTest::mouseClick(widget<QPushButton>(stats, "BtnStatsPrint"), Qt::LeftButton);
+    });
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].caption, "Export as PDF");
+    EXPECT_EQ(requests[0].filter, "PDF files (*.pdf)");
+    EXPECT_EQ(requests[0].suggested, QDir(QDir::homePath()).filePath("report.pdf"));
+
+    EXPECT_EQ(mq::test::readFile(exported).substr(0, 5), "%PDF-");
+    EXPECT_EQ(filesIn(exported.parent_path()), std::vector<std::string>{"report.pdf"})
+        << "no temporary file is left";
+    const int pages = pdfPages(printed);
+    EXPECT_EQ(pdfPages(exported), pages);
+    if (c.longReport)
+        EXPECT_GT(pages, 1);
+    else
+        EXPECT_EQ(pages, 1);
+    const std::string text = pdfText(exported);
+    EXPECT_NE(text.find("Korvane Server Memory Statistics"), std::string::npos) << text;
+    EXPECT_EQ(text, pdfText(printed)) << "the same lines on the same pages";
+}
+
+INSTANTIATE_TEST_SUITE_P(StatsWindow, PdfExport,
+                         testing::Values(PdfExportCase{"OnePageByContextMenu", false, Via::ContextMenu},
+                                         PdfExportCase{"LongReportOverSeveralPagesByKey", true, Via::Keys}),
+                         [](const testing::TestParamInfo<PdfExportCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+struct FailedExportCase {
+    const char* name;
+    Format format;
+    bool underAFile; // the chosen path runs through a file; else the write fails part way
+};
+
+void PrintTo(const FailedExportCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class FailedExport : public Exporting, public testing::WithParamInterface<FailedExportCase> {};
+
+TEST_P(FailedExport, NamesTheFileAndWhyAndLeavesThePreviousFileWhole) {
+    const FailedExportCase& c = GetParam();
+    calculate(kAlto);
+    const std::string previous = "the previous export\n";
+    const auto blocker = dir.write("exports/blocker", previous);
+    const auto file = c.underAFile ? blocker / "report.out" : dir.write("exports/report.out", previous);
+    answerSaveWith(file);
+    if (c.underAFile) {
+        expectBox(BoxKind::Error,
+                  QString::fromStdString("Cannot write " + file.string() + ": Not a directory"));
+    } else {
+        mq::fileSaveHook = [](const std::filesystem::path&) {
+            throw std::runtime_error("No space left on device");
+        };
+        expectBox(BoxKind::Error,
+                  QString::fromStdString("Cannot write " + file.string() + ": No space left on device"));
+    }
+    whileStatsShown([&] {
+        exportAs(c.format, Via::Keys);
+        EXPECT_TRUE(stats->isVisible()) << "the window stays usable";
+    });
+    EXPECT_EQ(mq::test::readFile(blocker), previous);
+    if (!c.underAFile) {
+        EXPECT_EQ(mq::test::readFile(file), previous);
+    }
+    const std::vector<std::string> left = c.underAFile ? std::vector<std::string>{"blocker"}
+                                                       : std::vector<std::string>{"blocker", "report.out"};
+    EXPECT_EQ(filesIn(blocker.parent_path()), left) << "no temporary file is left";
+}
+
+INSTANTIATE_TEST_SUITE_P(StatsWindow, FailedExport,
+                         testing::Values(FailedExportCase{"TextUnderAFile", Format::Text, true},
+                                         FailedExportCase{"PdfUnderAFile", Format::Pdf, true},
+                                         FailedExportCase{"TextWriteFailsPartWay", Format::Text, false},
+                                         FailedExportCase{"PdfWriteFailsPartWay", Format::Pdf, false}),
+                         [](const testing::TestParamInfo<FailedExportCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST_F(Exporting, CancellingTheSaveDialogWritesNothingAndTheNextOneOffersTheLastExportsFolder) {
+    calculate(kAlto);
+    const auto folder = dir.path() / "exports";
+    std::filesystem::create_directories(folder);
+    whileStatsShown([&] {
+        const QStringList shown = widget<Memo>(stats, "Memo")->lines();
+        for (Format format : {Format::Text, Format::Pdf}) {
+            answerSaveWith(folder / "cancelled", false);
+            exportAs(format, Via::Keys);
+        }
+        EXPECT_EQ(widget<Memo>(stats, "Memo")->lines(), shown);
+        EXPECT_TRUE(filesIn(folder).empty()) << "nothing written";
+
+        answerSaveWith(folder / "first.txt");
+        exportAs(Format::Text, Via::Keys);
+        answerSaveWith(folder / "cancelled", false);
+        exportAs(Format::Pdf, Via::ContextMenu);
+    });
+    ASSERT_EQ(requests.size(), 4u);
+    EXPECT_EQ(requests[3].suggested, QString::fromStdString((folder / "report.pdf").string()));
+    EXPECT_EQ(filesIn(folder), std::vector<std::string>{"first.txt"});
+}
 
 } // namespace
