@@ -2,10 +2,10 @@
 
 #include "widgets/Controls.h"
 #include "widgets/EventGuard.h"
+#include "widgets/PaintedIcon.h"
 
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPixmap>
 #include <QToolButton>
 
 #include <algorithm>
@@ -82,10 +82,7 @@ private:
     MouseMoveAction move_;
 };
 
-QPixmap drawPicture(EditorPicture picture) {
-    QPixmap pixmap(16, 16);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
+void drawPicture(QPainter& p, EditorPicture picture) {
     p.setPen(QPen(Qt::black, 1));
     switch (picture) {
     case EditorPicture::Label: {
@@ -127,7 +124,6 @@ QPixmap drawPicture(EditorPicture picture) {
         p.drawLine(7, 10, 13, 10);
         break;
     }
-    return pixmap;
 }
 
 } // namespace
@@ -141,7 +137,7 @@ QToolButton* makeEditorButton(QWidget* parent, const QString& name, EditorPictur
     auto* button = new QToolButton(parent);
     button->setObjectName(name);
     button->setFocusPolicy(Qt::NoFocus);
-    button->setIcon(QIcon(drawPicture(picture)));
+    button->setIcon(ui::paintedIcon(16, [picture](QPainter& p) { drawPicture(p, picture); }));
     button->setToolTip(hint);
     ui::place(button, left, top, width, height);
     return button;

@@ -1,8 +1,9 @@
 #include "windows/stats/StatsPictures.h"
 
+#include "widgets/PaintedIcon.h"
+
 #include <QFont>
 #include <QPainter>
-#include <QPixmap>
 
 namespace mq::report {
 
@@ -49,38 +50,35 @@ void paintPrinter(QPainter& p) {
 } // namespace
 
 QIcon statsPicture(StatsPicture picture) {
-    QPixmap pixmap(kSize, kSize);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    switch (picture) {
-    case StatsPicture::MoreDetails:
-        paintSheet(p, QRectF(1.5, 0.5, 10, 14), 6);
-        paintBadge(p, QColor(0x2e, 0x7d, 0x32), true);
-        break;
-    case StatsPicture::LessDetails:
-        paintSheet(p, QRectF(1.5, 0.5, 10, 14), 2);
-        paintBadge(p, QColor(0xc6, 0x28, 0x28), false);
-        break;
-    case StatsPicture::Bold: {
-        QFont font("Liberation Serif");
-        font.setPixelSize(15);
-        font.setBold(true);
-        p.setFont(font);
-        p.setPen(kInk);
-        p.drawText(QRectF(0, 0, kSize, kSize), Qt::AlignCenter, "B");
-        break;
-    }
-    case StatsPicture::Copy:
-        paintSheet(p, QRectF(0.5, 0.5, 9, 11), 3);
-        paintSheet(p, QRectF(5.5, 4.5, 9, 11), 3);
-        break;
-    case StatsPicture::Print:
-        paintPrinter(p);
-        break;
-    }
-    p.end();
-    return QIcon(pixmap);
+    return mq::ui::paintedIcon(kSize, [picture](QPainter& p) {
+        p.setRenderHint(QPainter::Antialiasing);
+        switch (picture) {
+        case StatsPicture::MoreDetails:
+            paintSheet(p, QRectF(1.5, 0.5, 10, 14), 6);
+            paintBadge(p, QColor(0x2e, 0x7d, 0x32), true);
+            break;
+        case StatsPicture::LessDetails:
+            paintSheet(p, QRectF(1.5, 0.5, 10, 14), 2);
+            paintBadge(p, QColor(0xc6, 0x28, 0x28), false);
+            break;
+        case StatsPicture::Bold: {
+            QFont font("Liberation Serif");
+            font.setPixelSize(15);
+            font.setBold(true);
+            p.setFont(font);
+            p.setPen(kInk);
+            p.drawText(QRectF(0, 0, kSize, kSize), Qt::AlignCenter, "B");
+            break;
+        }
+        case StatsPicture::Copy:
+            paintSheet(p, QRectF(0.5, 0.5, 9, 11), 3);
+            paintSheet(p, QRectF(5.5, 4.5, 9, 11), 3);
+            break;
+        case StatsPicture::Print:
+            paintPrinter(p);
+            break;
+        }
+    });
 }
 
 } // namespace mq::report

@@ -4,7 +4,7 @@
 
 namespace mq::report {
 
-// The pictures of the statistics window's buttons, painted in code.
+// The pictures of the statistics window's buttons, painted in code at the screen's scale.
 enum class StatsPicture { MoreDetails, LessDetails, Bold, Copy, Print };
 QIcon statsPicture(StatsPicture picture);
 
