@@ -198,8 +198,7 @@ void TMainForm::Exit1Click() {
 
 void TMainForm::OpenServer1Click() {
     QString chosen;
-    if (!openFileDialog(this, OpenServer1->text().remove('&'), *ServerFiles, AllFiles->name(), chosen))
-        return;
+    if (!openFileDialog(this, OpenServer1->iconText(), *ServerFiles, AllFiles->name(), chosen)) return;
     openServer(chosen.toStdString());
 }
 

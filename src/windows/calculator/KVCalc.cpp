@@ -405,8 +405,7 @@ void TFormKV::saveServerAs() {
     const QString suggested = serverFile_.empty() ? QDir::current().filePath("server.mqs")
                                                   : QString::fromStdString(serverFile_.string());
     QString chosen;
-    if (!mq::ui::saveFileDialog(this, SaveServerAs1->text().remove('&'), *ServerFiles, suggested, chosen))
-        return;
+    if (!mq::ui::saveFileDialog(this, SaveServerAs1->iconText(), *ServerFiles, suggested, chosen)) return;
     saveTo(chosen.toStdString());
 }
 
