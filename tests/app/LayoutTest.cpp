@@ -232,11 +232,11 @@ TEST_P(Layout, EveryTextFitsItsControlAndKeepsClearOfItsNeighbours) {
         ADD_FAILURE() << fault;
 }
 
-INSTANTIATE_TEST_SUITE_P(ShippedLanguages, Layout,
-                         testing::Values(Language{"English", "Language=ENGLISH"},
-                                         Language{"German", "Language=GERMAN"}),
-                         [](const testing::TestParamInfo<Language>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    ShippedLanguages, Layout,
+    testing::Values(Language{"English", "Language=ENGLISH"}, Language{"German", "Language=GERMAN"},
+                    Language{"French", "Language=FRENCH"}, Language{"Spanish", "Language=SPANISH"},
+                    Language{"Italian", "Language=ITALIAN"}, Language{"Dutch", "Language=DUTCH"}),
+    [](const testing::TestParamInfo<Language>& info) { return std::string(info.param.name); });
 
 } // namespace
