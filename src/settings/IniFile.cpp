@@ -193,6 +193,24 @@ bool IniFile::hasSection(std::string_view section) const {
     return sectionIndex(section) != std::string::npos;
 }
 
+std::vector<std::string> IniFile::sections() const {
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < lines_.size(); ++i)
+        if (lines_[i].kind == Section && sectionIndex(name(lines_[i])) == i)
+            names.emplace_back(name(lines_[i]));
+    return names;
+}
+
+std::vector<std::string> IniFile::keys(std::string_view section) const {
+    std::vector<std::string> names;
+    const std::size_t s = sectionIndex(section);
+    if (s == std::string::npos) return names;
+    for (std::size_t i = s + 1; i < lines_.size() && lines_[i].kind != Section; ++i)
+        if (lines_[i].kind == Entry && entryIndex(s, name(lines_[i])) == i)
+            names.emplace_back(name(lines_[i]));
+    return names;
+}
+
 IniFile::Line IniFile::appendLine(std::string_view rawText, Kind kind, std::size_t nameStart,
                                   std::size_t nameLength, std::size_t valueStart) {
     Line line;

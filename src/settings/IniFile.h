@@ -37,6 +37,11 @@ public:
     std::optional<std::string> find(std::string_view section, std::string_view key) const;
     std::string read(std::string_view section, std::string_view key, std::string_view fallback) const;
     bool hasSection(std::string_view section) const;
+    // The sections in file order, each name once, spelt as its first section is; and the keys of a
+    // section, each once, in file order (none for a missing section). Both follow the look-ups: a
+    // repeated section or key adds nothing.
+    std::vector<std::string> sections() const;
+    std::vector<std::string> keys(std::string_view section) const;
 
     // Sets a value; a new key goes to the end of its section, a new section to the end of the file.
     void write(std::string_view section, std::string_view key, std::string_view value);

@@ -100,7 +100,9 @@ QRect textRect(QWidget* w, std::vector<std::string>& faults) {
         if (button->text().isEmpty()) return {};
         const QString text = shown(button->text());
         button->setProperty("shownText", text);
-        const int width = metrics.horizontalAdvance(text);
+        // A picture beside the text takes its own width and the style's 4 px before the text.
+        const int picture = button->icon().isNull() ? 0 : button->iconSize().width() + 4;
+        const int width = metrics.horizontalAdvance(text) + picture;
         if (width + 2 * kGap > button->width())
             faults.push_back(where(button) + " is " + std::to_string(width) + " px wide on a button of " +
                              std::to_string(button->width()));
@@ -232,11 +234,11 @@ TEST_P(Layout, EveryTextFitsItsControlAndKeepsClearOfItsNeighbours) {
         ADD_FAILURE() << fault;
 }
 
-INSTANTIATE_TEST_SUITE_P(ShippedLanguages, Layout,
-                         testing::Values(Language{"English", "Language=ENGLISH"},
-                                         Language{"German", "Language=GERMAN"}),
-                         [](const testing::TestParamInfo<Language>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    ShippedLanguages, Layout,
+    testing::Values(Language{"English", "Language=ENGLISH"}, Language{"German", "Language=GERMAN"},
+                    Language{"French", "Language=FRENCH"}, Language{"Spanish", "Language=SPANISH"},
+                    Language{"Italian", "Language=ITALIAN"}, Language{"Dutch", "Language=DUTCH"}),
+    [](const testing::TestParamInfo<Language>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -85,6 +87,16 @@ TEST(IniFile, WriteKeepsOtherSectionsAndKeysInOrder) {
     ini.eraseSection("b");
     EXPECT_FALSE(ini.hasSection("B"));
     EXPECT_EQ(ini.read("C", "k", ""), "v");
+}
+
+TEST(IniFile, ListsSectionsAndKeysAsTheLookUpsFindThem) {
+    auto ini = mq::IniFile::fromText("[A]\nx=1\n;y=0\ny=2\nX=3\n[b]\nz=1\n[a]\nw=4\n[C]\n");
+    ini.write("B", "v", "5");
+    EXPECT_EQ(ini.sections(), (std::vector<std::string>{"A", "b", "C"}));
+    EXPECT_EQ(ini.keys("a"), (std::vector<std::string>{"x", "y"}));
+    EXPECT_EQ(ini.keys("B"), (std::vector<std::string>{"z", "v"}));
+    EXPECT_TRUE(ini.keys("C").empty());
+    EXPECT_TRUE(ini.keys("D").empty());
 }
 
 // Every look-up used to walk the file from the top: a settings file of many keys, read key by key

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -85,10 +86,43 @@ TEST_P(ShippedLanguage, ReportLabelsArePresentAndFitTheLabelColumn) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Shipped, ShippedLanguage,
-                         testing::Values(Language{"ENGLISH", "ENG", "&File"},
-                                         Language{"GERMAN", "GER", "&Datei"}),
+// A language without a key shows "ERROR" where its text belongs; the English section is the model.
+TEST_P(ShippedLanguage, HasEveryKeyOfEnglish) {
+    const mq::IniFile ini(shippedFile());
+    const std::vector<std::string> english = ini.keys("ENG");
+    ASSERT_FALSE(english.empty());
+    for (const std::string& key : english)
+        EXPECT_TRUE(ini.find(GetParam().section, key).has_value())
+            << "[" << GetParam().section << "] lacks " << key;
+}
+
+const Language kShipped[] = {
+    {"ENGLISH", "ENG", "&File"},    {"GERMAN", "GER", "&Datei"}, {"FRENCH", "FRE", "&Fichier"},
+    {"SPANISH", "SPA", "&Archivo"}, {"ITALIAN", "ITA", "&File"}, {"DUTCH", "DUT", "&Bestand"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Shipped, ShippedLanguage, testing::ValuesIn(kShipped),
                          [](const testing::TestParamInfo<Language>& info) { return info.param.section; });
+
+// Every section besides the settings and the product pages is a language, and each is one of the list
+// above, so that every shipped language is checked here and in the layout test.
+TEST(ShippedSettings, EveryLanguageSectionIsListed) {
+    const mq::IniFile ini(shippedFile());
+    std::vector<std::string> others{"MQUIL", "PRODUCTS"};
+    const auto pages = mq::tryParseInt(ini.read("PRODUCTS", "Pages", ""));
+    ASSERT_TRUE(pages.has_value());
+    for (int page = 1; page <= *pages; ++page)
+        others.push_back(ini.read("PRODUCTS", "P" + std::to_string(page), ""));
+    std::vector<std::string> languages;
+    for (const std::string& section : ini.sections())
+        if (std::none_of(others.begin(), others.end(),
+                         [&](const std::string& other) { return mq::equalsNoCase(section, other); }))
+            languages.push_back(section);
+    std::vector<std::string> listed;
+    for (const Language& language : kShipped)
+        listed.push_back(language.section);
+    EXPECT_EQ(languages, listed);
+}
 
 TEST(ShippedSettings, StartsInEnglishWithoutExtensionPagesOrEditor) {
     const mq::IniFile ini(shippedFile());
