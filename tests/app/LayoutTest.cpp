@@ -4,6 +4,7 @@
 
 #include "app/About.h"
 #include "app/MQUIL.h"
+#include "support/ShippedLanguages.h"
 #include "widgets/Controls.h"
 #include "windows/calculator/KVCalc.h"
 #include "windows/calculator/KVcache.h"
@@ -22,10 +23,13 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyleOptionButton>
 #include <QTabWidget>
+#include <QTextBlock>
+#include <QTextLayout>
 
 #include <QDir>
 #include <QPixmap>
@@ -42,13 +46,7 @@ using mq::test::widget;
 // Texts closer than this to each other, or to a control beside them, read as touching.
 constexpr int kGap = 2;
 
-struct Language {
-    const char* name;
-    const char* setting;
-};
-void PrintTo(const Language& l, std::ostream* os) {
-    *os << l.name;
-}
+using Language = mq::test::ShippedLanguage;
 
 QString shown(QString text) {
     return text.replace(QStringLiteral("&&"), QStringLiteral("\x01")).remove('&').replace('\x01', '&');
@@ -106,6 +104,15 @@ QRect textRect(QWidget* w, std::vector<std::string>& faults) {
         if (width + 2 * kGap > button->width())
             faults.push_back(where(button) + " is " + std::to_string(width) + " px wide on a button of " +
                              std::to_string(button->width()));
+        return {};
+    }
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(w)) {
+        // Each line of a text is one line on screen: a line too long for the memo wraps, and a word
+        // or two then stand on a line of their own.
+        for (QTextBlock block = memo->document()->begin(); block.isValid(); block = block.next())
+            if (block.layout() && block.layout()->lineCount() > 1)
+                faults.push_back(where(memo) + " line \"" + block.text().toStdString() + "\" wraps onto " +
+                                 std::to_string(block.layout()->lineCount()) + " lines");
         return {};
     }
     if (auto* group = qobject_cast<QGroupBox*>(w)) {
@@ -173,7 +180,7 @@ private:
 class Layout : public AppTest, public testing::WithParamInterface<Language> {};
 
 TEST_P(Layout, EveryTextFitsItsControlAndKeepsClearOfItsNeighbours) {
-    useSettings(mq::test::settingsWith("Language=ENGLISH", GetParam().setting));
+    useSettings(mq::test::settingsWith("Language=ENGLISH", mq::test::settingLine(GetParam())));
     startUp();
     ASSERT_TRUE(forms.FormKV);
     std::vector<std::string> faults;
@@ -234,11 +241,9 @@ TEST_P(Layout, EveryTextFitsItsControlAndKeepsClearOfItsNeighbours) {
         ADD_FAILURE() << fault;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    ShippedLanguages, Layout,
-    testing::Values(Language{"English", "Language=ENGLISH"}, Language{"German", "Language=GERMAN"},
-                    Language{"French", "Language=FRENCH"}, Language{"Spanish", "Language=SPANISH"},
-                    Language{"Italian", "Language=ITALIAN"}, Language{"Dutch", "Language=DUTCH"}),
-    [](const testing::TestParamInfo<Language>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(ShippedLanguages, Layout, testing::ValuesIn(mq::test::kShippedLanguages),
+                         [](const testing::TestParamInfo<Language>& info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace

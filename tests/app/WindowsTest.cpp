@@ -3,6 +3,7 @@
 #include "app/About.h"
 #include "app/MQUIL.h"
 #include "settings/KeyTables.h"
+#include "support/ShippedLanguages.h"
 #include "widgets/Controls.h"
 #include "windows/calculator/KVCalc.h"
 #include "windows/help/HLPmac.h"
@@ -48,9 +49,9 @@ class HelpWindows : public UiTest, public testing::WithParamInterface<HelpCase> 
 
 TEST_P(HelpWindows, HoldTheirBuiltInLinesThenTheLanguageTextsEachOnOneVisibleLine) {
     const HelpCase& c = GetParam();
-    for (const char* language : {"Language=ENGLISH", "Language=GERMAN"}) {
-        SCOPED_TRACE(language);
-        useSettings(mq::test::settingsWith("Language=ENGLISH", language));
+    for (const mq::test::ShippedLanguage& language : mq::test::kShippedLanguages) {
+        SCOPED_TRACE(language.name);
+        useSettings(mq::test::settingsWith("Language=ENGLISH", mq::test::settingLine(language)));
         auto window = c.make(forms, state);
         auto* memo = window->findChild<mq::ui::Memo*>(c.memo);
         ASSERT_TRUE(memo);

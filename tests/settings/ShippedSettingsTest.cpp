@@ -4,6 +4,7 @@
 #include "model/Numbers.h"
 #include "settings/KeyTables.h"
 #include "settings/TextLoader.h"
+#include "support/ShippedLanguages.h"
 
 #include <gtest/gtest.h>
 
@@ -40,26 +41,18 @@ std::size_t characters(std::string_view utf8) {
     return count;
 }
 
-struct Language {
-    const char* setting; // the "Language" value a user writes
-    const char* section;
-    const char* fileMenu; // "B1" of that section, to tell the sections apart
-};
-
-void PrintTo(const Language& language, std::ostream* os) {
-    *os << language.setting;
-}
+using Language = mq::test::ShippedLanguage;
 
 class ShippedLanguage : public testing::TestWithParam<Language> {};
 
 TEST_P(ShippedLanguage, SettingSelectsItsSection) {
-    const auto reader = shippedWithLanguage(GetParam().setting);
+    const auto reader = shippedWithLanguage(GetParam().value);
     EXPECT_EQ(reader.language(), GetParam().section);
     EXPECT_EQ(mq::loadTexts(reader, mq::texts::MainForm).at(0).text, GetParam().fileMenu);
 }
 
 TEST_P(ShippedLanguage, EveryWindowLoadsWithoutMissingTexts) {
-    const auto reader = shippedWithLanguage(GetParam().setting);
+    const auto reader = shippedWithLanguage(GetParam().value);
     for (const mq::LoaderTable* table : mq::texts::All) {
         std::vector<mq::TextAssignment> texts;
         ASSERT_NO_THROW(texts = mq::loadTexts(reader, *table))
@@ -73,7 +66,7 @@ TEST_P(ShippedLanguage, EveryWindowLoadsWithoutMissingTexts) {
 }
 
 TEST_P(ShippedLanguage, ReportLabelsArePresentAndFitTheLabelColumn) {
-    const auto reader = shippedWithLanguage(GetParam().setting);
+    const auto reader = shippedWithLanguage(GetParam().value);
     const auto spacing = mq::tryParseInt(reader.text("Stats_Spacing"));
     ASSERT_TRUE(spacing.has_value()) << reader.text("Stats_Spacing");
     constexpr std::size_t deepestIndent = 3;
@@ -96,12 +89,7 @@ TEST_P(ShippedLanguage, HasEveryKeyOfEnglish) {
             << "[" << GetParam().section << "] lacks " << key;
 }
 
-const Language kShipped[] = {
-    {"ENGLISH", "ENG", "&File"},    {"GERMAN", "GER", "&Datei"}, {"FRENCH", "FRE", "&Fichier"},
-    {"SPANISH", "SPA", "&Archivo"}, {"ITALIAN", "ITA", "&File"}, {"DUTCH", "DUT", "&Bestand"},
-};
-
-INSTANTIATE_TEST_SUITE_P(Shipped, ShippedLanguage, testing::ValuesIn(kShipped),
+INSTANTIATE_TEST_SUITE_P(Shipped, ShippedLanguage, testing::ValuesIn(mq::test::kShippedLanguages),
                          [](const testing::TestParamInfo<Language>& info) { return info.param.section; });
 
 // Every section besides the settings and the product pages is a language, and each is one of the list
@@ -119,7 +107,7 @@ TEST(ShippedSettings, EveryLanguageSectionIsListed) {
                          [&](const std::string& other) { return mq::equalsNoCase(section, other); }))
             languages.push_back(section);
     std::vector<std::string> listed;
-    for (const Language& language : kShipped)
+    for (const Language& language : mq::test::kShippedLanguages)
         listed.push_back(language.section);
     EXPECT_EQ(languages, listed);
 }
