@@ -57,7 +57,13 @@ void collectTabStops(QWidget* container, std::vector<QWidget*>& stops) {
             stops.push_back(group->item(i));
         return;
     }
-    for (QWidget* child : readingOrder(childWidgets(container))) {
+    // Only what Tab can stop at forms the rows: a picture or a frame beside them does not.
+    std::vector<QWidget*> children = childWidgets(container);
+    std::erase_if(children, [](const QWidget* child) {
+        const QList<QWidget*> inside = child->findChildren<QWidget*>();
+        return !isTabStop(child) && std::none_of(inside.begin(), inside.end(), isTabStop);
+    });
+    for (QWidget* child : readingOrder(children)) {
         if (isTabStop(child)) stops.push_back(child);
         collectTabStops(child, stops);
     }
