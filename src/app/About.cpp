@@ -68,6 +68,7 @@ void TAboutBox::buildWidgets() {
 
     BtnOkay = makeButton(this, "BtnOkay", "OK", 72, 192, 75, 25);
     BtnOkay->setFocusPolicy(Qt::ClickFocus); // not a tab stop
+    setEnterButton(BtnOkay);
     onClick(BtnOkay, [this] { BtnOkayClick(); });
 }
 

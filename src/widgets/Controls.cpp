@@ -2,6 +2,7 @@
 
 #include "model/Configuration.h"
 #include "model/Numbers.h"
+#include "widgets/Access.h"
 #include "widgets/DeferredIcon.h"
 #include "widgets/EventGuard.h"
 
@@ -12,6 +13,7 @@
 #include <QFontMetricsF>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -53,6 +55,9 @@ SpinEdit::SpinEdit(QWidget* parent, const QString& name, std::int32_t minimum, s
     down_ = new QToolButton(this);
     up_->setArrowType(Qt::UpArrow);
     down_->setArrowType(Qt::DownArrow);
+    // Named for screen readers; the field itself is named by its label.
+    up_->setAccessibleName(QStringLiteral("Up"));
+    down_->setAccessibleName(QStringLiteral("Down"));
     for (QToolButton* b : {up_, down_}) {
         b->setFocusPolicy(Qt::NoFocus);
         b->setAutoRepeat(true);
@@ -336,8 +341,17 @@ QToolButton* makePictureButton(QWidget* parent, const QString& name, Picture pic
                                int width, int height) {
     auto* button = new QToolButton(parent);
     button->setObjectName(name);
-    button->setFocusPolicy(Qt::NoFocus);
     button->setIcon(deferredIcon([picture] { return stylePicture(picture); }));
+    if (picture == Picture::Clear) {
+        // A clear button takes no focus, so the field being edited keeps it; a key reaches it.
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setAccessibleName(QStringLiteral("Clear"));
+        addButtonKey(button, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Delete));
+    } else {
+        // Tab reaches a help button; a click still leaves the focus where it is.
+        button->setFocusPolicy(Qt::TabFocus);
+        button->setAccessibleName(QStringLiteral("Help"));
+    }
     button->setAutoRaise(false);
     place(button, left, top, width, height);
     return button;

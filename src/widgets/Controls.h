@@ -144,6 +144,8 @@ QPushButton* makeButton(QWidget* parent, const QString& name, const QString& tex
 QPushButton* makeNoFocusButton(QWidget* parent, const QString& name, const QString& text, int left, int top,
                                int width, int height);
 enum class Picture { Clear, Help };
+// A picture button. A clear button takes no focus and is clicked by Ctrl+Shift+Delete while the focus
+// is in its group or window; Tab reaches a help button, which a click leaves without the focus.
 QToolButton* makePictureButton(QWidget* parent, const QString& name, Picture picture, int left, int top,
                                int width, int height);
 QCheckBox* makeCheckBox(QWidget* parent, const QString& name, const QString& text, int left, int top,

@@ -43,23 +43,23 @@ QString boxTitle() {
     return storedBoxTitle().isEmpty() ? QApplication::applicationName() : storedBoxTitle();
 }
 
+std::unique_ptr<QMessageBox> makeBox(QWidget* parent, BoxKind kind, const QString& text) {
+    const QMessageBox::Icon icon = kind == BoxKind::Error         ? QMessageBox::Critical
+                                   : kind == BoxKind::Information ? QMessageBox::Information
+                                                                  : QMessageBox::Question;
+    const QMessageBox::StandardButtons buttons =
+        kind == BoxKind::Confirmation ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok;
+    auto box = std::make_unique<QMessageBox>(icon, boxTitle(), text, buttons, parent);
+    box->setAccessibleName(boxTitle());
+    box->setAccessibleDescription(text);
+    return box;
+}
+
 Answer showBox(QWidget* parent, BoxKind kind, const QString& text) {
     if (boxResponder()) return boxResponder()({kind, text});
-    const QString title = boxTitle();
-    switch (kind) {
-    case BoxKind::Error:
-        QMessageBox::critical(parent, title, text);
-        return Answer::Ok;
-    case BoxKind::Information:
-        QMessageBox::information(parent, title, text);
-        return Answer::Ok;
-    case BoxKind::Confirmation:
-        return QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No) ==
-                       QMessageBox::Yes
-                   ? Answer::Yes
-                   : Answer::No;
-    }
-    return Answer::Ok;
+    const int answer = makeBox(parent, kind, text)->exec();
+    if (kind != BoxKind::Confirmation) return Answer::Ok;
+    return answer == QMessageBox::Yes ? Answer::Yes : Answer::No;
 }
 
 bool inputBox(QWidget* parent, const QString& caption, const QString& prompt, QString& text) {

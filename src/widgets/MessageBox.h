@@ -3,7 +3,9 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
+class QMessageBox;
 class QWidget;
 
 namespace mq::ui {
@@ -26,6 +28,9 @@ void setBoxResponder(BoxResponder responder);
 void setBoxTitle(const QString& title);
 QString boxTitle();
 Answer showBox(QWidget* parent, BoxKind kind, const QString& text);
+// The real box that showBox shows, not yet shown. Screen readers say its title as its name and its
+// text as its description when it opens.
+std::unique_ptr<QMessageBox> makeBox(QWidget* parent, BoxKind kind, const QString& text);
 
 // The input box: a caption, a prompt and a default text. Returns false when cancelled.
 struct InputRequest {

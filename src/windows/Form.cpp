@@ -1,9 +1,12 @@
 #include "windows/Form.h"
 
+#include "widgets/Access.h"
 #include "widgets/EventGuard.h"
 #include "widgets/TextApplier.h"
 
+#include <QAbstractButton>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QScreen>
 #include <QShowEvent>
 
@@ -40,6 +43,10 @@ void Form::loadTexts(const LoaderTable& table) {
     applyTexts(this, mq::loadTexts(reader, table), state.CaptionPrefix);
 }
 
+void Form::setEnterButton(QAbstractButton* button) {
+    enterButton_ = button;
+}
+
 void Form::setVisible(bool visible) {
     if (visible && !isVisible() && isWindow()) {
         if (QScreen* display = screen()) {
@@ -54,7 +61,11 @@ void Form::setVisible(bool visible) {
 
 void Form::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (!event->spontaneous()) runGuarded(this, [this] { FormShow(); });
+    if (event->spontaneous()) return;
+    // The texts are loaded and the pages built by now; Tab and screen readers follow what is there.
+    orderTabsByPlace(this);
+    nameControls(this);
+    runGuarded(this, [this] { FormShow(); });
 }
 
 void Form::closeEvent(QCloseEvent* event) {
@@ -65,6 +76,23 @@ void Form::closeEvent(QCloseEvent* event) {
 
 void Form::reject() {
     close();
+}
+
+void Form::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (!enter || (event->modifiers() & ~Qt::KeypadModifier)) {
+        QDialog::keyPressEvent(event);
+        return;
+    }
+    // The focus stays where it is, as it does when the mouse clicks a button that takes no focus:
+    // a field being edited is not left.
+    auto* focused = qobject_cast<QAbstractButton*>(focusWidget());
+    QAbstractButton* button = focused && !focused->isCheckable() ? focused : enterButton_.data();
+    if (button && button->isVisible() && button->isEnabled()) {
+        button->click();
+        return;
+    }
+    event->ignore();
 }
 
 } // namespace mq::ui

@@ -5,6 +5,9 @@
 #include "windows/Forms.h"
 
 #include <QDialog>
+#include <QPointer>
+
+class QAbstractButton;
 
 namespace mq::ui {
 
@@ -31,6 +34,9 @@ protected:
     void setClientSize(int width, int height);
     // Loads the window's texts from the settings file (a missing probe key is fatal).
     void loadTexts(const LoaderTable& table);
+    // The button that Enter presses, as a click does, wherever the focus is in the window (unless
+    // on another button, which Enter presses instead): the dialog's "Ok".
+    void setEnterButton(QAbstractButton* button);
 
     // Every show puts the window's client area in the middle of the screen; left to Qt, only the
     // first show would be centred and later ones would land where the window manager last put it.
@@ -38,9 +44,13 @@ protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void reject() override; // Escape closes like the close box
+    void keyPressEvent(QKeyEvent* event) override;
 
     WindowRegistry& forms;
     AppState& state;
+
+private:
+    QPointer<QAbstractButton> enterButton_;
 };
 
 } // namespace mq::ui

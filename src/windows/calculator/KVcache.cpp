@@ -43,6 +43,7 @@ TFormFileCache::TFormFileCache(mq::ui::WindowRegistry& forms_, mq::ui::AppState&
     Label1 = makeLabel(this, "Label1", "Filecache per client (kb):", design::Label1);
     EFilecache = makeSpinEdit(this, mq::fields::FileCache, design::EFilecache);
     BtnFCExit = makeNoFocusButton(this, "BtnFCExit", "Ok", design::BtnFCExit);
+    setEnterButton(BtnFCExit);
     onClick(BtnFCExit, [this] { BtnFCExitClick(); });
 }
 

@@ -41,6 +41,7 @@ TFormAvgFile::TFormAvgFile(mq::ui::WindowRegistry& forms_, mq::ui::AppState& sta
     AvgFilesizeMemo->setFitLines(true);
     setTextColor(AvgFilesizeMemo, Qt::blue);
     SpeedButton1 = makeNoFocusButton(this, "SpeedButton1", "Ok", design::SpeedButton1);
+    setEnterButton(SpeedButton1);
     onClick(SpeedButton1, [this] { SpeedButton1Click(); });
 }
 

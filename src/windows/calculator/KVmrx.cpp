@@ -44,6 +44,7 @@ TFormMRX::TFormMRX(mq::ui::WindowRegistry& forms_, mq::ui::AppState& state_, QWi
     ETotalMRXmem->setReadOnly(true);
     setTextColor(ETotalMRXmem, Qt::blue);
     BtnMRXok = makeNoFocusButton(this, "BtnMRXok", "Ok", design::BtnMRXok);
+    setEnterButton(BtnMRXok);
     deriveTexts();
     EmrxIOmem->onChange([this] { EmrxIOmemChange(); });
     onClick(BtnMRXok, [this] { BtnMRXokClick(); });

@@ -44,6 +44,7 @@ TFormTDS::TFormTDS(mq::ui::WindowRegistry& forms_, mq::ui::AppState& state_, QWi
     setTextColor(ETotalTDSmem, Qt::blue);
     BtnClr = makePictureButton(this, "BtnClr", Picture::Clear, design::BtnClr);
     BtnTDSok = makeNoFocusButton(this, "BtnTDSok", "Ok", design::BtnTDSok);
+    setEnterButton(BtnTDSok);
     onClick(BtnTDSok, [this] { BtnTDSokClick(); });
     onClick(BtnClr, [this] { BtnClrClick(); });
 }

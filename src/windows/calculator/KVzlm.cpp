@@ -71,6 +71,7 @@ TFormZLM::TFormZLM(mq::ui::WindowRegistry& forms_, mq::ui::AppState& state_, QWi
     setTextColor(ETotalmem, Qt::blue);
     BtnZLMclear = makePictureButton(this, "BtnZLMclear", Picture::Clear, design::BtnZLMclear);
     BtnZLMExit = makeNoFocusButton(this, "BtnZLMExit", "Ok", design::BtnZLMExit);
+    setEnterButton(BtnZLMExit);
 
     EotherZLM->onChange([this] { EotherZLMChange(); });
     onClick(BtnZLMclear, [this] { BtnZLMclearClick(); });

@@ -23,6 +23,8 @@ UpDown::UpDown(QWidget* parent, const QString& name, Qt::Orientation orientation
     lower_->setObjectName(name + "Lower");
     raise_->setArrowType(vertical ? Qt::UpArrow : Qt::RightArrow);
     lower_->setArrowType(vertical ? Qt::DownArrow : Qt::LeftArrow);
+    raise_->setAccessibleName(vertical ? QStringLiteral("Up") : QStringLiteral("Right"));
+    lower_->setAccessibleName(vertical ? QStringLiteral("Down") : QStringLiteral("Left"));
     for (QToolButton* arrow : {raise_, lower_})
         arrow->setFocusPolicy(Qt::NoFocus);
     connect(raise_, &QToolButton::clicked, this, [this] { step(1); });

@@ -140,6 +140,7 @@ void TFormProd::buildWindow() {
     BtnProdClear = makePictureButton(this, "BtnProdClear", Picture::Clear, design::BtnProdClear);
     BtnProdClear->setToolTip("Clear displayed tab-values");
     BtnProdExit = makeNoFocusButton(this, "BtnProdExit", "Ok", design::BtnProdExit);
+    setEnterButton(BtnProdExit);
 }
 
 void TFormProd::buildMacPage(QWidget* page) {

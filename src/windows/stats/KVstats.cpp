@@ -84,7 +84,8 @@ QToolButton* makeDetailButton(QWidget* parent, const QString& name, StatsPicture
                               const Rect& r) {
     auto* button = new QToolButton(parent);
     button->setObjectName(name);
-    button->setFocusPolicy(Qt::NoFocus);
+    // Tab reaches it; a click leaves the focus where it is.
+    button->setFocusPolicy(Qt::TabFocus);
     button->setIcon(mq::ui::deferredIcon([picture] { return mq::report::statsPicture(picture); }));
     button->setToolTip(hint);
     mq::ui::place(button, r);
@@ -167,6 +168,7 @@ void TFormStats::buildControls() {
     BtnStatsPrint =
         makePictureTextButton(this, "BtnStatsPrint", "Print", StatsPicture::Print, design::BtnStatsPrint);
     BtnStatsOK = makeNoFocusButton(this, "BtnStatsOK", "Ok", design::BtnStatsOK);
+    setEnterButton(BtnStatsOK);
 
     // The exports take no room among the designed controls: the report's context menu and keys.
     ExportText1 = new QAction("Export as &text...", this);

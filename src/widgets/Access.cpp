@@ -1,0 +1,205 @@
+#include "widgets/Access.h"
+
+#include "widgets/Controls.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QShortcut>
+#include <QStackedWidget>
+#include <QTabWidget>
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+namespace mq::ui {
+
+namespace {
+
+std::vector<QWidget*> childWidgets(const QWidget* parent) {
+    std::vector<QWidget*> children;
+    for (QObject* child : parent->children())
+        if (auto* w = qobject_cast<QWidget*>(child); w && !w->isWindow()) children.push_back(w);
+    return children;
+}
+
+// Rows from top to bottom: a control belongs to the row of the first control above it when it
+// begins above that control's middle. Each row from left to right.
+std::vector<QWidget*> readingOrder(std::vector<QWidget*> items) {
+    std::stable_sort(items.begin(), items.end(),
+                     [](const QWidget* a, const QWidget* b) { return a->y() < b->y(); });
+    std::vector<QWidget*> ordered;
+    for (auto row = items.begin(); row != items.end();) {
+        const int middle = (*row)->y() + (*row)->height() / 2;
+        auto end = std::find_if(row, items.end(), [middle](const QWidget* w) { return w->y() >= middle; });
+        if (end == row) ++end;
+        std::stable_sort(row, end, [](const QWidget* a, const QWidget* b) { return a->x() < b->x(); });
+        ordered.insert(ordered.end(), row, end);
+        row = end;
+    }
+    return ordered;
+}
+
+bool isTabStop(const QWidget* w) {
+    return (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy();
+}
+
+void collectTabStops(QWidget* container, std::vector<QWidget*>& stops) {
+    if (auto* group = dynamic_cast<RadioGroup*>(container)) {
+        for (int i = 0; i < group->count(); ++i)
+            stops.push_back(group->item(i));
+        return;
+    }
+    // Only what Tab can stop at forms the rows: a picture or a frame beside them does not.
+    std::vector<QWidget*> children = childWidgets(container);
+    std::erase_if(children, [](const QWidget* child) {
+        const QList<QWidget*> inside = child->findChildren<QWidget*>();
+        return !isTabStop(child) && std::none_of(inside.begin(), inside.end(), isTabStop);
+    });
+    for (QWidget* child : readingOrder(children)) {
+        if (isTabStop(child)) stops.push_back(child);
+        collectTabStops(child, stops);
+    }
+}
+
+QString plain(const QString& text) {
+    QString stripped = text;
+    stripped.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+    return stripped.simplified();
+}
+
+bool hasWords(const QString& text) {
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isLetterOrNumber(); });
+}
+
+// How far `field` is from `label` when the label names it: beside it on its row, or just above it.
+std::optional<int> namingDistance(const QLabel* label, const QLineEdit* field) {
+    constexpr int kSlack = 4, kFarthestBeside = 160, kFarthestBelow = 12;
+    const QRect l = label->geometry(), f = field->geometry();
+    const int middle = f.center().y();
+    if (middle >= l.top() - kSlack && middle <= l.bottom() + kSlack && f.left() >= l.right() - kSlack &&
+        f.left() - l.right() <= kFarthestBeside)
+        return f.left() - l.right();
+    const bool overlaps = f.left() <= l.right() && l.left() <= f.right();
+    if (overlaps && f.top() >= l.bottom() - kSlack && f.top() - l.bottom() <= kFarthestBelow)
+        return f.top() - l.bottom();
+    return std::nullopt;
+}
+
+bool onRowLeftOf(const QWidget* w, const QWidget* field) {
+    const int middle = w->geometry().center().y();
+    return w->parentWidget() == field->parentWidget() && middle >= field->y() - 2 &&
+           middle <= field->geometry().bottom() + 2 && w->geometry().right() <= field->x() + 4;
+}
+
+// The title of the group or the caption of the page that holds `w`.
+QString containerTitle(const QWidget* w) {
+    for (const QWidget* p = w->parentWidget(); p && !p->isWindow(); p = p->parentWidget()) {
+        if (const auto* group = qobject_cast<const QGroupBox*>(p); group && hasWords(group->title()))
+            return plain(group->title());
+        if (const auto* stack = qobject_cast<const QStackedWidget*>(p->parentWidget()))
+            if (const auto* book = qobject_cast<const QTabWidget*>(stack->parentWidget()))
+                return plain(book->tabText(book->indexOf(const_cast<QWidget*>(p))));
+    }
+    return {};
+}
+
+// The name of a field that no label names: the text beside it, else its place's title or tip.
+QString besideName(const QLineEdit* field) {
+    const QCheckBox* box = nullptr;
+    std::vector<const QLabel*> labels;
+    for (QWidget* w : childWidgets(field->parentWidget())) {
+        if (!onRowLeftOf(w, field)) continue;
+        if (auto* b = qobject_cast<QCheckBox*>(w); b && (!box || b->x() > box->x())) box = b;
+        if (auto* l = qobject_cast<QLabel*>(w); l && !l->text().isEmpty()) labels.push_back(l);
+    }
+    if (box) {
+        const auto* group = qobject_cast<const QGroupBox*>(field->parentWidget());
+        const QString title = group ? plain(group->title()) : QString();
+        return title.isEmpty() ? plain(box->text()) : title + ' ' + plain(box->text());
+    }
+    if (!labels.empty()) {
+        std::sort(labels.begin(), labels.end(),
+                  [](const QLabel* a, const QLabel* b) { return a->x() < b->x(); });
+        QStringList texts;
+        for (const QLabel* l : labels)
+            texts << plain(l->text());
+        return texts.join(' ');
+    }
+    if (QString title = containerTitle(field); !title.isEmpty()) return title;
+    return field->toolTip();
+}
+
+} // namespace
+
+void orderTabsByPlace(QWidget* window) {
+    std::vector<QWidget*> stops;
+    collectTabStops(window, stops);
+    for (std::size_t i = 1; i < stops.size(); ++i)
+        QWidget::setTabOrder(stops[i - 1], stops[i]);
+}
+
+void nameControls(QWidget* window) {
+    const QList<QLabel*> allLabels = window->findChildren<QLabel*>();
+    const QList<QLineEdit*> fields = window->findChildren<QLineEdit*>();
+
+    // Each label names at most one field and each field has at most one label: the nearest pairs
+    // first.
+    struct Pair {
+        QLabel* label;
+        QLineEdit* field;
+        int distance;
+    };
+    std::vector<Pair> pairs;
+    for (QLabel* label : allLabels) {
+        if (!hasWords(label->text())) continue;
+        for (QLineEdit* field : fields)
+            if (field->parentWidget() == label->parentWidget())
+                if (const auto d = namingDistance(label, field)) pairs.push_back({label, field, *d});
+    }
+    std::stable_sort(pairs.begin(), pairs.end(),
+                     [](const Pair& a, const Pair& b) { return a.distance < b.distance; });
+    std::vector<QLabel*> usedLabels;
+    std::vector<QLineEdit*> named;
+    for (const Pair& p : pairs) {
+        if (std::find(usedLabels.begin(), usedLabels.end(), p.label) != usedLabels.end() ||
+            std::find(named.begin(), named.end(), p.field) != named.end())
+            continue;
+        if (p.label->buddy() && p.label->buddy() != p.field) continue;
+        p.label->setBuddy(p.field);
+        usedLabels.push_back(p.label);
+        named.push_back(p.field);
+    }
+    for (QLabel* label : allLabels)
+        if (QWidget* buddy = label->buddy()) named.push_back(qobject_cast<QLineEdit*>(buddy));
+
+    for (QLineEdit* field : fields)
+        if (std::find(named.begin(), named.end(), field) == named.end())
+            field->setAccessibleName(besideName(field));
+
+    // A text view is named by its place, else by its window's caption.
+    for (QPlainTextEdit* view : window->findChildren<QPlainTextEdit*>()) {
+        const QString title = containerTitle(view);
+        view->setAccessibleName(title.isEmpty() ? window->windowTitle() : title);
+    }
+    for (QAbstractButton* button : window->findChildren<QAbstractButton*>())
+        if (button->text().isEmpty() && !button->toolTip().isEmpty())
+            button->setAccessibleName(button->toolTip());
+}
+
+void addButtonKey(QAbstractButton* button, const QKeySequence& keys) {
+    auto* shortcut = new QShortcut(keys, button->parentWidget());
+    shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+    QObject::connect(shortcut, &QShortcut::activated, button, [button] {
+        if (button->isVisible() && button->isEnabled()) button->click();
+    });
+}
+
+} // namespace mq::ui

@@ -1,0 +1,98 @@
+// The products window worked from the keyboard only: Tab through a page, Ctrl+Tab to the next
+// page, Space on a box, Enter for "Ok" and the clear key.
+#include "ProductsTest.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using mq::test::ProductsTest;
+using mq::test::widget;
+
+enum Page { Mac = 0, Router = 1, Agents = 2, Groupware = 3 };
+
+QWidget* focused() {
+    return QApplication::focusWidget();
+}
+
+void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::keyClick(focused(), key, modifiers);
+}
+
+void tabTo(QWidget* target) {
+    for (int i = 0; i < 40 && focused() != target; ++i)
+        press(Qt::Key_Tab);
+    ASSERT_EQ(focused(), target) << target->objectName().toStdString() << " is not reached by Tab";
+}
+
+class ProductsKeys : public ProductsTest {
+protected:
+    // The controls Tab visits once round the window, from the page's tab.
+    std::vector<std::string> tabRound() {
+        QWidget* tabs = widget<QTabWidget>(prod, "TabBook")->tabBar();
+        tabTo(tabs);
+        std::vector<std::string> visited;
+        do {
+            visited.push_back(focused()->objectName().toStdString());
+            press(Qt::Key_Tab);
+        } while (focused() != tabs && visited.size() < 40);
+        return visited;
+    }
+};
+
+TEST_F(ProductsKeys, TabVisitsThePagesBoxesInTheirPlacesAndCtrlTabTurnsThePage) {
+    open(Mac);
+    tabTo(widget<QCheckBox>(prod, "CBoxKVMacEnable"));
+    press(Qt::Key_Tab, Qt::ControlModifier);
+    press(Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(widget<QTabWidget>(prod, "TabBook")->currentIndex(), Agents);
+
+    tabTo(widget<QCheckBox>(prod, "CBNMS"));
+    press(Qt::Key_Space);
+    EXPECT_TRUE(widget<QCheckBox>(prod, "CBNMS")->isChecked());
+    const std::vector<std::string> agents{
+        "qt_tabwidget_tabbar", "CBNMS", "CBnmsAgent", "CBtrafAgent", "CBKVC", "CBVideo", "EProdTotalmem"};
+    EXPECT_EQ(tabRound(), agents);
+
+    press(Qt::Key_Tab, Qt::ControlModifier);
+    const std::vector<std::string> groupware{"qt_tabwidget_tabbar", "RBtnPostora_0", "BtnPQHelp",
+                                             "EProdTotalmem"};
+    EXPECT_EQ(tabRound(), groupware) << "the disabled controls wait for Postora";
+}
+
+// Typed and not left: Enter hands over what a click on "Ok" hands over, the total before the
+// typed value; leaving the field is what counts it.
+TEST_F(ProductsKeys, EnterPressesOkWithoutLeavingTheFieldAsAClickDoes) {
+    open(Mac);
+    tabTo(widget<QCheckBox>(prod, "CBoxKVMacEnable"));
+    press(Qt::Key_Space);
+    tabTo(widget<mq::ui::SpinEdit>(prod, "EMacAdspBusy"));
+    QTest::keyClicks(focused(), "3");
+    press(Qt::Key_Tab);
+    ASSERT_EQ(total(), "554");
+    tabTo(widget<mq::ui::SpinEdit>(prod, "EMacAdspBusy"));
+    press(Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(focused(), "5");
+    press(Qt::Key_Return);
+    EXPECT_FALSE(prod->isVisible());
+    EXPECT_EQ(handedOver(), "554");
+}
+
+TEST_F(ProductsKeys, TheClearKeyClearsThePageOnDisplay) {
+    open(Agents);
+    tabTo(widget<QCheckBox>(prod, "CBKVC"));
+    press(Qt::Key_Space);
+    ASSERT_NE(total(), "0");
+    press(Qt::Key_Delete, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_FALSE(widget<QCheckBox>(prod, "CBKVC")->isChecked());
+    EXPECT_EQ(total(), "0");
+}
+
+} // namespace
