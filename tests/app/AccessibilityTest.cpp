@@ -2,6 +2,7 @@
 // button has a name, and each field exposes the value it shows; in each shipped language and with
 // extension pages and the layout editor.
 #include "app/AppTest.h"
+#include "support/ShippedLanguages.h"
 
 #include "app/About.h"
 #include "app/MQUIL.h"
@@ -118,13 +119,19 @@ TEST_P(EveryWindow, NamesEachControlAndExposesEachFieldsValue) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Settings, EveryWindow,
-                         testing::Values(SettingsRow{"English", {}},
-                                         SettingsRow{"German", {{"Language=ENGLISH", "Language=GERMAN"}}},
-                                         SettingsRow{"ExtensionPagesAndEditor",
-                                                     {{"Product_Extension=NO", "Product_Extension=YES"},
-                                                      {"DEBUG=NO", "DEBUG=YES"},
-                                                      {"[PRODUCTS]\nPages=0\n", kExtensionPage}}}),
+// Every shipped language, then the extension pages with the layout editor.
+std::vector<SettingsRow> settingsRows() {
+    std::vector<SettingsRow> rows;
+    for (const mq::test::ShippedLanguage& language : mq::test::kShippedLanguages)
+        rows.push_back({language.name, {{"Language=ENGLISH", mq::test::settingLine(language)}}});
+    rows.push_back({"ExtensionPagesAndEditor",
+                    {{"Product_Extension=NO", "Product_Extension=YES"},
+                     {"DEBUG=NO", "DEBUG=YES"},
+                     {"[PRODUCTS]\nPages=0\n", kExtensionPage}}});
+    return rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, EveryWindow, testing::ValuesIn(settingsRows()),
                          [](const testing::TestParamInfo<SettingsRow>& info) {
                              return std::string(info.param.name);
                          });
