@@ -2,6 +2,7 @@
 // its mnemonic, the about box's OK by Enter, a help window closed by Escape, the statistics
 // window's detail buttons by Tab.
 #include "app/AppTest.h"
+#include "support/UserActions.h"
 
 #include "app/About.h"
 #include "app/MQUIL.h"
@@ -23,13 +24,8 @@ namespace {
 using mq::test::AppTest;
 using mq::test::widget;
 
-QWidget* focused() {
-    return QApplication::focusWidget();
-}
-
-void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QTest::keyClick(focused(), key, modifiers);
-}
+using mq::test::focused;
+using mq::test::press;
 
 // Presses Tab until the control of this name has the focus.
 void tabTo(const char* name) {

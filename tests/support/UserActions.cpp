@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
@@ -44,6 +45,20 @@ void inModalDialog(QAbstractButton* opener, QWidget* dialog, const std::function
     // The window manager's part: the window that opened the dialog is active again.
     opener->window()->activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(opener->window()));
+}
+
+QWidget* focused() {
+    return QApplication::focusWidget();
+}
+
+void press(Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    QTest::keyClick(focused(), key, modifiers);
+}
+
+void tabTo(QWidget* target, int most) {
+    for (int i = 0; i < most && focused() != target; ++i)
+        press(Qt::Key_Tab);
+    ASSERT_EQ(focused(), target) << target->objectName().toStdString() << " is not reached by Tab";
 }
 
 } // namespace mq::test

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <Qt>
 
 #include <functional>
 
@@ -20,5 +21,11 @@ void clickOn(QAbstractButton* button);
 // Clicks `opener`, which shows `dialog` modally, and runs `work` while the dialog is open; `work`
 // must close it.
 void inModalDialog(QAbstractButton* opener, QWidget* dialog, const std::function<void()>& work);
+
+// The control that has the keyboard focus, and a key pressed there.
+QWidget* focused();
+void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+// Presses Tab until `target` has the focus, `most` times at the most.
+void tabTo(QWidget* target, int most = 80);
 
 } // namespace mq::test

@@ -1,6 +1,7 @@
 // The calculator and its dialogs worked from the keyboard only: the focus moves by Tab, buttons are
 // pressed by Space and Enter, the dialogs' "Ok" by Enter and their close by Escape.
 #include "CalculatorWindows.h"
+#include "support/UserActions.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -18,20 +19,10 @@ namespace {
 using mq::test::CalculatorWindows;
 using mq::test::widget;
 
-QWidget* focused() {
-    return QApplication::focusWidget();
-}
+using mq::test::focused;
+using mq::test::press;
 
-void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QTest::keyClick(focused(), key, modifiers);
-}
-
-// Presses Tab until `target` has the focus.
-void tabTo(QWidget* target) {
-    for (int i = 0; i < 60 && focused() != target; ++i)
-        press(Qt::Key_Tab);
-    ASSERT_EQ(focused(), target) << target->objectName().toStdString() << " is not reached by Tab";
-}
+using mq::test::tabTo;
 
 // Replaces the focused field's text by typing.
 void typeText(const QString& text) {

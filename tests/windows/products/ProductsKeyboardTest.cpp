@@ -1,6 +1,7 @@
 // The products window worked from the keyboard only: Tab through a page, Ctrl+Tab to the next
 // page, Space on a box, Enter for "Ok" and the clear key.
 #include "ProductsTest.h"
+#include "support/UserActions.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -18,19 +19,10 @@ using mq::test::widget;
 
 enum Page { Mac = 0, Router = 1, Agents = 2, Groupware = 3 };
 
-QWidget* focused() {
-    return QApplication::focusWidget();
-}
+using mq::test::focused;
+using mq::test::press;
 
-void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QTest::keyClick(focused(), key, modifiers);
-}
-
-void tabTo(QWidget* target) {
-    for (int i = 0; i < 40 && focused() != target; ++i)
-        press(Qt::Key_Tab);
-    ASSERT_EQ(focused(), target) << target->objectName().toStdString() << " is not reached by Tab";
-}
+using mq::test::tabTo;
 
 class ProductsKeys : public ProductsTest {
 protected:
