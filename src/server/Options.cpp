@@ -210,23 +210,6 @@ std::optional<std::size_t> nameIndex(Opt id, std::string_view name) {
     }
 }
 
-std::string_view canonicalName(Opt id, std::size_t index) {
-    switch (id) {
-    case Opt::RouterProtocols:
-        return kProtocolNames[index];
-    case Opt::Modules:
-        return kModuleNames[index];
-    case Opt::RouterMedium:
-        return kMediumNames[index];
-    case Opt::GroupwareAccess:
-        return kAccessNames[index];
-    case Opt::Format:
-        return kFormatNames[index];
-    default:
-        return {};
-    }
-}
-
 std::string acceptedNames(Opt id) {
     switch (id) {
     case Opt::RouterProtocols:
@@ -263,6 +246,23 @@ std::optional<bool> flagValue(std::string_view text) {
 }
 
 } // namespace
+
+std::string_view canonicalName(Opt id, std::size_t index) {
+    switch (id) {
+    case Opt::RouterProtocols:
+        return kProtocolNames[index];
+    case Opt::Modules:
+        return kModuleNames[index];
+    case Opt::RouterMedium:
+        return kMediumNames[index];
+    case Opt::GroupwareAccess:
+        return kAccessNames[index];
+    case Opt::Format:
+        return kFormatNames[index];
+    default:
+        return {};
+    }
+}
 
 std::string excerpt(std::string_view text) {
     constexpr std::size_t kWhole = 64, kStart = 48;

@@ -137,6 +137,10 @@ public:
 // and its length, so that a message stays short whatever the input.
 std::string excerpt(std::string_view text);
 
+// The canonical name of item `index` of a list or choice: a module or router protocol in the
+// window's order, a medium, a groupware access mode, an output format.
+std::string_view canonicalName(Opt id, std::size_t index);
+
 // Where a set of options came from: how they are named in messages.
 enum class Source : std::uint8_t {
     CommandLine, // option '--clients'

@@ -18,13 +18,6 @@ namespace mq::server {
 
 namespace {
 
-constexpr std::array<std::string_view, kOptivolIndex> kModuleKeys{
-    "kitman", "queman", "watcher", "recbase", "basekit", "routeplan", "fardesk"};
-constexpr std::array<std::string_view, kProtocolCount> kProtocolKeys{
-    "qnp-qtp", "tcp-ip", "appletalk", "frame-relay", "x25", "ppp", "saa", "sna", "dlsw"};
-constexpr std::array<std::string_view, 3> kMediumKeys{"ethernet", "tokenring", "fddi"};
-constexpr std::array<std::string_view, 2> kAccessKeys{"client-server", "direct-mapped"};
-
 void setNumber(Given& g, Opt id, std::int64_t value) {
     g.set(id, std::to_string(value));
 }
@@ -33,12 +26,13 @@ void setFlag(Given& g, Opt id, bool on) {
     if (on) g.set(id, "true");
 }
 
-std::string joined(const bool* on, const std::string_view* names, std::size_t count) {
+// The canonical names of the checked items of a list option, in the window's order.
+template <std::size_t N> std::string joined(Opt id, const std::array<bool, N>& on, std::size_t count = N) {
     std::string list;
     for (std::size_t i = 0; i < count; ++i)
         if (on[i]) {
             if (!list.empty()) list += ',';
-            list += names[i];
+            list += canonicalName(id, i);
         }
     return list;
 }
@@ -77,7 +71,7 @@ void calculatorOptions(const CalcInputs& in, const Edition& edition, Given& g) {
 
 void modulesOptions(const ModulesModel& m, Given& g) {
     const ModulesModel::Controls& c = m.controls();
-    const std::string list = joined(c.rows.data(), kModuleKeys.data(), kModuleKeys.size());
+    const std::string list = joined(Opt::Modules, c.rows, kOptivolIndex); // OPTIVOL follows CD support
     if (!list.empty()) g.set(Opt::Modules, list);
     setNumber(g, Opt::ModulesOtherKb, c.EotherZLM.value());
 }
@@ -94,12 +88,13 @@ void productsOptions(const ProductsModel& p, std::int32_t osFlag, Given& g) {
     }
     if (c.CBoxQRXenabled) {
         g.set(Opt::Router, "true");
-        const std::string protocols = joined(c.protocols.data(), kProtocolKeys.data(), kProtocolKeys.size());
+        const std::string protocols = joined(Opt::RouterProtocols, c.protocols);
         if (!protocols.empty()) g.set(Opt::RouterProtocols, protocols);
         if (c.protocols[static_cast<std::size_t>(Protocol::Ppp)])
             setNumber(g, Opt::RouterPppLinks, c.ELinkPPP.boundedValue());
-        if (c.RGbuffersize >= 0 && c.RGbuffersize < static_cast<int>(kMediumKeys.size()))
-            g.set(Opt::RouterMedium, kMediumKeys[static_cast<std::size_t>(c.RGbuffersize)]);
+        if (c.RGbuffersize >= 0 && c.RGbuffersize < 3) // Ethernet, TokenRing, FDDI
+            g.set(Opt::RouterMedium,
+                  canonicalName(Opt::RouterMedium, static_cast<std::size_t>(c.RGbuffersize)));
         // The extra buffers as the router's last recalculation counted them: a number typed after it
         // has not counted yet.
         const auto computed = tryParseInt(c.TotalRcvBuf);
@@ -114,12 +109,18 @@ void productsOptions(const ProductsModel& p, std::int32_t osFlag, Given& g) {
     if (c.CBVideo) setNumber(g, Opt::VideoClients, c.EVideoClnts.boundedValue());
     if (c.RBtnPostora == 1 && groupwareAllowed(osFlag)) {
         g.set(Opt::Groupware, "true");
-        if (c.RBtnAccessMode >= 0 && c.RBtnAccessMode < static_cast<int>(kAccessKeys.size()))
-            g.set(Opt::GroupwareAccess, kAccessKeys[static_cast<std::size_t>(c.RBtnAccessMode)]);
+        if (c.RBtnAccessMode >= 0 && c.RBtnAccessMode < 2) // client/server, direct mapped
+            g.set(Opt::GroupwareAccess,
+                  canonicalName(Opt::GroupwareAccess, static_cast<std::size_t>(c.RBtnAccessMode)));
         setNumber(g, Opt::GroupwareUsers, c.EUser.value());
         setNumber(g, Opt::GroupwareFileThreads, c.EFileThreads.value());
         setNumber(g, Opt::GroupwareTcpThreads, c.ETcpThreads.value());
     }
+}
+
+void dropSubTotal(Given& g, SubTotal subTotal) {
+    for (const OptionInfo& o : kOptionTable)
+        if (o.subTotal == subTotal) g.erase(o.id);
 }
 
 // The options of one sub-total, dropped again when a value is out of its option's range.
@@ -128,15 +129,9 @@ template <class Fill> bool tryOptions(Given& g, SubTotal subTotal, Fill fill) {
         fill();
         return true;
     } catch (const UsageError&) {
-        for (const OptionInfo& o : kOptionTable)
-            if (o.subTotal == subTotal) g.erase(o.id);
+        dropSubTotal(g, subTotal);
         return false;
     }
-}
-
-void dropSubTotal(Given& g, SubTotal subTotal) {
-    for (const OptionInfo& o : kOptionTable)
-        if (o.subTotal == subTotal) g.erase(o.id);
 }
 
 // The figures a set of inputs gives, or nothing when a sub-total text is not a whole number.
