@@ -317,14 +317,16 @@ void TFormKV::FormShow() {
 }
 
 bool TFormKV::readServer(const std::filesystem::path& file) {
+    const auto refuse = [this](const std::exception& e) {
+        mq::ui::showBox(this, mq::ui::BoxKind::Error, "Cannot open the server file: " + qs(e.what()));
+        return false;
+    };
     try {
         pending_ = mq::server::openServerFile(file);
     } catch (const mq::server::UsageError& e) {
-        mq::ui::showBox(this, mq::ui::BoxKind::Error, "Cannot open the server file: " + qs(e.what()));
-        return false;
+        return refuse(e);
     } catch (const mq::FileReadError& e) {
-        mq::ui::showBox(this, mq::ui::BoxKind::Error, "Cannot open the server file: " + qs(e.what()));
-        return false;
+        return refuse(e);
     }
     pendingFile_ = file;
     OSFlag = pending_->calc.osFlag;
