@@ -19,6 +19,7 @@
 
 #include <rapidjson/reader.h>
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -97,7 +98,11 @@ void commandLine(std::string_view text) {
     std::ostringstream out, err;
     const int status = mq::cli::run(args, in, out, err, environment);
     FUZZ_CHECK(status >= mq::cli::Ok && status <= mq::cli::SettingsFailed);
-    if (status == mq::cli::Ok) FUZZ_CHECK(!out.str().empty());
+    // Every run that succeeds writes something, but for a batch of no lines, which answers nothing.
+    const bool emptyBatch = input.empty() && std::any_of(args.begin(), args.end(), [](std::string_view arg) {
+                                return arg.starts_with("--batch");
+                            });
+    if (status == mq::cli::Ok && !emptyBatch) FUZZ_CHECK(!out.str().empty());
     if (status == mq::cli::UsageFailed) FUZZ_CHECK(err.str().starts_with("memquill-estimate: "));
 }
 
