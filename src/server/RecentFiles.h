@@ -16,7 +16,6 @@ public:
     // `store` is the list's file; an empty path keeps the list in memory only.
     explicit RecentFiles(std::filesystem::path store = {}) : store_(std::move(store)) {}
 
-    const std::filesystem::path& store() const { return store_; }
     const std::vector<std::filesystem::path>& files() const { return files_; }
 
     // Reads the list; no file yet is an empty list. Throws FileReadError; the list is then empty.

@@ -85,8 +85,6 @@ public:
     void saveServerAs();
     // The file of the server on display; empty for a server begun from the main window.
     const std::filesystem::path& serverFile() const { return serverFile_; }
-    // The server as a file holds it. Throws mq::server::UsageError.
-    mq::server::Given serverOptions() const;
 
     void BtnCalcClick();
     void BtnDetailsClick();
@@ -124,6 +122,8 @@ private:
     void buildOthers();
     void buildServerCommands();
     void loadServer(const mq::server::ServerRequest& request);
+    // The server as a file holds it. Throws mq::server::UsageError.
+    mq::server::Given serverOptions() const;
     bool saveTo(const std::filesystem::path& file);
     void rememberServer(const std::filesystem::path& file);
     void connectHandlers();
