@@ -97,7 +97,8 @@ template <std::string (*Parse)(std::string&, Given&)> void BM_Batch(benchmark::S
         line = lines[i++ % lines.size()];
         given.clear();
         if (!Parse(line, given).empty()) state.SkipWithError("a line failed");
-        estimate(buildServer(given), result);
+        ServerDocument server = buildServer(given);
+        estimate(server, result);
         appendJson(result, given, out);
         out += '\n';
         if (out.size() > (1 << 20)) {

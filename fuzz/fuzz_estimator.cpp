@@ -43,16 +43,16 @@ bool validJson(std::string text) {
 
 // Builds, estimates and writes one server the way the tool does; `file` names the sizing file.
 void estimateServer(const mq::cli::Given& given, std::string_view file) {
-    mq::cli::ServerRequest request;
+    mq::cli::ServerDocument server;
     try {
-        request = mq::cli::buildServer(given);
+        server = mq::cli::buildServer(given);
     } catch (const mq::cli::UsageError& e) {
         FUZZ_CHECK(!mq::cli::locate(e, given, file).empty());
         return;
     }
     mq::cli::Estimate e;
     try {
-        mq::cli::estimate(request, e);
+        mq::cli::estimate(server, e);
     } catch (const mq::ConversionError&) {
         return;
     }
@@ -64,11 +64,11 @@ void estimateServer(const mq::cli::Given& given, std::string_view file) {
     FUZZ_CHECK(csv.find('\n') == std::string::npos || csv.find('"') != std::string::npos);
     // The terms of --explain add up to the stored total exactly.
     long double sum = 0;
-    for (const mq::cli::Contribution& term : mq::cli::contributions(e, request, given))
+    for (const mq::cli::Contribution& term : mq::cli::contributions(e, server, given))
         sum += term.kb;
     if (std::isfinite(e.figures.TotalSRVkb))
         FUZZ_CHECK(sum == static_cast<long double>(e.figures.TotalSRVkb));
-    (void)mq::cli::explainText(e, request, given);
+    (void)mq::cli::explainText(e, server, given);
     (void)mq::cli::reportSnapshot(e, true);
 }
 

@@ -38,13 +38,12 @@ template <class Control> Control* control(const QObject* window, const char* nam
     return found;
 }
 
-// Sets the calculator to an edition as the main window's edition buttons do (the first edition when
-// the number names none).
-template <class Calculator> void selectEdition(Calculator& calculator, int osFlag) {
+// Selects an edition as the main window's edition buttons do (the first edition when the number
+// names none).
+inline void selectEdition(AppState& state, int osFlag) {
     const mq::Edition* edition = mq::findEdition(osFlag);
     if (!edition) edition = &mq::kEditions.front();
-    calculator.setOsFlag(edition->osFlag);
-    calculator.setBaseCoreOS(edition->baseCoreOS);
+    state.Server.selectEdition(edition->osFlag, edition->baseCoreOS);
 }
 
 } // namespace mq::ui::preview

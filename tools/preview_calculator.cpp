@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
         mq::ui::preview::create(avgFile, forms.FormAvgFile, forms, state);
     });
 
-    mq::ui::preview::selectEdition(*kv, argc > 1 ? std::atoi(argv[1]) : 1);
+    mq::ui::preview::selectEdition(state, argc > 1 ? std::atoi(argv[1]) : 1);
     kv->showModeless();
 
     const QString extra = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();

@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
 
     const int page = argc > 1 ? std::atoi(argv[1]) : 0;
     const bool on = argc > 2 && QString::fromLocal8Bit(argv[2]) == "on";
-    mq::ui::preview::selectEdition(*kv, argc > 3 ? std::atoi(argv[3]) : 3);
+    mq::ui::preview::selectEdition(state, argc > 3 ? std::atoi(argv[3]) : 3);
 
     // The window's controls, found by their object names as the text loader finds them.
     const auto box = [&](const char* name) { return products->findChild<QCheckBox*>(name); };

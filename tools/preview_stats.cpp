@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
         mq::ui::preview::create(avgFile, forms.FormAvgFile, forms, state);
     });
 
-    mq::ui::preview::selectEdition(*kv, argc > 1 ? std::atoi(argv[1]) : 4);
+    mq::ui::preview::selectEdition(state, argc > 1 ? std::atoi(argv[1]) : 4);
     kv->showModeless();
     // A configuration that fills most lines of the report.
     using mq::ui::preview::control;
@@ -59,8 +59,8 @@ int main(int argc, char** argv) {
         control<QLineEdit>(kv.get(), "ECDTotalFiles")->setText("30000");
         control<QLineEdit>(kv.get(), "ECDdiskCapacity")->setText("650");
     }
-    kv->receiveModulesTotal("1234");
-    kv->receiveProductsTotal("2000");
+    control<QLineEdit>(kv.get(), "EZlmTotalMem")->setText("1234");
+    control<QLineEdit>(kv.get(), "EProductTotalMem")->setText("2000");
     control<QPushButton>(kv.get(), "BtnCalc")->click();
     kv->hide();
 

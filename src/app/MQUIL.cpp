@@ -167,8 +167,7 @@ void TMainForm::FormShow() {
 void TMainForm::selectEdition(std::int32_t osFlag) {
     TFormKV* calculator = forms.FormKV;
     if (!calculator) return;
-    calculator->setOsFlag(osFlag);
-    calculator->setBaseCoreOS(mq::findEdition(osFlag)->baseCoreOS);
+    state.Server.selectEdition(osFlag, mq::findEdition(osFlag)->baseCoreOS);
     calculator->showModal();
 }
 
@@ -192,8 +191,13 @@ void TMainForm::BtnWLClick() {
 }
 
 void TMainForm::Exit1Click() {
+    if (forms.FormKV && !forms.FormKV->settleChanges()) return;
     Midi.close();
     close();
+}
+
+bool TMainForm::FormCloseQuery() {
+    return !forms.FormKV || forms.FormKV->settleChanges();
 }
 
 void TMainForm::OpenServer1Click() {

@@ -46,6 +46,8 @@ public:
 
 protected:
     void FormShow() override;
+    // Closing the main window ends the tool: unsaved changes of the server are settled first.
+    bool FormCloseQuery() override;
     // Escape does not close the main window: that would end the tool.
     void reject() override {}
 

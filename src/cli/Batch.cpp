@@ -101,7 +101,8 @@ BatchOutcome runBatch(ByteSource& in, std::ostream& out, BatchFormat format) {
             error = parseBatchLine(line, given);
             if (error.empty()) {
                 try {
-                    estimate(buildServer(given), result);
+                    ServerDocument server = buildServer(given);
+                    estimate(server, result);
                 } catch (const UsageError& e) {
                     error = e.what();
                 } catch (const ConversionError&) {

@@ -33,19 +33,15 @@ void productsOutcome(const ProductsModel& products, ProductsOutcome& out) {
     out.snapshot = productsSnapshot(products);
 }
 
-void estimate(const ServerRequest& request, Estimate& out) {
-    out.calc = request.calc;
-    CalcInputs& in = out.calc;
-    // Each dialog hands its total to its sub-total field when it closes.
-    resolveSubTotals(request, in);
-    if (request.products)
-        productsOutcome(*request.products, out.products ? *out.products : out.products.emplace());
-    else
-        out.products.reset();
-    out.figures = Figures{};
-    const CalcResult result = calculate(in, out.figures);
-    out.totalFiles = result.totalFiles;
-    out.texts = result.texts;
+void estimate(ServerDocument& server, Estimate& out) {
+    out.calc = server.inputs();
+    productsOutcome(server.products(), out.products);
+    server.calculate();
+    const ServerDocument::Calculator& c = server.calculator();
+    out.figures = server.figures();
+    out.totalFiles = c.totalFiles.value();
+    out.texts.totalKB = c.resultKb;
+    out.texts.totalMB = c.resultMb;
 }
 
 std::optional<Opt> unparsedSubTotal(const CalcInputs& in) {
@@ -67,8 +63,7 @@ std::string subTotalFailure(const Estimate& e, const Given& given) {
 }
 
 ReportSnapshot reportSnapshot(const Estimate& e, bool details) {
-    return mq::reportSnapshot(e.calc, e.figures, e.totalFiles,
-                              e.products ? e.products->snapshot : ProductsSnapshot{}, details);
+    return mq::reportSnapshot(e.calc, e.figures, e.totalFiles, e.products.snapshot, details);
 }
 
 namespace {

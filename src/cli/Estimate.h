@@ -34,13 +34,13 @@ struct Estimate {
     Figures figures;
     std::int32_t totalFiles = 0;
     ResultTexts texts;
-    std::optional<ProductsOutcome> products; // when the products window was used
+    ProductsOutcome products; // the products window as it stands
 };
 
-// Closes the dialogs that were used, so that their totals become the sub-total texts, then
-// calculates as "Calculate" does. Throws ConversionError for a sub-total text that is not a whole
-// number (only the raw texts can be one).
-void estimate(const ServerRequest& request, Estimate& out);
+// Calculates the server as "Calculate" does and takes what it left behind. Throws ConversionError
+// for a sub-total text that is not a whole number (only the typed texts can be one); `out.calc`
+// then holds the inputs that were read.
+void estimate(ServerDocument& server, Estimate& out);
 
 // The first sub-total text the calculation could not parse, in the calculation's order.
 std::optional<Opt> unparsedSubTotal(const CalcInputs& in);
@@ -78,8 +78,7 @@ template <class F> void forEachResultValue(const Estimate& e, F&& f) {
     f("EProductTotalMem", std::string_view(e.calc.productsText));
     f("ETdsTotalMem", std::string_view(e.calc.directoryText));
     f("EMrxTotalMem", std::string_view(e.calc.mirroredText));
-    static const ProductsOutcome none;
-    const ProductsOutcome& p = e.products ? *e.products : none;
+    const ProductsOutcome& p = e.products;
     f("MacMem", p.figures.MacMem);
     f("RouterMem", p.figures.RouterMem);
     f("AgentsMem", p.figures.AgentsMem);

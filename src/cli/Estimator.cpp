@@ -204,7 +204,7 @@ private:
 
     struct Server {
         Given given{Source::File};
-        ServerRequest request;
+        ServerDocument server;
         Estimate estimate;
     };
 
@@ -212,12 +212,12 @@ private:
     // `file` names the sizing file, if any, in messages.
     std::optional<int> prepare(Server& s, const std::string& file) {
         try {
-            s.request = buildServer(s.given);
+            s.server = buildServer(s.given);
         } catch (const UsageError& e) {
             return usage(file.empty() ? e.what() : locate(e, s.given, file));
         }
         try {
-            estimate(s.request, s.estimate);
+            estimate(s.server, s.estimate);
         } catch (const ConversionError&) {
             std::string where;
             if (const auto bad = unparsedSubTotal(s.estimate.calc);
@@ -247,7 +247,7 @@ private:
         }
         if (auto failed = prepare(s, file)) return *failed;
         if (commandLine.has(Opt::Explain)) {
-            out_ << explainText(s.estimate, s.request, s.given);
+            out_ << explainText(s.estimate, s.server, s.given);
             return Ok;
         }
         if (!commandLine.has(Opt::Report)) {

@@ -1,6 +1,7 @@
 #include "cli/Explain.h"
 
 #include "model/Edition.h"
+#include "model/MirroredServer.h"
 #include "model/Numbers.h"
 
 #include <algorithm>
@@ -27,23 +28,29 @@ std::string kbText(ld value) {
     return figureText(value, 0);
 }
 
-std::string modulesDriver(const Estimate& e, const ServerRequest& r, const Given& given) {
-    if (!r.modules)
-        return given.has(Opt::ModulesKb) ? "modules-kb " + inQuotes(given.value(Opt::ModulesKb))
-                                         : "modules dialog not used";
+// Whether a sizing dialog was used: one of its options was given. A sub-total's text, where given
+// beside them, is what the calculator's field holds.
+bool dialogGiven(const Given& given, SubTotal subTotal) {
+    for (const OptionInfo& o : kOptionTable)
+        if (o.subTotal == subTotal && !o.raw && given.has(o.id)) return true;
+    return false;
+}
+
+std::string modulesDriver(const Estimate& e, const ServerDocument& server, const Given& given) {
+    if (given.has(Opt::ModulesKb)) return "modules-kb " + inQuotes(given.value(Opt::ModulesKb));
+    if (!dialogGiven(given, SubTotal::Modules)) return "modules dialog not used";
     std::string s = "modules dialog: ";
     s +=
         given.has(Opt::Modules) && !given.value(Opt::Modules).empty() ? given.value(Opt::Modules) : "no rows";
     if (e.calc.cdSupport) s += ", optivol (follows CD support)";
-    s += ", other " + std::to_string(r.modules->controls().EotherZLM.value()) + " kb";
+    s += ", other " + std::to_string(server.modules().controls().EotherZLM.value()) + " kb";
     return s;
 }
 
 std::string productsDriver(const Estimate& e, const Given& given) {
-    if (!e.products)
-        return given.has(Opt::ProductsKb) ? "products-kb " + inQuotes(given.value(Opt::ProductsKb))
-                                          : "products window not used";
-    const ProductFigures& f = e.products->figures;
+    if (given.has(Opt::ProductsKb)) return "products-kb " + inQuotes(given.value(Opt::ProductsKb));
+    if (!dialogGiven(given, SubTotal::Products)) return "products window not used";
+    const ProductFigures& f = e.products.figures;
     const std::pair<const char*, float> pages[] = {
         {"MacMem", f.MacMem},     {"RouterMem", f.RouterMem},   {"AgentsMem", f.AgentsMem},
         {"VideoMem", f.VideoMem}, {"ConnectMem", f.ConnectMem}, {"GroupwareMem", f.GroupwareMem}};
@@ -89,7 +96,7 @@ std::string rawDriver(const Given& given) {
 
 } // namespace
 
-std::vector<Contribution> contributions(const Estimate& e, const ServerRequest& r, const Given& given) {
+std::vector<Contribution> contributions(const Estimate& e, const ServerDocument& server, const Given& given) {
     const CalcInputs& in = e.calc;
     const Figures& f = e.figures;
     const Edition& edition = *findEdition(in.osFlag);
@@ -107,7 +114,8 @@ std::vector<Contribution> contributions(const Estimate& e, const ServerRequest& 
     terms.push_back({"FileCacheMem", f.FileCacheMem,
                      "clients " + std::to_string(in.clients) + ", file-cache-kb " +
                          std::to_string(in.fileCachePerClient)});
-    terms.push_back({"EZlmTotalMem", static_cast<ld>(parseInt(in.modulesText)), modulesDriver(e, r, given)});
+    terms.push_back(
+        {"EZlmTotalMem", static_cast<ld>(parseInt(in.modulesText)), modulesDriver(e, server, given)});
     terms.push_back(
         {"EProductTotalMem", static_cast<ld>(parseInt(in.productsText)), productsDriver(e, given)});
     terms.push_back({"CDTotalMem", f.CDTotalMem,
@@ -116,17 +124,19 @@ std::vector<Contribution> contributions(const Estimate& e, const ServerRequest& 
                                   : "no CD support"});
     terms.push_back({"NSTotalMem", f.NSTotalMem, nameSpacesDriver(in)});
     if (countsDirectory(in.osFlag)) {
-        std::string driver = r.directory ? "tds-users " + std::to_string(r.directory->userObjects) +
-                                               ", tds-other " + std::to_string(r.directory->otherObjects)
-                             : given.has(Opt::TdsKb) ? "tds-kb " + inQuotes(given.value(Opt::TdsKb))
-                                                     : "edition default (the directory without objects)";
+        const ServerDocument::DirectoryDialog& d = server.directory();
+        std::string driver = given.has(Opt::TdsKb) ? "tds-kb " + inQuotes(given.value(Opt::TdsKb))
+                             : dialogGiven(given, SubTotal::Directory)
+                                 ? "tds-users " + std::to_string(d.userObjects.value()) + ", tds-other " +
+                                       std::to_string(d.otherObjects.value())
+                                 : "edition default (the directory without objects)";
         terms.push_back({"ETdsTotalMem", static_cast<ld>(parseInt(in.directoryText)), std::move(driver)});
     }
     if (countsMirrored(in.osFlag)) {
-        std::string driver = r.mirroredMB            ? "mrx-mb " + std::to_string(*r.mirroredMB)
-                             : given.has(Opt::MrxKb) ? "mrx-kb " + inQuotes(given.value(Opt::MrxKb))
+        std::string driver = given.has(Opt::MrxKb)   ? "mrx-kb " + inQuotes(given.value(Opt::MrxKb))
+                             : given.has(Opt::MrxMb) ? "mrx-mb " + given.value(Opt::MrxMb)
                                                      : "edition default (the dialog's " +
-                                                           std::to_string(in.osFlag == 2 ? 2 : 5) + " MB)";
+                                                           std::to_string(mrxDefaultMB(in.osFlag)) + " MB)";
         terms.push_back({"EMrxTotalMem", static_cast<ld>(parseInt(in.mirroredText)), std::move(driver)});
     }
     ld sum = 0;
@@ -163,12 +173,12 @@ std::string trimmed(std::string s) {
 
 } // namespace
 
-std::string explainText(const Estimate& e, const ServerRequest& r, const Given& given) {
+std::string explainText(const Estimate& e, const ServerDocument& server, const Given& given) {
     const ld total = e.figures.TotalSRVkb;
     std::string text =
         "Total server memory " + trimmed(e.texts.totalKB) + " kb, suggested " + e.texts.totalMB + " MB\n";
     text += padLeft("kb", 12) + padLeft("%", 9) + "  " + padRight("figure", 18) + "driven by\n";
-    for (const Contribution& c : contributions(e, r, given)) {
+    for (const Contribution& c : contributions(e, server, given)) {
         if (c.name == "rounding" && std::fabs(c.kb) < 0.005L)
             continue; // it would print as 0.00: only the exact sum needs it
         const std::string percent = total != 0 ? trimmed(figureText(c.kb / total * 100, 2)) : "-";

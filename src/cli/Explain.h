@@ -19,11 +19,11 @@ struct Contribution {
 // The terms the calculation added into TotalSRVkb, largest first (the calculator's order among
 // equals), and, when the 4-byte store of the total rounded it, the rounding as a last term: the
 // terms always add up to TotalSRVkb exactly.
-std::vector<Contribution> contributions(const Estimate& e, const ServerRequest& request, const Given& given);
+std::vector<Contribution> contributions(const Estimate& e, const ServerDocument& server, const Given& given);
 
 // The --explain text: the total, then one line per term with its kilobytes, its percentage of the
 // total and what drives it.
-std::string explainText(const Estimate& e, const ServerRequest& request, const Given& given);
+std::string explainText(const Estimate& e, const ServerDocument& server, const Given& given);
 
 // The --compare text: every result value of two sizing files side by side with the difference
 // B - A, then the inputs that differ.

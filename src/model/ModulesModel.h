@@ -25,10 +25,12 @@ public:
         std::array<bool, kStandardModules.size()> rows{};
         SpinField EotherZLM{kOtherModulesField};
         std::string ETotalmem = "0";
+        bool operator==(const Controls&) const = default;
     };
     const Controls& controls() const { return c_; }
     // The sum of the sizes of the checked standard rows.
     std::int32_t stdZlmMem() const { return StdZlmMem; }
+    bool operator==(const ModulesModel&) const = default;
 
 private:
     void setRow(std::size_t row, bool checked);

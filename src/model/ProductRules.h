@@ -27,6 +27,7 @@ struct ProductFigures {
     float ConnectMem = 0;
     float GroupwareMem = 0;
     float TotalProdMem = 0;
+    bool operator==(const ProductFigures&) const = default;
 };
 
 // RecalcProducts: TotalProdMem = Agents + Video + Connect + Mac + Router + Groupware, added in this
@@ -142,6 +143,7 @@ struct RouterState {
     float RcvBufMem = 0;
     float RcvBufSize = 0;          // bytes; 0 until the first reset, then 1518 or 4520
     std::int32_t TotalRcvBufs = 0; // computed plus extra buffers
+    bool operator==(const RouterState&) const = default;
 };
 
 struct RouterTexts {
@@ -211,6 +213,7 @@ struct AgentsInputs {
 
 struct AgentsState {
     float VideoBaseMem = 0;
+    bool operator==(const AgentsState&) const = default;
 };
 
 // A management box's click: its size added to AgentsMem when now checked, else subtracted (a
@@ -262,6 +265,7 @@ struct GroupwareParts {
     float TcpThreadMem = 0;
     float FileThreadMem = 0;
     float ActiveUserMem = 0;
+    bool operator==(const GroupwareParts&) const = default;
 };
 
 struct GroupwareTexts {

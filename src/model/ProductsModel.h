@@ -28,6 +28,8 @@ public:
 
     // The window.
     void clearPage(int tabIndex); // BtnProdClearClick with the page of this index on display
+    // The products total typed over by hand; the next page event writes it again.
+    void typeTotal(std::string_view text) { c_.EProdTotalmem.assign(text); }
 
     // Macintosh services.
     void checkMac(bool checked);
@@ -92,6 +94,7 @@ public:
         bool WarningLabelShown = false;
         // The window.
         std::string EProdTotalmem = "0";
+        bool operator==(const Controls&) const = default;
     };
     const Controls& controls() const { return c_; }
 
@@ -101,6 +104,7 @@ public:
     const GroupwareParts& groupwareParts() const { return groupware_; }
     // The computed receive buffers and the extra ones, as the router's last recalculation used them.
     std::int32_t receiveBuffers() const { return router_.TotalRcvBufs; }
+    bool operator==(const ProductsModel&) const = default;
 
 private:
     // Control changes made by a handler: each runs the changed control's own handler.

@@ -37,6 +37,11 @@ public:
     }
     void setEnabled(bool enabled) { enabled_ = enabled; }
 
+    // The same field holding the same text, enabled alike.
+    bool operator==(const SpinField& other) const {
+        return range_ == other.range_ && text_ == other.text_ && enabled_ == other.enabled_;
+    }
+
 private:
     const FieldSpec* range_;
     std::string text_;

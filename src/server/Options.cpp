@@ -473,14 +473,11 @@ public:
             fail(*dialog, "cannot be given with " + g_.name(*raw) + ": both set the " + std::string(what));
     }
 
-    void nameSpace(Opt files, Opt sub, const Edition& edition, NameSpaceInput& ns) const {
-        if (g_.has(sub)) {
-            offeredOnlyIf(sub, edition.showsOptions, edition);
-            if (!g_.has(files)) fail(sub, "needs " + g_.name(files));
-        }
-        ns.loaded = g_.has(files);
-        ns.files = g_.number(files, 0);
-        ns.suballocation = g_.has(sub);
+    // A name space's "Sub." box needs its "Files:" box, and only editions that show it have one.
+    void nameSpace(Opt files, Opt sub, const Edition& edition) const {
+        if (!g_.has(sub)) return;
+        offeredOnlyIf(sub, edition.showsOptions, edition);
+        if (!g_.has(files)) fail(sub, "needs " + g_.name(files));
     }
 
     bool anyOf(std::initializer_list<Opt> ids) const {
@@ -574,14 +571,13 @@ public:
         }
     }
 
-    // The loaded modules dialog: the calculator's CD support box is set first (it checks OPTIVOL),
-    // then the rows are ticked and the other modules typed.
-    void modules(bool cdSupport, ModulesModel& m) const {
-        if (cdSupport) m.checkRow(kOptivolIndex, true);
+    // The loaded modules dialog: the rows are ticked, then the other modules typed. OPTIVOL has
+    // followed the calculator's CD support box already.
+    void modules(ServerDocument& server) const {
         for (std::size_t row = 0; row < kModuleNames.size(); ++row)
             if (g_.has(Opt::Modules) && listHas(g_.value(Opt::Modules), kModuleNames[row]))
-                m.checkRow(row, true);
-        if (g_.has(Opt::ModulesOtherKb)) m.typeOtherModules(g_.value(Opt::ModulesOtherKb));
+                server.checkModule(row, true);
+        if (g_.has(Opt::ModulesOtherKb)) server.typeOtherModules(g_.value(Opt::ModulesOtherKb));
     }
 
     static bool listHas(std::string_view list, std::string_view name) {
@@ -605,60 +601,98 @@ int blockIndexOf(std::int32_t kb) {
 
 } // namespace
 
-ServerRequest buildServer(const Given& given) {
+ServerDocument buildServer(const Given& given) {
     const Builder b(given);
     if (!given.has(Opt::Edition)) throw UsageError(given.name(Opt::Edition) + " is required", Opt::Edition);
     const Edition& edition = *findEdition(given.number(Opt::Edition, 0));
-    ServerRequest request;
-    CalcInputs& in = request.calc;
-    in.osFlag = edition.osFlag;
-    in.baseCoreOS = edition.baseCoreOS;
     b.offeredOnlyIf(Opt::Compression, edition.showsOptions, edition);
     b.offeredOnlyIf(Opt::Suballocation, edition.showsOptions, edition);
-    in.rawDiskMB = given.number(Opt::RawMb, 0);
-    in.blockIndex = blockIndexOf(given.number(Opt::BlockKb, 4));
-    if (in.blockIndex < 0)
+    const int blockIndex = blockIndexOf(given.number(Opt::BlockKb, 4));
+    if (blockIndex < 0)
         b.fail(Opt::BlockKb, "must be 4, 8, 16, 32 or 64, not " + excerpt(given.value(Opt::BlockKb)));
-    in.duplexMirror = given.has(Opt::Mirror);
-    in.compression = given.has(Opt::Compression);
-    in.suballocation = given.has(Opt::Suballocation);
-    in.clients = given.number(Opt::Clients, 1);
-    in.totalFiles = given.number(Opt::TotalFiles, 100);
-    in.fileCachePerClient = given.number(Opt::FileCacheKb, 400);
-    in.avgFileSize = given.number(Opt::AvgFileKb, 12);
-    b.nameSpace(Opt::Os2Files, Opt::Os2Sub, edition, in.os2);
-    b.nameSpace(Opt::MacFiles, Opt::MacSub, edition, in.mac);
-    b.nameSpace(Opt::NfsFiles, Opt::NfsSub, edition, in.nfs);
-    in.cdSupport = given.has(Opt::CdFiles) || given.has(Opt::CdMb);
-    if (in.cdSupport && !edition.showsCD)
+    b.nameSpace(Opt::Os2Files, Opt::Os2Sub, edition);
+    b.nameSpace(Opt::MacFiles, Opt::MacSub, edition);
+    b.nameSpace(Opt::NfsFiles, Opt::NfsSub, edition);
+    const bool cdSupport = given.has(Opt::CdFiles) || given.has(Opt::CdMb);
+    if (cdSupport && !edition.showsCD)
         b.fail(given.has(Opt::CdFiles) ? Opt::CdFiles : Opt::CdMb,
                "is not offered for edition " + std::to_string(edition.osFlag) + ": it has no CD support");
-    in.cdTotalFiles = given.number(Opt::CdFiles, 0);
-    in.cdCapacityMB = given.number(Opt::CdMb, 0);
+    if (given.source() != Source::File) {
+        b.exclusive(SubTotal::Modules, "modules sub-total");
+        b.exclusive(SubTotal::Products, "products sub-total");
+        b.exclusive(SubTotal::Directory, "directory services sub-total");
+        b.exclusive(SubTotal::Mirrored, "mirrored-server sub-total");
+    }
 
-    b.exclusive(SubTotal::Modules, "modules sub-total");
-    b.exclusive(SubTotal::Products, "products sub-total");
-    b.exclusive(SubTotal::Directory, "directory services sub-total");
-    b.exclusive(SubTotal::Mirrored, "mirrored-server sub-total");
-    in.modulesText = given.has(Opt::ModulesKb) ? given.value(Opt::ModulesKb) : "0";
-    in.productsText = given.has(Opt::ProductsKb) ? given.value(Opt::ProductsKb) : "0";
-    in.directoryText = given.has(Opt::TdsKb) ? given.value(Opt::TdsKb) : std::string(edition.directoryText);
-    in.mirroredText = given.has(Opt::MrxKb) ? given.value(Opt::MrxKb) : std::string(edition.mirroredText);
+    ServerDocument server;
+    server.selectEdition(edition.osFlag, edition.baseCoreOS);
+    server.showCalculator();
+    const auto type = [&](Opt id, Field field) {
+        if (given.has(id)) server.typeField(field, given.value(id));
+    };
+    server.checkCdSupport(cdSupport);
+    type(Opt::RawMb, Field::RawCapacity);
+    server.selectBlockSize(blockIndex);
+    server.checkMirror(given.has(Opt::Mirror));
+    server.checkCompression(given.has(Opt::Compression));
+    server.checkSuballocation(given.has(Opt::Suballocation));
+    type(Opt::Clients, Field::Clients);
+    type(Opt::TotalFiles, Field::TotalFiles);
+    const auto nameSpace = [&](NameSpace ns, Opt files, Opt sub, Field field) {
+        if (!given.has(files)) return;
+        server.checkNameSpace(ns, true);
+        type(files, field);
+        server.checkNameSpaceSub(ns, given.has(sub));
+    };
+    nameSpace(NameSpace::Os2, Opt::Os2Files, Opt::Os2Sub, Field::Os2Files);
+    nameSpace(NameSpace::Mac, Opt::MacFiles, Opt::MacSub, Field::MacFiles);
+    nameSpace(NameSpace::Nfs, Opt::NfsFiles, Opt::NfsSub, Field::NfsFiles);
+    type(Opt::CdFiles, Field::CdFiles);
+    type(Opt::CdMb, Field::CdCapacity);
+    if (given.has(Opt::FileCacheKb)) {
+        server.typeFileCache(given.value(Opt::FileCacheKb));
+        server.closeFileCache();
+    }
+    if (given.has(Opt::AvgFileKb)) {
+        server.typeAverageFileSize(given.value(Opt::AvgFileKb));
+        server.closeAverageFileSize();
+    }
 
-    // The dialogs are worked in place: a model is large enough that moving it shows in a batch.
-    if (b.firstOf(SubTotal::Modules, false)) b.modules(in.cdSupport, request.modules.emplace());
-    if (b.firstOf(SubTotal::Products, false)) b.products(edition, request.products.emplace());
-    if (b.firstOf(SubTotal::Directory, false)) {
+    // Each dialog that was used is worked, then closed, which hands its total over.
+    if (b.firstOf(SubTotal::Modules, false)) {
+        b.modules(server);
+        server.closeModules();
+    }
+    if (b.firstOf(SubTotal::Products, false)) {
+        b.products(edition, server.products());
+        server.closeProducts();
+    }
+    const bool directory = b.firstOf(SubTotal::Directory, false).has_value();
+    if (directory) {
         b.offeredOnlyIf(Opt::TdsUsers, edition.showsDirectory, edition);
         b.offeredOnlyIf(Opt::TdsOther, edition.showsDirectory, edition);
-        request.directory =
-            DirectoryDialogInputs{given.number(Opt::TdsUsers, 0), given.number(Opt::TdsOther, 0)};
+    }
+    b.offeredOnlyIf(Opt::MrxMb, edition.showsMirrored, edition);
+    if (directory) {
+        server.typeUserObjects(given.has(Opt::TdsUsers) ? given.value(Opt::TdsUsers) : "0");
+        server.typeOtherObjects(given.has(Opt::TdsOther) ? given.value(Opt::TdsOther) : "0");
+        server.okDirectory();
+        server.closeDirectory();
     }
     if (given.has(Opt::MrxMb)) {
-        b.offeredOnlyIf(Opt::MrxMb, edition.showsMirrored, edition);
-        request.mirroredMB = given.number(Opt::MrxMb, kAssignedMemoryField.minimum);
+        server.showMirrored();
+        server.typeAssignedMemory(given.value(Opt::MrxMb));
+        server.okMirrored();
+        server.closeMirrored();
     }
-    return request;
+    // The sub-total texts typed into the calculator.
+    const std::pair<Opt, Total> texts[] = {{Opt::ModulesKb, Total::Modules},
+                                           {Opt::ProductsKb, Total::Products},
+                                           {Opt::TdsKb, Total::Directory},
+                                           {Opt::MrxKb, Total::Mirrored}};
+    for (const auto& [id, total] : texts)
+        if (given.has(id)) server.typeTotal(total, given.value(id));
+    return server;
 }
 
 } // namespace mq::server

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "model/Configuration.h"
-#include "model/ModulesModel.h"
-#include "model/ProductsModel.h"
+#include "server/ServerDocument.h"
 
 #include <array>
 #include <bit>
@@ -211,24 +210,13 @@ private:
 void collectArguments(const std::vector<std::string_view>& args, Given& given,
                       std::array<std::string, 2>* compareFiles = nullptr);
 
-struct DirectoryDialogInputs {
-    std::int32_t userObjects = 0;
-    std::int32_t otherObjects = 0;
-};
-
-// One server: the calculator's inputs with the sub-total texts typed into it, and the dialogs that
-// were used instead, as the user left them (their totals replace those texts when the estimate runs).
-struct ServerRequest {
-    CalcInputs calc;
-    std::optional<ModulesModel> modules;
-    std::optional<ProductsModel> products;
-    std::optional<DirectoryDialogInputs> directory;
-    std::optional<std::int32_t> mirroredMB;
-};
-
-// Builds the server from the given options, applying the edition rules of the windows, and works
-// the dialogs that were used the way a user does (see buildServer). Throws UsageError naming the
+// Builds the server from the given options the way a user enters it: the edition, a show of the
+// calculator, its fields (CD support first, which checks OPTIVOL), then each sizing dialog that was
+// used, worked and closed so that it hands its total over, then the sub-total texts typed into the
+// calculator. A sizing file may give a sub-total's text beside its dialog's options: the dialog as
+// the user left it, and the text the calculator's field holds (typed over, or handed over before
+// the dialog changed again); elsewhere the two exclude each other. Throws UsageError naming the
 // option at fault.
-ServerRequest buildServer(const Given& given);
+ServerDocument buildServer(const Given& given);
 
 } // namespace mq::server

@@ -73,7 +73,7 @@ void modulesOptions(const ModulesModel& m, Given& g) {
     const ModulesModel::Controls& c = m.controls();
     const std::string list = joined(Opt::Modules, c.rows, kOptivolIndex); // OPTIVOL follows CD support
     if (!list.empty()) g.set(Opt::Modules, list);
-    setNumber(g, Opt::ModulesOtherKb, c.EotherZLM.value());
+    setNumber(g, Opt::ModulesOtherKb, c.EotherZLM.boundedValue());
 }
 
 void productsOptions(const ProductsModel& p, std::int32_t osFlag, Given& g) {
@@ -112,9 +112,9 @@ void productsOptions(const ProductsModel& p, std::int32_t osFlag, Given& g) {
         if (c.RBtnAccessMode >= 0 && c.RBtnAccessMode < 2) // client/server, direct mapped
             g.set(Opt::GroupwareAccess,
                   canonicalName(Opt::GroupwareAccess, static_cast<std::size_t>(c.RBtnAccessMode)));
-        setNumber(g, Opt::GroupwareUsers, c.EUser.value());
-        setNumber(g, Opt::GroupwareFileThreads, c.EFileThreads.value());
-        setNumber(g, Opt::GroupwareTcpThreads, c.ETcpThreads.value());
+        setNumber(g, Opt::GroupwareUsers, c.EUser.boundedValue());
+        setNumber(g, Opt::GroupwareFileThreads, c.EFileThreads.boundedValue());
+        setNumber(g, Opt::GroupwareTcpThreads, c.ETcpThreads.boundedValue());
     }
 }
 
@@ -134,19 +134,20 @@ template <class Fill> bool tryOptions(Given& g, SubTotal subTotal, Fill fill) {
     }
 }
 
-// The figures a set of inputs gives, or nothing when a sub-total text is not a whole number.
+// The figures a server gives when calculated, or nothing when a sub-total text is not a whole number.
 struct Outcome {
     Figures figures;
     CalcResult result;
 };
-std::optional<Outcome> outcome(const CalcInputs& in) {
-    Outcome out{};
+std::optional<Outcome> outcome(const ServerDocument& server) {
+    ServerDocument calculated = server;
     try {
-        out.result = calculate(in, out.figures);
+        calculated.calculate();
     } catch (const ConversionError&) {
         return std::nullopt;
     }
-    return out;
+    const ServerDocument::Calculator& c = calculated.calculator();
+    return Outcome{calculated.figures(), {c.totalFiles.value(), {c.resultKb, c.resultMb}}};
 }
 
 bool sameOutcome(const std::optional<Outcome>& a, const std::optional<Outcome>& b) {
@@ -176,101 +177,87 @@ std::string fileValue(Opt id, const std::string& value) {
 
 } // namespace
 
-void resolveSubTotals(const ServerRequest& request, CalcInputs& in) {
-    if (request.modules) in.modulesText = request.modules->controls().ETotalmem;
-    if (request.products) in.productsText = request.products->controls().EProdTotalmem;
-    if (request.directory)
-        in.directoryText = tdsTotalText(request.directory->userObjects, request.directory->otherObjects);
-    if (request.mirroredMB) in.mirroredText = mrxTexts(*request.mirroredMB).totalKb;
-}
-
-Given serverOptions(const ServerState& state) {
-    const CalcInputs& in = state.calc;
+Given serverOptions(const ServerDocument& server) {
+    const CalcInputs in = server.inputs();
     const Edition* found = findEdition(in.osFlag);
     if (!found) throw UsageError("edition " + std::to_string(in.osFlag) + " is not one of the six editions");
     const Edition& edition = *found;
     Given g(Source::File);
     calculatorOptions(in, edition, g);
 
-    // Each sub-total: its dialog's inputs when the field holds the dialog's total, nothing when it
-    // holds the edition's default, else the field's text.
-    const auto raw = [&](Opt id, const std::string& text, std::string_view byDefault) {
-        if (text != byDefault) g.set(id, text);
-    };
-    if (state.modules && in.modulesText == state.modules->controls().ETotalmem &&
-        tryOptions(g, SubTotal::Modules, [&] { modulesOptions(*state.modules, g); })) {
-    } else {
-        raw(Opt::ModulesKb, in.modulesText, subtotals::ModulesAtCreation);
-    }
-    if (state.products && in.productsText == state.products->controls().EProdTotalmem &&
-        tryOptions(g, SubTotal::Products, [&] { productsOptions(*state.products, in.osFlag, g); })) {
-    } else {
-        raw(Opt::ProductsKb, in.productsText, subtotals::ProductsAtCreation);
-    }
-    if (in.directoryText == edition.directoryText) {
-    } else if (edition.showsDirectory &&
-               in.directoryText == tdsTotalText(state.directory.userObjects, state.directory.otherObjects) &&
-               tryOptions(g, SubTotal::Directory, [&] {
-                   setNumber(g, Opt::TdsUsers, state.directory.userObjects);
-                   setNumber(g, Opt::TdsOther, state.directory.otherObjects);
-               })) {
-    } else {
-        g.set(Opt::TdsKb, in.directoryText);
-    }
-    if (in.mirroredText == edition.mirroredText) {
-    } else if (edition.showsMirrored && in.mirroredText == mrxTexts(state.mirroredMB).totalKb &&
-               tryOptions(g, SubTotal::Mirrored, [&] { setNumber(g, Opt::MrxMb, state.mirroredMB); })) {
-    } else {
-        g.set(Opt::MrxKb, in.mirroredText);
-    }
+    // A dialog is saved by its inputs when it differs from the server the calculator's fields give.
+    const ServerDocument plain = buildServer(g);
+    if (server.modules() != plain.modules())
+        tryOptions(g, SubTotal::Modules, [&] { modulesOptions(server.modules(), g); });
+    if (server.products() != plain.products())
+        tryOptions(g, SubTotal::Products, [&] { productsOptions(server.products(), in.osFlag, g); });
+    const ServerDocument::DirectoryDialog& directory = server.directory();
+    if (edition.showsDirectory && (directory.userObjects != plain.directory().userObjects ||
+                                   directory.otherObjects != plain.directory().otherObjects))
+        tryOptions(g, SubTotal::Directory, [&] {
+            setNumber(g, Opt::TdsUsers, directory.userObjects.boundedValue());
+            setNumber(g, Opt::TdsOther, directory.otherObjects.boundedValue());
+        });
+    // Every show of the mirrored-server dialog starts from the edition's default: only the total it
+    // handed over shows of it.
+    const std::string& mirroredText = server.calculator().totals[static_cast<std::size_t>(Total::Mirrored)];
+    if (edition.showsMirrored && mirroredText != edition.mirroredText &&
+        mirroredText == server.mirrored().totalKb)
+        tryOptions(g, SubTotal::Mirrored,
+                   [&] { setNumber(g, Opt::MrxMb, server.mirrored().assignedMb.boundedValue()); });
 
-    // Built again, each dialog must hand over the text the field holds; one that does not (its
-    // inputs went through events the options do not replay) is saved as its text.
-    const auto rebuilt = [&] {
-        const ServerRequest request = buildServer(g);
-        CalcInputs again = request.calc;
-        resolveSubTotals(request, again);
-        return again;
-    };
-    CalcInputs again;
+    // A sub-total field is saved by its text when the options give it another one: typed over, or
+    // handed over before its dialog changed again.
+    ServerDocument rebuilt;
     try {
-        again = rebuilt();
+        rebuilt = buildServer(g);
     } catch (const UsageError&) {
-        // A dialog's inputs that the options refuse together (for example the router's extra buffers
-        // without a later event): the texts stand in for the dialogs.
+        // The dialogs' inputs that the options refuse together (the router's extra buffers without a
+        // later event): their texts stand in for them.
         dropSubTotal(g, SubTotal::Modules);
         dropSubTotal(g, SubTotal::Products);
-        raw(Opt::ModulesKb, in.modulesText, subtotals::ModulesAtCreation);
-        raw(Opt::ProductsKb, in.productsText, subtotals::ProductsAtCreation);
-        again = rebuilt();
+        rebuilt = buildServer(g);
     }
-    const auto keepText = [&](const std::string& saved, const std::string& text, SubTotal subTotal, Opt rawId,
-                              std::string_view byDefault) {
-        if (saved == text) return false;
-        dropSubTotal(g, subTotal);
-        raw(rawId, text, byDefault);
-        return true;
-    };
-    bool changed = keepText(again.modulesText, in.modulesText, SubTotal::Modules, Opt::ModulesKb,
-                            subtotals::ModulesAtCreation);
-    changed |= keepText(again.productsText, in.productsText, SubTotal::Products, Opt::ProductsKb,
-                        subtotals::ProductsAtCreation);
-    changed |= keepText(again.directoryText, in.directoryText, SubTotal::Directory, Opt::TdsKb,
-                        edition.directoryText);
-    changed |=
-        keepText(again.mirroredText, in.mirroredText, SubTotal::Mirrored, Opt::MrxKb, edition.mirroredText);
-    if (changed) again = rebuilt();
-    if (!sameOutcome(outcome(in), outcome(again)))
+    constexpr std::pair<Total, Opt> texts[] = {{Total::Modules, Opt::ModulesKb},
+                                               {Total::Products, Opt::ProductsKb},
+                                               {Total::Directory, Opt::TdsKb},
+                                               {Total::Mirrored, Opt::MrxKb}};
+    bool typed = false;
+    for (const auto& [total, id] : texts) {
+        const std::string& text = server.calculator().totals[static_cast<std::size_t>(total)];
+        if (text == rebuilt.calculator().totals[static_cast<std::size_t>(total)]) continue;
+        g.set(id, text);
+        typed = true;
+    }
+    if (typed) rebuilt = buildServer(g);
+    if (!sameOutcome(outcome(server), outcome(rebuilt)))
         throw UsageError("the calculator holds a server that a file cannot describe exactly");
     return g;
 }
+
+namespace {
+
+// The lowest file version that holds the options: 2 when a sub-total's text stands beside its
+// dialog's keys, else 1.
+int fileVersion(const Given& given) {
+    for (const SubTotal subTotal :
+         {SubTotal::Modules, SubTotal::Products, SubTotal::Directory, SubTotal::Mirrored}) {
+        bool text = false, dialog = false;
+        for (const OptionInfo& o : kOptionTable)
+            if (o.subTotal == subTotal && given.has(o.id)) (o.raw ? text : dialog) = true;
+        if (text && dialog) return 2;
+    }
+    return 1;
+}
+
+} // namespace
 
 std::string serverFileText(const Given& given) {
     std::string text = "; A Memquill server: open it in Memquill, or estimate it with\n"
                        ";   memquill-estimate --config FILE\n"
                        "[memquill]\n"
                        "file-version = " +
-                       std::to_string(kServerFileVersion) + "\n\n[server]\n";
+                       std::to_string(fileVersion(given)) + "\n\n[server]\n";
     for (const OptionInfo& o : kOptionTable) {
         if (!isServerOption(o.id) || !given.has(o.id)) continue;
         ((text += o.name) += " = ") += fileValue(o.id, given.value(o.id));
@@ -279,18 +266,43 @@ std::string serverFileText(const Given& given) {
     return text;
 }
 
-void saveServerFile(const std::filesystem::path& path, const Given& given) {
-    replaceFile(path, serverFileText(given));
+std::string serverText(const ServerDocument& server) {
+    return serverFileText(serverOptions(server));
 }
 
-ServerRequest openServerFile(const std::filesystem::path& path) {
+bool hasUnsavedChanges(const ServerDocument& server) {
+    if (server.file().empty()) return false;
+    try {
+        return serverText(server) != server.savedText();
+    } catch (const UsageError&) {
+        return true;
+    }
+}
+
+void saveServerFile(const std::filesystem::path& path, ServerDocument& server) {
+    std::string text = serverText(server);
+    replaceFile(path, text);
+    server.setSaved(path, std::move(text));
+}
+
+ServerDocument openServerFile(const std::filesystem::path& path) {
     Given given(Source::File);
     readSizingFile(path, given);
+    ServerDocument server;
     try {
-        return buildServer(given);
+        server = buildServer(given);
     } catch (const UsageError& e) {
         throw UsageError(locate(e, given, path.string()), e.option);
     }
+    // What saving it unchanged would write: a file written by hand counts as unchanged until the
+    // server is.
+    std::string text;
+    try {
+        text = serverText(server);
+    } catch (const UsageError&) {
+    }
+    server.setSaved(path, std::move(text));
+    return server;
 }
 
 } // namespace mq::server

@@ -1,50 +1,44 @@
 #pragma once
 
-#include "model/Configuration.h"
-#include "model/ModulesModel.h"
-#include "model/ProductsModel.h"
 #include "server/Options.h"
+#include "server/ServerDocument.h"
 
-#include <cstdint>
 #include <filesystem>
 #include <string>
 
 namespace mq::server {
 
-// The version of the server file this tool writes and the newest it reads. A file states it in
-// "[memquill] file-version"; a file without it (one written by hand) is version 1.
-inline constexpr int kServerFileVersion = 1;
+// The newest version of the server file this tool reads. A file states its version in
+// "[memquill] file-version"; a file without it (one written by hand) is version 1. Version 2 lets a
+// sub-total's text stand beside its dialog's keys. A file is written with the lowest version that
+// holds it, so that an older tool reads every file it can.
+inline constexpr int kServerFileVersion = 2;
 
-// What the windows hold of one server when it is saved.
-struct ServerState {
-    CalcInputs calc; // the calculator's fields as "Calculate" would read them now
-    const ModulesModel* modules = nullptr;
-    const ProductsModel* products = nullptr;
-    DirectoryDialogInputs directory; // the directory services dialog's two fields
-    std::int32_t mirroredMB = 0;     // the mirrored-server dialog's field
-};
-
-// The options that describe the state. Each sub-total is saved the way its field got its text: the
-// dialog's inputs when the field holds the total of the dialog as it stands, nothing when it holds
-// the edition's default, and the text itself otherwise. The options are then built into a server
-// again and calculated: a sub-total whose dialog would not give the same text is saved as its text,
-// so that the file gives the same figures as the windows. Throws UsageError when the calculator
-// holds something no file can give (a value outside its field's range).
-Given serverOptions(const ServerState& state);
+// The options that describe the server. The calculator's fields are saved as they are; a sizing
+// dialog is saved by its inputs when it differs from a server without them, and a sub-total by its
+// text when its field holds another text than the options give it. The options are then built
+// into a server again and calculated; a server that would calculate to other figures throws
+// UsageError (as does a value outside its field's range).
+Given serverOptions(const ServerDocument& server);
 
 // The text of a server file: a heading comment, the file version and the options in table order.
 // Throws UsageError for a text value that a file cannot hold (a line break, over 1023 bytes).
 std::string serverFileText(const Given& given);
 
-// Writes the file atomically (a failed save leaves the previous file whole); throws FileWriteError.
-void saveServerFile(const std::filesystem::path& path, const Given& given);
+// The text the server would be saved as. Throws UsageError like serverOptions.
+std::string serverText(const ServerDocument& server);
 
-// Reads a server file and builds the server as the estimator does. Throws UsageError with "FILE:LINE: "
-// in front (a file that is not a server file, an unknown key, a value out of range, a newer file
-// version) or FileReadError.
-ServerRequest openServerFile(const std::filesystem::path& path);
+// Whether the server came from a file, or was saved, and has changed since: saving it would write
+// another text.
+bool hasUnsavedChanges(const ServerDocument& server);
 
-// The sub-total texts of the dialogs that were used, as they hand them over when they close.
-void resolveSubTotals(const ServerRequest& request, CalcInputs& in);
+// Saves the server atomically (a failed save leaves the previous file whole) and records the file
+// and its text in the server. Throws UsageError (see serverOptions) or FileWriteError.
+void saveServerFile(const std::filesystem::path& path, ServerDocument& server);
+
+// Reads a server file and builds its server as the estimator does. Throws UsageError with "FILE:LINE: " in
+// front (a file that is not a server file, an unknown key, a value out of range, a newer file version) or
+// FileReadError.
+ServerDocument openServerFile(const std::filesystem::path& path);
 
 } // namespace mq::server

@@ -227,6 +227,8 @@ void writeReplacing(const Names& names, std::string_view content, const Locked& 
         if (!out && (errno != EEXIST || attempt == 100)) {
             const int error = errno;
             temporary.path.clear(); // not ours
+            if (error == EACCES || error == EPERM || error == EROFS)
+                names.failErrno(error, "the folder " + folderOf(file).string() + " cannot be written to");
             names.failErrno(error);
         }
     }
@@ -286,6 +288,11 @@ void updateFile(const fs::path& file,
     Names names{file, file};
     names.target = followLinks(names);
     const Locked locked = lockFile(names);
+    // The folder may allow the file to be replaced; the file's own mode says whether it may change.
+    if (locked.exists &&
+        ((locked.st.st_mode & 0222) == 0 ||
+         (::faccessat(AT_FDCWD, names.target.c_str(), W_OK, AT_EACCESS) != 0 && errno == EACCES)))
+        names.fail("the file is read-only");
     std::optional<std::string> current;
     if (locked.exists) current = readAll(locked.lock.get(), names);
     const std::string content = change(current);

@@ -31,6 +31,10 @@ public:
 //   file; a write that fails puts the previous content back. Such a write is not atomic against the
 //   machine stopping part way.
 //
+// A file that is read-only (no write permission in its mode, or none for this user) is not
+// replaced: "the file is read-only". A folder that does not let the temporary file be created is
+// named in the reason.
+//
 // A failure throws FileWriteError naming the file (as given, and its target when it is a link) and
 // the reason, and leaves the previous file byte for byte. The one exception is a folder that cannot
 // be synced after the rename: the new file is then in place, but the error says that it may not

@@ -109,6 +109,10 @@ void SpinEdit::focusOutEvent(QFocusEvent* event) {
     // hidden or another window becomes active, the field keeps the value as typed, and the window
     // does not change behind the user's back after it handed its total over.
     if (!leavesField(event->reason())) return;
+    leave();
+}
+
+void SpinEdit::leave() {
     runAction(this, exit_);
     const std::int32_t current = value();
     if (clampToRange(current, minimum_, maximum_) != current) setValue(current);

@@ -50,6 +50,10 @@ public:
     void onExit(std::function<void()> action);
 
     void stepBy(int steps);
+    // Leaves the field as the focus moving to another control does: the exit action with the value
+    // as typed, then a value outside the range put at the nearest bound. For a command that reads
+    // the field while the focus stays in it.
+    void leave();
 
     // Whether the focus going away for this reason leaves the field: the focus moving to another
     // control of the same window does; the window being hidden or deactivated, or a menu, does not.

@@ -25,6 +25,15 @@ QString& storedBoxTitle() {
     static QString title;
     return title;
 }
+
+// The window a box is centred on: the one that raised it while it is on screen, else the active
+// window; with neither, the box is centred on the screen. A hidden window keeps the place it had
+// before it was first shown, at the top left of the screen.
+QWidget* anchor(QWidget* parent) {
+    if (parent && parent->window()->isVisible()) return parent;
+    QWidget* active = QApplication::activeWindow();
+    return active && active->isVisible() ? active : nullptr;
+}
 } // namespace
 
 void setBoxResponder(BoxResponder responder) {
@@ -44,12 +53,19 @@ QString boxTitle() {
 }
 
 std::unique_ptr<QMessageBox> makeBox(QWidget* parent, BoxKind kind, const QString& text) {
-    const QMessageBox::Icon icon = kind == BoxKind::Error         ? QMessageBox::Critical
-                                   : kind == BoxKind::Information ? QMessageBox::Information
-                                                                  : QMessageBox::Question;
+    const QMessageBox::Icon icon = kind == BoxKind::Error            ? QMessageBox::Critical
+                                   : kind == BoxKind::Information    ? QMessageBox::Information
+                                   : kind == BoxKind::UnsavedChanges ? QMessageBox::Warning
+                                                                     : QMessageBox::Question;
     const QMessageBox::StandardButtons buttons =
-        kind == BoxKind::Confirmation ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok;
-    auto box = std::make_unique<QMessageBox>(icon, boxTitle(), text, buttons, parent);
+        kind == BoxKind::Confirmation     ? QMessageBox::Yes | QMessageBox::No
+        : kind == BoxKind::UnsavedChanges ? QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel
+                                          : QMessageBox::Ok;
+    auto box = std::make_unique<QMessageBox>(icon, boxTitle(), text, buttons, anchor(parent));
+    if (kind == BoxKind::UnsavedChanges) {
+        box->setDefaultButton(QMessageBox::Save);
+        box->setEscapeButton(QMessageBox::Cancel);
+    }
     box->setAccessibleName(boxTitle());
     box->setAccessibleDescription(text);
     return box;
@@ -60,6 +76,18 @@ Answer showBox(QWidget* parent, BoxKind kind, const QString& text) {
     const int answer = makeBox(parent, kind, text)->exec();
     if (kind != BoxKind::Confirmation) return Answer::Ok;
     return answer == QMessageBox::Yes ? Answer::Yes : Answer::No;
+}
+
+Answer askToSave(QWidget* parent, const QString& text) {
+    if (boxResponder()) return boxResponder()({BoxKind::UnsavedChanges, text});
+    switch (makeBox(parent, BoxKind::UnsavedChanges, text)->exec()) {
+    case QMessageBox::Save:
+        return Answer::Save;
+    case QMessageBox::Discard:
+        return Answer::Discard;
+    default:
+        return Answer::Cancel;
+    }
 }
 
 bool inputBox(QWidget* parent, const QString& caption, const QString& prompt, QString& text) {

@@ -10,8 +10,8 @@ class QWidget;
 
 namespace mq::ui {
 
-enum class BoxKind { Error, Information, Confirmation };
-enum class Answer { Ok, Cancel, Yes, No };
+enum class BoxKind { Error, Information, Confirmation, UnsavedChanges };
+enum class Answer { Ok, Cancel, Yes, No, Save, Discard };
 
 struct BoxRequest {
     BoxKind kind;
@@ -28,6 +28,8 @@ void setBoxResponder(BoxResponder responder);
 void setBoxTitle(const QString& title);
 QString boxTitle();
 Answer showBox(QWidget* parent, BoxKind kind, const QString& text);
+// The question before changes are lost: Save, Discard or Cancel (the answer to a closed box).
+Answer askToSave(QWidget* parent, const QString& text);
 // The real box that showBox shows, not yet shown. Screen readers say its title as its name and its
 // text as its description when it opens.
 std::unique_ptr<QMessageBox> makeBox(QWidget* parent, BoxKind kind, const QString& text);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "server/RecentFiles.h"
+#include "server/ServerDocument.h"
 #include "settings/Settings.h"
 
 #include <QString>
@@ -26,6 +27,8 @@ struct AppState {
     // The server files opened or saved last; start-up gives it its place in the user's
     // configuration folder (a test's list stays in memory).
     mq::server::RecentFiles RecentServers;
+    // The server on display: the calculator and its dialogs are views of it.
+    mq::server::ServerDocument Server;
 };
 
 } // namespace mq::ui

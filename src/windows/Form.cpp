@@ -15,9 +15,11 @@ namespace mq::ui {
 Form::Form(WindowRegistry& forms_, AppState& state_, QWidget* parent)
     : QDialog(parent), forms(forms_), state(state_) {
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    forms.views.push_back(this);
 }
 
 Form::~Form() {
+    std::erase(forms.views, this);
     // The window's own part is gone; the dialog still hides it, and its fields lose the focus.
     markTornDown(this);
 }
@@ -32,6 +34,17 @@ void Form::showModeless() {
     show();
     raise();
     activateWindow();
+}
+
+void Form::refresh() {
+    for (Form* view : std::vector<Form*>(forms.views)) {
+        view->showingDocument_ = true;
+        const struct Reset {
+            bool& flag;
+            ~Reset() { flag = false; }
+        } reset{view->showingDocument_};
+        view->showDocument();
+    }
 }
 
 void Form::setClientSize(int width, int height) {
@@ -69,6 +82,12 @@ void Form::showEvent(QShowEvent* event) {
 }
 
 void Form::closeEvent(QCloseEvent* event) {
+    bool canClose = true;
+    runGuarded(this, [&] { canClose = FormCloseQuery(); });
+    if (!canClose) {
+        event->ignore();
+        return;
+    }
     runGuarded(this, [this] { FormClose(); });
     event->accept();
     done(QDialog::Accepted);

@@ -26,9 +26,25 @@ public:
     // Shows the window and returns at once.
     void showModeless();
 
+    // Every window shows the server document as it is now.
+    void refresh();
+
 protected:
     virtual void FormShow() {}
+    // Runs before every close: false keeps the window open.
+    virtual bool FormCloseQuery() { return true; }
     virtual void FormClose() {}
+
+    // Runs a user action (forwarded to the server document), then every window shows the document,
+    // also when the action stops with an error. The widget changes made while showing run no
+    // handler: the document has run its rules already.
+    template <class Action> void act(Action&& action) {
+        if (showingDocument_) return;
+        const ShowAfter after{*this};
+        action();
+    }
+    // Shows what the document holds in the window's controls.
+    virtual void showDocument() {}
 
     // The window's client area as designed, fixed.
     void setClientSize(int width, int height);
@@ -50,7 +66,12 @@ protected:
     AppState& state;
 
 private:
+    struct ShowAfter {
+        Form& form;
+        ~ShowAfter() { form.refresh(); }
+    };
     QPointer<QAbstractButton> enterButton_;
+    bool showingDocument_ = false;
 };
 
 } // namespace mq::ui

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 class TFormKV;
 class TFormFileCache;
 class TFormZLM;
@@ -13,6 +15,8 @@ class TFormProd;
 class TFormHLPpq;
 
 namespace mq::ui {
+
+class Form;
 
 // The windows of the subsystems, one object each, created once by start-up in this order; a window
 // reaches another through the registry it was given. Null until that window exists. The
@@ -29,6 +33,8 @@ struct WindowRegistry {
     TFormAvgFile* FormAvgFile = nullptr;
     TFormProd* FormProd = nullptr;
     TFormHLPpq* FormHLPpq = nullptr;
+    // Every window that exists, as a view of the server document.
+    std::vector<mq::ui::Form*> views;
 };
 
 } // namespace mq::ui

@@ -97,8 +97,7 @@ TEST_P(EveryWindow, NamesEachControlAndExposesEachFieldsValue) {
     }
     useSettings(text);
     startUp();
-    forms.FormKV->setOsFlag(3);
-    forms.FormKV->setBaseCoreOS(4096);
+    state.Server.selectEdition(3, 4096);
     const std::vector<mq::ui::Form*> windows{
         forms.MainForm,    forms.AboutBox, forms.FormKV,   forms.FormFileCache, forms.FormZLM,
         forms.FormHelpNS,  forms.FormMRX,  forms.FormTDS,  forms.FormStats,     forms.FormHLPmac,

@@ -1,6 +1,7 @@
 // In every shipped language, every text of every window fits its control and keeps clear of its
 // neighbours: nothing cut off, nothing running into the next text or field.
 #include "app/AppTest.h"
+#include "model/Edition.h"
 
 #include "app/About.h"
 #include "app/MQUIL.h"
@@ -217,7 +218,7 @@ TEST_P(Layout, EveryTextFitsItsControlAndKeepsClearOfItsNeighbours) {
     forms.FormProd->hide();
     // The calculator shows other controls for each edition, and the CD group with CD support.
     for (int edition = 1; edition <= 6; ++edition) {
-        forms.FormKV->setOsFlag(edition);
+        state.Server.selectEdition(edition, mq::findEdition(edition)->baseCoreOS);
         forms.FormKV->showModeless();
         if (widget<QCheckBox>(forms.FormKV, "CBoxCDSupport")->isVisibleTo(forms.FormKV))
             widget<QCheckBox>(forms.FormKV, "CBoxCDSupport")->setChecked(true);
@@ -226,7 +227,7 @@ TEST_P(Layout, EveryTextFitsItsControlAndKeepsClearOfItsNeighbours) {
         forms.FormKV->close();
     }
     // The report of a calculated server, in both levels of detail.
-    forms.FormKV->setOsFlag(6);
+    state.Server.selectEdition(6, mq::findEdition(6)->baseCoreOS);
     forms.FormKV->showModeless();
     forms.FormKV->BtnCalcClick();
     forms.FormKV->close();

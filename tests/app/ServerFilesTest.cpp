@@ -1,199 +1,15 @@
-#include "app/AppTest.h"
+#include "app/ServerFiles.h"
 
-#include "app/MQUIL.h"
 #include "settings/SafeFile.h"
-#include "support/UserActions.h"
-#include "widgets/FileDialog.h"
-#include "widgets/OpenDialog.h"
-#include "windows/calculator/KVCalc.h"
-#include "windows/calculator/KVcache.h"
-#include "windows/calculator/KVfile.h"
-#include "windows/calculator/KVmrx.h"
-#include "windows/calculator/KVtds.h"
-#include "windows/calculator/KVzlm.h"
-#include "windows/products/KVprod.h"
-
-#include <gmock/gmock.h>
 
 #include <QAction>
-#include <QCheckBox>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QLineEdit>
 #include <QMenu>
-#include <QProcess>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QTabWidget>
-#include <QTest>
-#include <QTimer>
 
 #include <cstring>
 #include <stdexcept>
 
-#ifndef MEMQUILL_ESTIMATOR
-#error "MEMQUILL_ESTIMATOR names the estimator program"
-#endif
-
+namespace mq::test {
 namespace {
-
-using mq::test::clickOn;
-using mq::test::inModalDialog;
-using mq::test::leaveField;
-using mq::test::readFile;
-using mq::test::typeInto;
-using mq::test::widget;
-using mq::ui::BoxKind;
-using testing::HasSubstr;
-
-void typeAndLeave(QWidget* window, const char* field, const char* text) {
-    auto* edit = widget<QLineEdit>(window, field);
-    typeInto(edit, text);
-    leaveField(edit);
-}
-
-void check(QWidget* window, const char* box) {
-    clickOn(widget<QCheckBox>(window, box));
-}
-
-// The figures and result texts that Calculate gives now.
-struct Calculated {
-    mq::Figures figures;
-    QString kb, mb;
-};
-
-class ServerFiles : public mq::test::AppTest {
-protected:
-    void SetUp() override {
-        startUp();
-        kv = forms.FormKV;
-        mq::ui::setSaveResponder([this](const mq::ui::SaveRequest& request, QString& chosen) {
-            saveRequests.push_back(request);
-            if (saveAnswer.isEmpty()) return false;
-            chosen = saveAnswer;
-            return true;
-        });
-        mq::ui::setOpenResponder([this](const mq::ui::OpenRequest& request, QString& chosen) {
-            openRequests.push_back(request);
-            chosen = openAnswer;
-            return !openAnswer.isEmpty();
-        });
-    }
-    void TearDown() override {
-        mq::ui::setSaveResponder(nullptr);
-        mq::ui::setOpenResponder(nullptr);
-    }
-
-    void showCalculator(int osFlag, int baseCoreOS) {
-        kv->setOsFlag(osFlag);
-        kv->setBaseCoreOS(baseCoreOS);
-        kv->showModeless();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(kv));
-    }
-
-    Calculated calculate() {
-        clickOn(widget<QPushButton>(kv, "BtnCalc"));
-        return {kv->figures(), widget<QLineEdit>(kv, "ETotalMemKB")->text(),
-                widget<QLineEdit>(kv, "ETotalMemMB")->text()};
-    }
-
-    // Everything a user can fill in for a mirrored multi-protocol server: the calculator, the
-    // four sizing dialogs, the loaded modules and all four product pages.
-    void fillEverything() {
-        showCalculator(4, 10240);
-        typeAndLeave(kv, "ERawDisk", "4096");
-        clickOn(widget<mq::ui::RadioGroup>(kv, "RGBlocksize")->item(2));
-        check(kv, "CBoxDuplexMirror");
-        check(kv, "CBoxCompression");
-        check(kv, "CBoxCDSupport");
-        typeAndLeave(kv, "ECDTotalFiles", "5000");
-        typeAndLeave(kv, "ECDdiskCapacity", "650");
-        typeAndLeave(kv, "EClients", "120");
-        typeAndLeave(kv, "ETotalFiles", "30000");
-        check(kv, "CBoxNSMac");
-        typeAndLeave(kv, "EMacFiles", "2000");
-        check(kv, "CBoxSaMAC");
-        inModalDialog(widget<QPushButton>(kv, "BtnFilecache"), forms.FormFileCache, [&] {
-            typeInto(widget<QLineEdit>(forms.FormFileCache, "EFilecache"), "300");
-            clickOn(widget<QPushButton>(forms.FormFileCache, "BtnFCExit"));
-        });
-        inModalDialog(widget<QPushButton>(kv, "BtnFilesize"), forms.FormAvgFile, [&] {
-            typeInto(widget<QLineEdit>(forms.FormAvgFile, "EAvgFilesize"), "20");
-            clickOn(widget<QPushButton>(forms.FormAvgFile, "SpeedButton1"));
-        });
-        inModalDialog(widget<QPushButton>(kv, "BtnZLMs"), forms.FormZLM, [&] {
-            check(forms.FormZLM, "CBkitman");
-            check(forms.FormZLM, "CBfardesk");
-            typeInto(widget<QLineEdit>(forms.FormZLM, "EotherZLM"), "250");
-            clickOn(widget<QPushButton>(forms.FormZLM, "BtnZLMExit"));
-        });
-        inModalDialog(widget<QPushButton>(kv, "BtnProducts"), forms.FormProd, [&] { fillProducts(); });
-        inModalDialog(widget<QPushButton>(kv, "BtnTDS"), forms.FormTDS, [&] {
-            typeAndLeave(forms.FormTDS, "EuserObj", "500");
-            typeInto(widget<QLineEdit>(forms.FormTDS, "EotherObj"), "300");
-            clickOn(widget<QPushButton>(forms.FormTDS, "BtnTDSok"));
-        });
-        inModalDialog(widget<QPushButton>(kv, "BtnMRX"), forms.FormMRX, [&] {
-            typeInto(widget<QLineEdit>(forms.FormMRX, "EmrxIOmem"), "8");
-            clickOn(widget<QPushButton>(forms.FormMRX, "BtnMRXok"));
-        });
-    }
-
-    void fillProducts() {
-        QWidget* prod = forms.FormProd;
-        auto* pages = widget<QTabWidget>(prod, "TabBook");
-        pages->setCurrentIndex(0);
-        check(prod, "CBoxKVMacEnable");
-        typeAndLeave(prod, "EMacAfpSess", "40");
-        typeAndLeave(prod, "EMacAdsp", "3");
-        pages->setCurrentIndex(1);
-        check(prod, "CBoxQRXenabled");
-        typeInto(widget<QLineEdit>(prod, "EPktRcvBuffers"), "100");
-        clickOn(widget<mq::ui::RadioGroup>(prod, "RGbuffersize")->item(1));
-        check(prod, "CBtcpip");
-        check(prod, "CBppp");
-        typeAndLeave(prod, "ELinkPPP", "2");
-        check(prod, "CBsna");
-        pages->setCurrentIndex(2);
-        check(prod, "CBNMS");
-        check(prod, "CBtrafAgent");
-        check(prod, "CBKVC");
-        check(prod, "CBVideo");
-        typeAndLeave(prod, "EVideoClnts", "5");
-        pages->setCurrentIndex(3);
-        clickOn(widget<mq::ui::RadioGroup>(prod, "RBtnPostora")->item(1));
-        clickOn(widget<mq::ui::RadioGroup>(prod, "RBtnAccessMode")->item(1));
-        typeAndLeave(prod, "EUser", "50");
-        typeAndLeave(prod, "EFileThreads", "4");
-        typeAndLeave(prod, "ETcpThreads", "2");
-        clickOn(widget<QPushButton>(prod, "BtnProdExit"));
-    }
-
-    void openThroughTheMenu(const std::function<void()>& whileOpen) {
-        bool shown = false;
-        QTimer::singleShot(0, kv, [&] {
-            shown = kv->isVisible();
-            if (shown) whileOpen();
-            kv->close();
-        });
-        forms.MainForm->OpenServer1Click();
-        EXPECT_TRUE(shown) << "the calculator was not shown";
-    }
-
-    TFormKV* kv = nullptr;
-    QString saveAnswer, openAnswer;
-    std::vector<mq::ui::SaveRequest> saveRequests;
-    std::vector<mq::ui::OpenRequest> openRequests;
-};
-
-// The estimator's total of a file: its ETotalMemKB text and the TotalSRVkb figure.
-QJsonObject estimated(const std::filesystem::path& file) {
-    QProcess estimator;
-    estimator.start(MEMQUILL_ESTIMATOR, {"--config", QString::fromStdString(file.string())});
-    EXPECT_TRUE(estimator.waitForFinished(30000));
-    EXPECT_EQ(estimator.exitCode(), 0) << estimator.readAllStandardError().toStdString();
-    return QJsonDocument::fromJson(estimator.readAllStandardOutput()).object();
-}
 
 TEST_F(ServerFiles, SavedFromEveryWindowOpensToTheSameFiguresAndTheEstimatorsTotal) {
     fillEverything();
@@ -203,29 +19,35 @@ TEST_F(ServerFiles, SavedFromEveryWindowOpensToTheSameFiguresAndTheEstimatorsTot
     QTest::keyClick(kv, Qt::Key_S, Qt::ControlModifier); // no file yet: asks for one
     ASSERT_EQ(saveRequests.size(), 1u);
     EXPECT_THAT(saveRequests[0].filter.toStdString(), HasSubstr("(*.mqs)"));
-    EXPECT_EQ(kv->serverFile(), file);
+    EXPECT_EQ(state.Server.file(), file);
     const std::string saved = readFile(file);
     for (const char* line :
          {"edition = 4\n", "modules = kitman,fardesk\n", "router-protocols = tcp-ip,ppp,saa,sna\n",
           "router-extra-buffers = 100\n", "groupware-access = direct-mapped\n", "tds-users = 500\n",
           "mrx-mb = 8\n", "file-cache-kb = 300\n"})
         EXPECT_THAT(saved, HasSubstr(line));
-    const mq::ModulesModel::Controls modules = forms.FormZLM->model().controls();
-    const std::string productsTotal = forms.FormProd->model().controls().EProdTotalmem;
+    const mq::server::ServerDocument filled = state.Server;
     kv->close();
 
-    // The dialogs keep their state between shows: opening sets them as the file says.
-    forms.FormTDS->BtnClrClick();
+    // A server begun from the main window in the meantime: opening replaces all of it.
+    showCalculator(1, 2048);
+    inModalDialog(widget<QPushButton>(kv, "BtnZLMs"), forms.FormZLM, [&] {
+        check(forms.FormZLM, "CBqueman");
+        clickOn(widget<QPushButton>(forms.FormZLM, "BtnZLMExit"));
+    });
+    kv->close();
 
     openAnswer = saveAnswer;
     openThroughTheMenu([&] {
-        EXPECT_EQ(kv->osFlag(), 4);
+        EXPECT_EQ(state.Server.osFlag(), 4);
         EXPECT_EQ(widget<QLineEdit>(kv, "ETotalMemKB")->text(), "0") << "opening does not calculate";
         EXPECT_EQ(widget<QLineEdit>(kv, "EClients")->text(), "120");
         EXPECT_TRUE(widget<QCheckBox>(kv, "CBoxCDSupport")->isChecked());
-        EXPECT_EQ(forms.FormZLM->model().controls().rows, modules.rows);
-        EXPECT_EQ(forms.FormProd->model().controls().EProdTotalmem, productsTotal);
-        EXPECT_EQ(forms.FormTDS->userObjects(), 500);
+        EXPECT_TRUE(state.Server.modules() == filled.modules());
+        EXPECT_TRUE(state.Server.products() == filled.products());
+        EXPECT_EQ(state.Server.directory().userObjects.text(), "500");
+        EXPECT_EQ(widget<QCheckBox>(forms.FormZLM, "CBqueman")->isChecked(), false);
+        EXPECT_EQ(widget<QCheckBox>(forms.FormZLM, "CBkitman")->isChecked(), true);
         const Calculated after = calculate();
         EXPECT_EQ(std::memcmp(&after.figures, &before.figures, sizeof(mq::Figures)), 0);
         EXPECT_EQ(after.kb, before.kb);
@@ -250,8 +72,11 @@ TEST_F(ServerFiles, AFileWrittenForTheEstimatorOpensFromTheCommandLinesWay) {
     QTimer::singleShot(0, kv, [&] {
         shown = true;
         EXPECT_EQ(widget<QLineEdit>(kv, "EZlmTotalMem")->text(), "900");
-        EXPECT_EQ(forms.FormProd->model().controls().RBtnPostora, 1);
+        EXPECT_EQ(widget<mq::ui::RadioGroup>(forms.FormProd, "RBtnPostora")->itemIndex(), 1);
         kb = calculate().kb;
+        // Calculate raised the total files: the server is no longer the file's.
+        expectBox(BoxKind::UnsavedChanges, "The server hand.ini has changes that are not saved. Save them?",
+                  mq::ui::Answer::Discard);
         kv->close();
     });
     forms.MainForm->openServer(file);
@@ -277,7 +102,7 @@ TEST_P(BadServerFiles, ShowAnErrorNamingFileLineAndKeyAndChangeNothing) {
     forms.MainForm->OpenServer1Click();
     EXPECT_EQ(boxes().size(), 1u);
     EXPECT_FALSE(kv->isVisible());
-    EXPECT_EQ(kv->osFlag(), 3);
+    EXPECT_EQ(state.Server.osFlag(), 3);
     EXPECT_TRUE(state.RecentServers.files().empty());
 }
 
@@ -289,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
                             ":3: key 'block-kb' must lie between 4 and 64, not 3"},
                     BadCase{"NewerVersion", "[memquill]\nfile-version = 7\n[server]\nedition = 3\n",
                             ":2: the file was written by a newer Memquill (file version 7); this one reads "
-                            "file version 1 and older"}),
+                            "file version 2 and older"}),
     [](const testing::TestParamInfo<BadCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ServerFiles, AFailedSaveSaysWhyAndLeavesThePreviousFileWhole) {
@@ -304,7 +129,7 @@ TEST_F(ServerFiles, AFailedSaveSaysWhyAndLeavesThePreviousFileWhole) {
     mq::fileSaveHook = nullptr;
     EXPECT_EQ(boxes().size(), 1u);
     EXPECT_EQ(readFile(file), "[server]\nedition = 1\n");
-    EXPECT_TRUE(kv->serverFile().empty());
+    EXPECT_TRUE(state.Server.file().empty());
     kv->close();
 }
 
@@ -342,3 +167,4 @@ TEST_F(ServerFiles, TheRecentListOffersTheFilesOpenedAndSavedNewestFirst) {
 }
 
 } // namespace
+} // namespace mq::test

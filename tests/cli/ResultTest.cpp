@@ -68,11 +68,11 @@ TEST_P(Explain, AddsUpToTheTotalLargestFirst) {
     const ExplainCase& c = GetParam();
     mq::cli::Given given;
     mq::cli::collectArguments(c.args, given);
-    const mq::cli::ServerRequest request = mq::cli::buildServer(given);
+    mq::cli::ServerDocument server = mq::cli::buildServer(given);
     mq::cli::Estimate e;
-    mq::cli::estimate(request, e);
+    mq::cli::estimate(server, e);
     long double sum = 0;
-    for (const mq::cli::Contribution& term : mq::cli::contributions(e, request, given))
+    for (const mq::cli::Contribution& term : mq::cli::contributions(e, server, given))
         sum += term.kb;
     EXPECT_EQ(sum, static_cast<long double>(e.figures.TotalSRVkb)) << c.rule;
 

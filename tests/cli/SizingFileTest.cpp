@@ -46,6 +46,18 @@ TEST_F(SizingFile, TheCommandLineWins) {
     EXPECT_EQ(mq::test::jsonField(o.out, "OSFlag"), "3");
 }
 
+// A file may keep a dialog's inputs beside the text the calculator's field holds: the text is what
+// the calculation adds, as in the calculator. (The command line keeps the two apart.)
+TEST_F(SizingFile, ADialogBesideItsSubTotalTextAddsTheText) {
+    const std::string file =
+        write("[memquill]\nfile-version=2\n[server]\nedition=3\ntds-users=7\ntds-kb=5\nmodules=kitman\n"
+              "modules-kb=1100\n");
+    const mq::test::Outcome o = runTool({"--config", file});
+    ASSERT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(jsonText(o.out, "ETdsTotalMem"), "5");
+    EXPECT_EQ(jsonText(o.out, "EZlmTotalMem"), "1100");
+}
+
 struct FileError {
     const char* rule;
     const char* text;
@@ -86,9 +98,6 @@ INSTANTIATE_TEST_SUITE_P(
                   ":4: a second [server] section: a sizing file describes one server"},
         FileError{"edition rule at the key's line", "[server]\nedition=1\ncompression=true\n",
                   ":3: key 'compression' is not offered for edition 1"},
-        FileError{"dialog and text in the file", "[server]\nedition=3\ntds-kb=5\ntds-users=7\n",
-                  ":4: key 'tds-users' cannot be given with key 'tds-kb': both set the directory services "
-                  "sub-total"},
         FileError{
             "bad list item", "[server]\nedition=3\nrouter-protocols=tcp-ip, ipx\n",
             ":3: key 'router-protocols' takes qnp-qtp, tcp-ip, appletalk, frame-relay, x25, ppp, saa, sna or "

@@ -1,6 +1,4 @@
 #include "server/ServerFile.h"
-#include "model/Calculation.h"
-#include "model/MirroredServer.h"
 #include "server/RecentFiles.h"
 #include "server/SizingFile.h"
 #include "settings/InputFile.h"
@@ -16,72 +14,57 @@
 namespace {
 
 using mq::server::Given;
-using mq::server::ServerRequest;
-using mq::server::ServerState;
+using mq::server::ServerDocument;
+using mq::server::Total;
 using mq::server::UsageError;
 using mq::test::readFile;
 using mq::test::TempDir;
 using testing::HasSubstr;
+using testing::Not;
 
-// What the windows hold after opening a request: every dialog exists, cleared when the file does
-// not use it, and each sub-total field holds what its dialog handed over.
-struct Windows {
-    mq::CalcInputs calc;
-    mq::ModulesModel modules;
-    mq::ProductsModel products;
-    ServerState state() const {
-        ServerState s{calc, &modules, &products, directory, mirroredMB};
-        return s;
-    }
-    mq::server::DirectoryDialogInputs directory;
-    std::int32_t mirroredMB = 0;
-};
-
-Windows opened(const ServerRequest& request) {
-    Windows w;
-    w.calc = request.calc;
-    mq::server::resolveSubTotals(request, w.calc);
-    if (request.modules)
-        w.modules = *request.modules;
-    else if (request.calc.cdSupport)
-        w.modules.checkRow(mq::kOptivolIndex, true);
-    if (request.products)
-        w.products = *request.products;
-    else
-        w.products.setEdition(request.calc.osFlag);
-    w.directory = request.directory.value_or(mq::server::DirectoryDialogInputs{});
-    w.mirroredMB = request.mirroredMB.value_or(mq::mrxDefaultMB(request.calc.osFlag));
-    return w;
-}
-
-ServerRequest fromText(std::string_view text) {
+ServerDocument fromText(std::string_view text) {
     Given given(mq::server::Source::File);
     mq::server::readSizingText(text, "server.mqs", given);
     return mq::server::buildServer(given);
 }
 
-struct Result {
-    mq::Figures figures;
-    mq::CalcResult result;
-};
-Result calculated(const mq::CalcInputs& in) {
-    Result r{};
-    r.result = mq::calculate(in, r.figures);
-    return r;
-}
-
-void expectSameFigures(const mq::CalcInputs& a, const mq::CalcInputs& b) {
-    const Result ra = calculated(a), rb = calculated(b);
-    EXPECT_EQ(std::memcmp(&ra.figures, &rb.figures, sizeof(mq::Figures)), 0);
-    EXPECT_EQ(ra.result.texts.totalKB, rb.result.texts.totalKB);
-    EXPECT_EQ(ra.result.texts.totalMB, rb.result.texts.totalMB);
-}
-
-// The file a state saves, read back as the windows would open it.
-Windows reopened(const ServerState& state, std::string* text = nullptr) {
-    const std::string saved = mq::server::serverFileText(mq::server::serverOptions(state));
+// The file a server saves, read back as the windows open it.
+ServerDocument reopened(const ServerDocument& server, std::string* text = nullptr) {
+    const std::string saved = mq::server::serverText(server);
     if (text) *text = saved;
-    return opened(fromText(saved));
+    return fromText(saved);
+}
+
+const std::string& total(const ServerDocument& server, Total t) {
+    return server.calculator().totals[static_cast<std::size_t>(t)];
+}
+
+// Both servers calculate to the same figures, total files and result texts, bit for bit.
+void expectSameFigures(ServerDocument a, ServerDocument b) {
+    a.calculate();
+    b.calculate();
+    EXPECT_EQ(std::memcmp(&a.figures(), &b.figures(), sizeof(mq::Figures)), 0);
+    EXPECT_EQ(a.calculator().totalFiles.text(), b.calculator().totalFiles.text());
+    EXPECT_EQ(a.calculator().resultKb, b.calculator().resultKb);
+    EXPECT_EQ(a.calculator().resultMb, b.calculator().resultMb);
+}
+
+// The server a user sees: the calculator's controls and every dialog.
+void expectSameServer(const ServerDocument& a, const ServerDocument& b) {
+    const ServerDocument::Calculator &ca = a.calculator(), &cb = b.calculator();
+    EXPECT_EQ(ca.rawCapacity, cb.rawCapacity);
+    EXPECT_EQ(ca.clients, cb.clients);
+    EXPECT_EQ(ca.totalFiles, cb.totalFiles);
+    EXPECT_EQ(ca.cdSupport, cb.cdSupport);
+    EXPECT_EQ(ca.totals, cb.totals);
+    EXPECT_EQ(a.fileCache(), b.fileCache());
+    EXPECT_EQ(a.averageFileSize(), b.averageFileSize());
+    EXPECT_TRUE(a.modules() == b.modules());
+    EXPECT_TRUE(a.products() == b.products());
+    EXPECT_EQ(a.directory().userObjects, b.directory().userObjects);
+    EXPECT_EQ(a.directory().total, b.directory().total);
+    EXPECT_EQ(a.mirrored().assignedMb, b.mirrored().assignedMb);
+    expectSameFigures(a, b);
 }
 
 struct FileCase {
@@ -94,17 +77,15 @@ void PrintTo(const FileCase& c, std::ostream* os) {
 
 class HandWrittenFile : public testing::TestWithParam<FileCase> {};
 
-// A file written for the estimator opens in the windows, and what the windows then save gives the
-// same figures and, saved again, the same file.
+// A file written for the estimator opens as a server that saves to a file of the same server, and
+// saved again, to the same text.
 TEST_P(HandWrittenFile, OpensAndSavesToTheSameServer) {
-    const Windows first = opened(fromText(std::string("[server]\n") + GetParam().server));
+    const ServerDocument first = fromText(std::string("[server]\n") + GetParam().server);
     std::string text;
-    const Windows second = reopened(first.state(), &text);
-    expectSameFigures(first.calc, second.calc);
-    EXPECT_EQ(second.products.controls().EProdTotalmem, first.products.controls().EProdTotalmem);
-    EXPECT_EQ(second.modules.controls().rows, first.modules.controls().rows);
+    const ServerDocument second = reopened(first, &text);
+    expectSameServer(first, second);
     std::string again;
-    reopened(second.state(), &again);
+    reopened(second, &again);
     EXPECT_EQ(again, text);
     EXPECT_THAT(text, HasSubstr("[memquill]\nfile-version = 1\n"));
 }
@@ -129,42 +110,114 @@ INSTANTIATE_TEST_SUITE_P(
         FileCase{"SubTotalTexts", "edition = 2\nproducts-kb = 12\nmrx-kb = 4096\n"}),
     [](const testing::TestParamInfo<FileCase>& info) { return std::string(info.param.name); });
 
-TEST(ServerFile, SavesTheTextOfASubTotalFieldThatNoLongerHoldsItsDialogsTotal) {
-    Windows w = opened(fromText("[server]\nedition = 3\nmodules = kitman\n"));
-    w.calc.modulesText = "777"; // typed over the dialog's total
-    w.calc.directoryText = "2000";
+// A field left at what a show gives stays so: the raw capacity's 0 is below its range and no file
+// key can hold it, so it is left out, and the server comes back with 0, not the minimum.
+TEST(ServerFile, KeepsAFieldAtItsFreshValue) {
+    ServerDocument server = fromText("[server]\nedition = 1\n");
+    EXPECT_EQ(server.calculator().rawCapacity.text(), "0");
     std::string text;
-    const Windows again = reopened(w.state(), &text);
+    const ServerDocument again = reopened(server, &text);
+    EXPECT_THAT(text, Not(HasSubstr("raw-mb")));
+    EXPECT_EQ(again.calculator().rawCapacity.text(), "0");
+    server.calculate();
+    EXPECT_EQ(server.calculator().resultKb, "2448.60");
+}
+
+// A dialog changed after it handed its total over (here OPTIVOL, checked by CD support after the
+// modules dialog closed) keeps both: the dialog's state and the total the calculator holds.
+TEST(ServerFile, KeepsADialogChangedAfterItHandedItsTotalOver) {
+    ServerDocument server = fromText("[server]\nedition = 4\n");
+    server.checkModule(0, true); // KITMAN
+    server.checkModule(1, true); // QUEMAN
+    server.typeOtherModules("300");
+    server.closeModules();
+    ASSERT_EQ(total(server, Total::Modules), "1100");
+    server.checkCdSupport(true);
+    ASSERT_EQ(server.modules().controls().ETotalmem, "1250");
+
+    std::string text;
+    ServerDocument again = reopened(server, &text);
+    EXPECT_THAT(text, HasSubstr("file-version = 2\n"));
+    EXPECT_THAT(text, HasSubstr("modules = kitman,queman\n"));
+    EXPECT_THAT(text, HasSubstr("modules-kb = 1100\n"));
+    expectSameServer(server, again);
+    again.closeModules(); // closing the dialog hands its own total over, as before the save
+    EXPECT_EQ(total(again, Total::Modules), "1250");
+}
+
+// Every show of the mirrored-server dialog starts from the edition's default; the memory assigned
+// before the total was handed over is what the file keeps.
+TEST(ServerFile, KeepsTheMirroredServerDialogsMemory) {
+    ServerDocument server = fromText("[server]\nedition = 4\n");
+    server.showMirrored();
+    server.typeAssignedMemory("16");
+    server.closeMirrored();
+    std::string text;
+    const ServerDocument again = reopened(server, &text);
+    EXPECT_THAT(text, HasSubstr("mrx-mb = 16\n"));
+    EXPECT_THAT(text, Not(HasSubstr("mrx-kb")));
+    EXPECT_EQ(total(again, Total::Mirrored), "16384");
+    expectSameServer(server, again);
+}
+
+TEST(ServerFile, KeepsASubTotalTypedOverBesideItsDialog) {
+    ServerDocument server = fromText("[server]\nedition = 3\nmodules = kitman\n");
+    server.typeTotal(Total::Modules, "777");
+    server.typeTotal(Total::Directory, "2000");
+    std::string text;
+    const ServerDocument again = reopened(server, &text);
+    EXPECT_THAT(text, HasSubstr("modules = kitman\n"));
     EXPECT_THAT(text, HasSubstr("modules-kb = 777\n"));
-    EXPECT_THAT(text, Not(HasSubstr("modules = ")));
     EXPECT_THAT(text, HasSubstr("tds-kb = 2000\n"));
-    expectSameFigures(w.calc, again.calc);
+    expectSameServer(server, again);
 }
 
 // The router's extra buffers count only at its next event: the file holds what counted.
 TEST(ServerFile, SavesTheRouterBuffersThatCountedNotThoseTypedSince) {
-    Windows w = opened(fromText("[server]\nedition = 3\n"));
-    w.products.checkRouter(true);
-    w.products.checkProtocol(mq::Protocol::TcpIp, true);
-    w.products.typeExtraBuffers("100");
-    w.products.selectMedium(2); // counts the 100
-    w.products.typeExtraBuffers("300");
-    w.calc.productsText = w.products.controls().EProdTotalmem;
+    ServerDocument server = fromText("[server]\nedition = 3\n");
+    mq::ProductsModel& products = server.products();
+    products.checkRouter(true);
+    products.checkProtocol(mq::Protocol::TcpIp, true);
+    products.typeExtraBuffers("100");
+    products.selectMedium(2); // counts the 100
+    products.typeExtraBuffers("300");
+    server.closeProducts();
     std::string text;
-    const Windows again = reopened(w.state(), &text);
+    const ServerDocument again = reopened(server, &text);
     EXPECT_THAT(text, HasSubstr("router-extra-buffers = 100\n"));
-    EXPECT_EQ(again.products.controls().EProdTotalmem, w.products.controls().EProdTotalmem);
-    expectSameFigures(w.calc, again.calc);
+    EXPECT_EQ(total(again, Total::Products), total(server, Total::Products));
+    expectSameFigures(server, again);
 }
 
 TEST(ServerFile, KeepsASubTotalTextAsTypedAndRefusesOneAFileCannotHold) {
-    Windows w = opened(fromText("[server]\nedition = 3\n"));
-    w.calc.modulesText = " 12 "; // not a whole number: Calculate says so, and so does the estimator
-    const Windows again = opened(fromText(mq::server::serverFileText(mq::server::serverOptions(w.state()))));
-    EXPECT_EQ(again.calc.modulesText, " 12 ");
+    ServerDocument server = fromText("[server]\nedition = 3\n");
+    server.typeTotal(Total::Modules,
+                     " 12 "); // not a whole number: Calculate says so, and so does the estimator
+    EXPECT_EQ(total(reopened(server), Total::Modules), " 12 ");
 
-    w.calc.modulesText = "12\n34";
-    EXPECT_THROW(mq::server::serverFileText(mq::server::serverOptions(w.state())), UsageError);
+    server.typeTotal(Total::Modules, "12\n34");
+    EXPECT_THROW(mq::server::serverText(server), UsageError);
+}
+
+// Unsaved changes: a server from a file has them once saving it would write another text.
+TEST(ServerFile, HasUnsavedChangesOnceSavingWouldWriteAnotherText) {
+    const TempDir dir;
+    const auto file = dir.write("hand.mqs", "[server]\nedition=3\n  clients=40\nraw-mb = 1024\n");
+    ServerDocument server = mq::server::openServerFile(file);
+    EXPECT_FALSE(mq::server::hasUnsavedChanges(server)) << "a file written by hand, as opened";
+    server.typeField(mq::server::Field::Clients, "41");
+    EXPECT_TRUE(mq::server::hasUnsavedChanges(server));
+    server.typeField(mq::server::Field::Clients, "40");
+    EXPECT_FALSE(mq::server::hasUnsavedChanges(server)) << "typed back";
+    server.calculate(); // raises the total files
+    EXPECT_TRUE(mq::server::hasUnsavedChanges(server));
+    mq::server::saveServerFile(file, server);
+    EXPECT_FALSE(mq::server::hasUnsavedChanges(server));
+    EXPECT_EQ(readFile(file), server.savedText());
+
+    ServerDocument fresh;
+    fresh.typeField(mq::server::Field::Clients, "41");
+    EXPECT_FALSE(mq::server::hasUnsavedChanges(fresh)) << "a server without a file closes as it always did";
 }
 
 struct BadFile {
@@ -196,8 +249,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"UnknownKey", "[server]\nedition = 3\nclient = 4\n", "3: unknown key 'client'"},
         BadFile{"OutOfRange", "[server]\nedition = 3\nclients = 0\n", "3: key 'clients' must lie between 1"},
         BadFile{"NotOffered", "[server]\nedition = 1\ntds-users = 5\n", "3: key 'tds-users' is not offered"},
-        BadFile{"NewerVersion", "[memquill]\nfile-version = 2\n[server]\nedition = 3\nnew-key = 1\n",
-                "2: the file was written by a newer Memquill (file version 2)"},
+        BadFile{"NewerVersion", "[memquill]\nfile-version = 3\n[server]\nedition = 3\nnew-key = 1\n",
+                "2: the file was written by a newer Memquill (file version 3)"},
         BadFile{"BadVersion", "[memquill]\nfile-version = one\n[server]\nedition = 3\n",
                 "2: key 'file-version' needs a whole number"},
         BadFile{"UnknownVersionKey", "[memquill]\nwriter = me\n[server]\nedition = 3\n",
@@ -214,15 +267,15 @@ TEST(ServerFile, AFileThatCannotBeReadIsAReadError) {
 TEST(ServerFile, AFailedSaveLeavesThePreviousFileWhole) {
     const TempDir dir;
     const auto file = dir.write("server.mqs", "[server]\nedition = 1\n");
-    const Windows w = opened(fromText("[server]\nedition = 3\nclients = 40\n"));
+    ServerDocument server = fromText("[server]\nedition = 3\nclients = 40\n");
     mq::fileSaveHook = [](const std::filesystem::path&) { throw std::runtime_error("disk full"); };
-    EXPECT_ANY_THROW(mq::server::saveServerFile(file, mq::server::serverOptions(w.state())));
+    EXPECT_ANY_THROW(mq::server::saveServerFile(file, server));
     mq::fileSaveHook = nullptr;
     EXPECT_EQ(readFile(file), "[server]\nedition = 1\n");
-    EXPECT_THROW(mq::server::saveServerFile(file / "under-a-file.mqs", mq::server::serverOptions(w.state())),
-                 mq::FileWriteError);
+    EXPECT_TRUE(server.file().empty()) << "a failed save does not make the server the file's";
+    EXPECT_THROW(mq::server::saveServerFile(file / "under-a-file.mqs", server), mq::FileWriteError);
 
-    mq::server::saveServerFile(file, mq::server::serverOptions(w.state()));
+    mq::server::saveServerFile(file, server);
     EXPECT_THAT(readFile(file), HasSubstr("clients = 40\n"));
 }
 

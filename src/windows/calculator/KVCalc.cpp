@@ -1,9 +1,7 @@
 #include "windows/calculator/KVCalc.h"
 #include "widgets/Text.h"
 
-#include "model/Calculation.h"
 #include "model/Edition.h"
-#include "model/MirroredServer.h"
 #include "server/ServerFile.h"
 #include "settings/InputFile.h"
 #include "settings/KeyTables.h"
@@ -28,8 +26,10 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QToolButton>
 
+#include <array>
 #include <utility>
 
 using mq::ui::Rect;
@@ -97,9 +97,6 @@ constexpr Rect BtnCalc{6, 40, 109, 25};
 } // namespace design
 
 const QString kHelpMessage = QStringLiteral("HELP catalog still not implemented. Sorry");
-
-// Shown for an edition number outside the table: no suffix, nothing counted that is hidden.
-constexpr mq::Edition kNoEdition{0, 0, "", "", false, true, false, false, "0", "0"};
 
 mq::ui::Bevel* makePanel(QWidget* parent, const QString& name, const Rect& r) {
     auto* panel = new mq::ui::Bevel(parent, name, QFrame::Panel, QFrame::Raised);
@@ -235,6 +232,7 @@ void TFormKV::buildServerCommands() {
 }
 
 void TFormKV::connectHandlers() {
+    using mq::server::NameSpace;
     using mq::ui::onClick;
     using mq::ui::onToggle;
     onClick(BtnCalc, [this] { BtnCalcClick(); });
@@ -254,175 +252,212 @@ void TFormKV::connectHandlers() {
     onClick(BtnProducts, [this] { BtnProductsClick(); });
     onClick(BtnTDS, [this] { BtnTDSClick(); });
     onClick(BtnMRX, [this] { BtnMRXClick(); });
+    // The controls without a handler of their own only tell the document what they hold.
+    RGBlocksize->onChange([this] { act([&] { server().selectBlockSize(RGBlocksize->itemIndex()); }); });
+    onToggle(CBoxDuplexMirror, [this] { act([&] { server().checkMirror(CBoxDuplexMirror->isChecked()); }); });
+    onToggle(CBoxCompression,
+             [this] { act([&] { server().checkCompression(CBoxCompression->isChecked()); }); });
+    onToggle(CBoxSuballocation,
+             [this] { act([&] { server().checkSuballocation(CBoxSuballocation->isChecked()); }); });
+    const std::pair<QCheckBox*, NameSpace> subs[] = {
+        {CBoxSaOS, NameSpace::Os2}, {CBoxSaMAC, NameSpace::Mac}, {CBoxSaNFS, NameSpace::Nfs}};
+    for (const auto& [box, ns] : subs)
+        onToggle(box, [this, box, ns] { act([&] { server().checkNameSpaceSub(ns, box->isChecked()); }); });
+    connectFields();
     connect(SaveServer1, &QAction::triggered, this, mq::ui::guarded(this, [this] { saveServer(); }));
     connect(SaveServerAs1, &QAction::triggered, this, mq::ui::guarded(this, [this] { saveServerAs(); }));
+}
+
+void TFormKV::connectFields() {
+    using mq::server::Field;
+    using mq::server::Total;
+    const std::pair<mq::ui::SpinEdit*, Field> fields[] = {
+        {ERawDisk, Field::RawCapacity},   {EClients, Field::Clients},
+        {ETotalFiles, Field::TotalFiles}, {EOS2Files, Field::Os2Files},
+        {EMacFiles, Field::MacFiles},     {ENFSFiles, Field::NfsFiles},
+        {ECDTotalFiles, Field::CdFiles},  {ECDdiskCapacity, Field::CdCapacity}};
+    for (const auto& [edit, field] : fields)
+        edit->onChange(
+            [this, edit, field] { act([&] { server().typeField(field, edit->text().toStdString()); }); });
+    const std::pair<mq::ui::Edit*, Total> totals[] = {{EZlmTotalMem, Total::Modules},
+                                                      {EProductTotalMem, Total::Products},
+                                                      {ETdsTotalMem, Total::Directory},
+                                                      {EMrxTotalMem, Total::Mirrored}};
+    for (const auto& [edit, total] : totals)
+        edit->onChange(
+            [this, edit, total] { act([&] { server().typeTotal(total, edit->text().toStdString()); }); });
+    ETotalMemKB->onChange([this] { act([&] { server().typeResultKb(ETotalMemKB->text().toStdString()); }); });
+    ETotalMemMB->onChange([this] { act([&] { server().typeResultMb(ETotalMemMB->text().toStdString()); }); });
 }
 
 void TFormKV::FormCreate() {
     loadTexts(mq::texts::FormKV);
 }
 
-const mq::Edition& TFormKV::edition() const {
-    const mq::Edition* found = mq::findEdition(OSFlag);
-    return found ? *found : kNoEdition;
+// The widget changes made here run no handler: the document has run the rules already.
+void TFormKV::showDocument() {
+    using mq::server::Field;
+    using mq::server::Total;
+    using mq::ui::showText;
+    const mq::server::ServerDocument& doc = server();
+    const mq::server::ServerDocument::Calculator& c = doc.calculator();
+    const auto showCheck = [](QCheckBox* box, bool checked) {
+        if (box->isChecked() != checked) box->setChecked(checked);
+    };
+    showText(ERawDisk, c.rawCapacity.text());
+    if (RGBlocksize->itemIndex() != c.blockSize) RGBlocksize->setItemIndex(c.blockSize);
+    showCheck(CBoxDuplexMirror, c.mirror);
+    showCheck(CBoxCompression, c.compression);
+    showCheck(CBoxSuballocation, c.suballocation);
+    showCheck(CBoxCDSupport, c.cdSupport);
+    showText(EClients, c.clients.text());
+    showText(ETotalFiles, c.totalFiles.text());
+    const std::array<QCheckBox*, 3> loaded{CBoxNSOS, CBoxNSMac, CBoxNSNFS};
+    const std::array<mq::ui::SpinEdit*, 3> files{EOS2Files, EMacFiles, ENFSFiles};
+    const std::array<QCheckBox*, 3> subs{CBoxSaOS, CBoxSaMAC, CBoxSaNFS};
+    for (std::size_t i = 0; i < c.nameSpaces.size(); ++i) {
+        showCheck(loaded[i], c.nameSpaces[i].loaded);
+        showText(files[i], c.nameSpaces[i].files.text());
+        showCheck(subs[i], c.nameSpaces[i].suballocation);
+    }
+    showText(ECDTotalFiles, c.cdFiles.text());
+    showText(ECDdiskCapacity, c.cdCapacity.text());
+    const auto total = [&](Total t) -> const std::string& { return c.totals[static_cast<std::size_t>(t)]; };
+    showText(EZlmTotalMem, total(Total::Modules));
+    showText(EProductTotalMem, total(Total::Products));
+    showText(ETdsTotalMem, total(Total::Directory));
+    showText(EMrxTotalMem, total(Total::Mirrored));
+    showText(ETotalMemKB, c.resultKb);
+    showText(ETotalMemMB, c.resultMb);
+    BtnDetails->setEnabled(c.statisticsEnabled);
+    showEdition(doc.edition());
+}
+
+// What the edition hides, the CD group while CD support is off, and the caption.
+void TFormKV::showEdition(const mq::Edition& edition) {
+    CBoxCompression->setVisible(edition.showsOptions);
+    CBoxSuballocation->setVisible(edition.showsOptions);
+    for (QCheckBox* sub : {CBoxSaOS, CBoxSaMAC, CBoxSaNFS}) // "Sub." only from edition 3
+        sub->setVisible(edition.showsOptions);
+    CBoxCDSupport->setVisible(edition.showsCD);
+    GroupCD->setVisible(server().calculator().cdSupport);
+    GroupMRX->setVisible(edition.showsMirrored);
+    GroupTDS->setVisible(edition.showsDirectory);
+    showTitle(edition);
+}
+
+// The designed caption; with a server file, the file's name in front and a mark while it has
+// changes not yet saved.
+void TFormKV::showTitle(const mq::Edition& edition) {
+    const QString caption = state.CaptionPrefix + qs(edition.captionSuffix);
+    const std::filesystem::path& file = server().file();
+    if (file.empty()) {
+        setWindowTitle(caption);
+        setWindowModified(false);
+        return;
+    }
+    setWindowTitle(qs(file.filename().string()) + QStringLiteral("[*] - ") + caption);
+    setWindowModified(mq::server::hasUnsavedChanges(server()));
 }
 
 void TFormKV::FormShow() {
-    const mq::Edition& edition = this->edition();
-    // 1. Disk defaults.
-    ERawDisk->setText(qs(mq::fields::RawDisk.shownText));
-    RGBlocksize->setItemIndex(0);
-    // 2. Show the option boxes that an edition may hide.
-    CBoxCDSupport->show();
-    if (forms.FormZLM) forms.FormZLM->showOptivol(true);
-    CBoxCompression->show();
-    CBoxSuballocation->show();
-    // 3. Clear the options; clearing CD support runs its off-action.
-    CBoxCDSupport->setChecked(false);
-    CBoxCompression->setChecked(false);
-    CBoxSuballocation->setChecked(false);
-    CBoxDuplexMirror->setChecked(false);
-    // 4. Clients and files.
-    EClients->setText(qs(mq::fields::Clients.shownText));
-    ETotalFiles->setText(qs(mq::fields::TotalFiles.shownText));
-    // 5. The directory services and mirrored-server sub-totals of the edition.
-    EMrxTotalMem->setText(qs(edition.mirroredText));
-    ETdsTotalMem->setText(qs(edition.directoryText));
-    // 6. CD values and results.
-    ECDdiskCapacity->setText(qs(mq::fields::CDCapacity.shownText));
-    ECDTotalFiles->setText(qs(mq::fields::CDTotalFiles.shownText));
-    ETotalMemKB->setText("0");
-    ETotalMemMB->setText("0");
-    // 7. Groups.
-    GroupMRX->show();
-    GroupTDS->show();
-    GroupZLM->show();
-    GroupProducts->show();
-    GroupCD->hide();
-    // 8. Name spaces, as the clear button does.
-    BtnNSClearClick();
-    // 9. Caption and what the edition hides.
-    applyEdition(edition);
-    // 10. No statistics until the next calculation.
-    BtnDetails->setEnabled(false);
+    // A server just opened is shown as it was saved; every other show resets the inputs.
+    if (std::exchange(showOpened_, false))
+        refresh();
+    else
+        act([&] { server().showCalculator(); });
     // The products window and the name-space help can be opened once they exist.
     BtnProducts->setEnabled(forms.FormProd != nullptr);
     BtnNSHelp->setEnabled(forms.FormHelpNS != nullptr);
-    // 11. The server of a file that was read for this show.
-    serverFile_ = std::exchange(pendingFile_, {});
-    if (pending_) loadServer(*std::exchange(pending_, std::nullopt));
     // The window opens with no input field focused: leaving the raw capacity would raise its
     // shown 0 to the minimum before the user has entered it.
     BtnCalc->setFocus();
 }
 
+bool TFormKV::FormCloseQuery() {
+    return settleChanges();
+}
+
+bool TFormKV::settleChanges() {
+    if (!mq::server::hasUnsavedChanges(server())) return true;
+    const QString file = qs(server().file().filename().string());
+    switch (mq::ui::askToSave(this, "The server " + file + " has changes that are not saved. Save them?")) {
+    case mq::ui::Answer::Save:
+        return saveServer();
+    case mq::ui::Answer::Discard: {
+        act([&] { server().discardChanges(); });
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
 bool TFormKV::readServer(const std::filesystem::path& file) {
+    if (!settleChanges()) return false;
     const auto refuse = [this](const std::exception& e) {
         mq::ui::showBox(this, mq::ui::BoxKind::Error, "Cannot open the server file: " + qs(e.what()));
         return false;
     };
     try {
-        pending_ = mq::server::openServerFile(file);
+        mq::server::ServerDocument opened = mq::server::openServerFile(file);
+        act([&] { state.Server = std::move(opened); });
+        showOpened_ = !isVisible();
     } catch (const mq::server::UsageError& e) {
         return refuse(e);
     } catch (const mq::FileReadError& e) {
         return refuse(e);
     }
-    pendingFile_ = file;
-    OSFlag = pending_->calc.osFlag;
-    BaseCoreOS = pending_->calc.baseCoreOS;
     rememberServer(file);
     return true;
 }
 
-// The file's server as a user enters it, in the order the estimator works it: the calculator's
-// fields (CD support first, which checks OPTIVOL), then the dialogs, each handing its total over as
-// closing it does. A dialog the file does not use is cleared, so nothing of an earlier server stays.
-void TFormKV::loadServer(const mq::server::ServerRequest& request) {
-    const mq::CalcInputs& in = request.calc;
-    CBoxCDSupport->setChecked(in.cdSupport);
-    ERawDisk->setValue(in.rawDiskMB);
-    RGBlocksize->setItemIndex(in.blockIndex);
-    CBoxDuplexMirror->setChecked(in.duplexMirror);
-    CBoxCompression->setChecked(in.compression);
-    CBoxSuballocation->setChecked(in.suballocation);
-    EClients->setValue(in.clients);
-    ETotalFiles->setValue(in.totalFiles);
-    const auto nameSpace = [](QCheckBox* files, mq::ui::SpinEdit* count, QCheckBox* sub,
-                              const mq::NameSpaceInput& ns) {
-        files->setChecked(ns.loaded);
-        count->setValue(ns.files);
-        sub->setChecked(ns.suballocation);
-    };
-    nameSpace(CBoxNSOS, EOS2Files, CBoxSaOS, in.os2);
-    nameSpace(CBoxNSMac, EMacFiles, CBoxSaMAC, in.mac);
-    nameSpace(CBoxNSNFS, ENFSFiles, CBoxSaNFS, in.nfs);
-    ECDTotalFiles->setValue(in.cdTotalFiles);
-    ECDdiskCapacity->setValue(in.cdCapacityMB);
-    if (forms.FormFileCache) forms.FormFileCache->setFileCachePerClient(in.fileCachePerClient);
-    if (forms.FormAvgFile) forms.FormAvgFile->setAverageFileSize(in.avgFileSize);
-
-    mq::CalcInputs handedOver = in;
-    mq::server::resolveSubTotals(request, handedOver);
-    if (forms.FormZLM) {
-        mq::ModulesModel cleared;
-        if (in.cdSupport) cleared.checkRow(mq::kOptivolIndex, true);
-        forms.FormZLM->loadModel(request.modules ? *request.modules : cleared);
-    }
-    receiveModulesTotal(qs(handedOver.modulesText));
-    if (forms.FormProd) {
-        mq::ProductsModel cleared;
-        cleared.setEdition(OSFlag);
-        forms.FormProd->loadModel(request.products ? *request.products : cleared);
-    }
-    receiveProductsTotal(qs(handedOver.productsText));
-    if (forms.FormTDS) {
-        if (request.directory)
-            forms.FormTDS->setObjects(request.directory->userObjects, request.directory->otherObjects);
-        else
-            forms.FormTDS->BtnClrClick();
-    }
-    receiveDirectoryTotal(qs(handedOver.directoryText));
-    receiveMirroredTotal(qs(handedOver.mirroredText));
+bool TFormKV::saveServer() {
+    if (server().file().empty()) return saveServerAs();
+    return saveTo(server().file());
 }
 
-mq::server::Given TFormKV::serverOptions() const {
-    mq::server::ServerState server;
-    server.calc = readInputs();
-    if (forms.FormZLM) server.modules = &forms.FormZLM->model();
-    if (forms.FormProd) server.products = &forms.FormProd->model();
-    if (forms.FormTDS) server.directory = {forms.FormTDS->userObjects(), forms.FormTDS->otherObjects()};
-    server.mirroredMB = forms.FormMRX ? forms.FormMRX->assignedMB() : mq::mrxDefaultMB(OSFlag);
-    return mq::server::serverOptions(server);
+// The folder of the open file, else of the last save, else of the newest recent file, else the
+// user's documents or home folder: never the folder the program was started in.
+QString TFormKV::saveFolder() const {
+    const std::filesystem::path& file = state.Server.file();
+    if (!file.empty()) return qs(file.parent_path().string());
+    if (!lastFolder_.isEmpty()) return lastFolder_;
+    if (!state.RecentServers.files().empty()) {
+        const QString recent = qs(state.RecentServers.files().front().parent_path().string());
+        if (QDir(recent).exists()) return recent;
+    }
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return !documents.isEmpty() && QDir(documents).exists() ? documents : QDir::homePath();
 }
 
-void TFormKV::saveServer() {
-    if (serverFile_.empty())
-        saveServerAs();
-    else
-        saveTo(serverFile_);
-}
-
-void TFormKV::saveServerAs() {
-    const QString suggested = serverFile_.empty() ? QDir::current().filePath("server.mqs")
-                                                  : QString::fromStdString(serverFile_.string());
+bool TFormKV::saveServerAs() {
+    const std::filesystem::path& file = server().file();
+    const QString name = file.empty() ? QStringLiteral("server.mqs") : qs(file.filename().string());
     QString chosen;
-    if (!mq::ui::saveFileDialog(this, SaveServerAs1->iconText(), *ServerFiles, suggested, chosen)) return;
-    saveTo(chosen.toStdString());
+    if (!mq::ui::saveFileDialog(this, SaveServerAs1->iconText(), *ServerFiles,
+                                QDir(saveFolder()).filePath(name), chosen))
+        return false;
+    return saveTo(chosen.toStdString());
 }
 
 bool TFormKV::saveTo(const std::filesystem::path& file) {
-    try {
-        mq::server::saveServerFile(file, serverOptions());
-    } catch (const mq::server::UsageError& e) {
-        mq::ui::showBox(this, mq::ui::BoxKind::Error,
-                        "Cannot save the server to " + qs(file.string()) + ": " + qs(e.what()));
-        return false;
-    } catch (const mq::FileWriteError& e) {
-        mq::ui::showBox(this, mq::ui::BoxKind::Error, qs(e.what()));
-        return false;
-    }
-    serverFile_ = file;
+    // The value being typed counts, as it does for "Calculate", which takes the focus.
+    if (auto* field = dynamic_cast<mq::ui::SpinEdit*>(focusWidget())) field->leave();
+    bool saved = false;
+    act([&] {
+        try {
+            mq::server::saveServerFile(file, server());
+            saved = true;
+        } catch (const mq::server::UsageError& e) {
+            mq::ui::showBox(this, mq::ui::BoxKind::Error,
+                            "Cannot save the server to " + qs(file.string()) + ": " + qs(e.what()));
+        } catch (const mq::FileWriteError& e) {
+            mq::ui::showBox(this, mq::ui::BoxKind::Error, qs(e.what()));
+        }
+    });
+    if (!saved) return false;
+    lastFolder_ = qs(file.parent_path().string());
     rememberServer(file);
     return true;
 }
@@ -437,80 +472,8 @@ void TFormKV::rememberServer(const std::filesystem::path& file) {
     }
 }
 
-// Sets the caption and hides what the edition does not show.
-void TFormKV::applyEdition(const mq::Edition& edition) {
-    setWindowTitle(state.CaptionPrefix + qs(edition.captionSuffix));
-    if (!edition.showsOptions) {
-        CBoxCompression->hide();
-        CBoxSuballocation->hide();
-    }
-    if (!edition.showsCD) {
-        CBoxCDSupport->hide();
-        if (forms.FormZLM) forms.FormZLM->showOptivol(false);
-    }
-    if (!edition.showsMirrored) GroupMRX->hide();
-    if (!edition.showsDirectory) GroupTDS->hide();
-}
-
-bool TFormKV::cdSupport() const {
-    return CBoxCDSupport->isChecked();
-}
-
-void TFormKV::receiveModulesTotal(const QString& text) {
-    EZlmTotalMem->setText(text);
-}
-
-void TFormKV::receiveProductsTotal(const QString& text) {
-    EProductTotalMem->setText(text);
-}
-
-void TFormKV::receiveDirectoryTotal(const QString& text) {
-    ETdsTotalMem->setText(text);
-}
-
-void TFormKV::receiveMirroredTotal(const QString& text) {
-    EMrxTotalMem->setText(text);
-}
-
-mq::CalcInputs TFormKV::readInputs() const {
-    mq::CalcInputs in;
-    in.osFlag = OSFlag;
-    in.baseCoreOS = BaseCoreOS;
-    in.rawDiskMB = ERawDisk->value();
-    in.blockIndex = RGBlocksize->itemIndex();
-    in.duplexMirror = CBoxDuplexMirror->isChecked();
-    in.compression = CBoxCompression->isChecked();
-    in.suballocation = CBoxSuballocation->isChecked();
-    in.cdSupport = CBoxCDSupport->isChecked();
-    in.clients = EClients->value();
-    in.totalFiles = ETotalFiles->value();
-    in.os2 = {CBoxNSOS->isChecked(), CBoxSaOS->isChecked(), EOS2Files->value()};
-    in.mac = {CBoxNSMac->isChecked(), CBoxSaMAC->isChecked(), EMacFiles->value()};
-    in.nfs = {CBoxNSNFS->isChecked(), CBoxSaNFS->isChecked(), ENFSFiles->value()};
-    in.cdTotalFiles = ECDTotalFiles->value();
-    in.cdCapacityMB = ECDdiskCapacity->value();
-    // The two small dialogs hand over no total: a value still typed in them when they closed (an
-    // average file size of 0 would divide by zero) is read as leaving the field will bound it.
-    if (forms.FormFileCache) in.fileCachePerClient = forms.FormFileCache->fileCachePerClient();
-    if (forms.FormAvgFile) in.avgFileSize = forms.FormAvgFile->averageFileSize();
-    in.modulesText = EZlmTotalMem->text().toStdString();
-    in.productsText = EProductTotalMem->text().toStdString();
-    in.directoryText = ETdsTotalMem->text().toStdString();
-    in.mirroredText = EMrxTotalMem->text().toStdString();
-    return in;
-}
-
 void TFormKV::BtnCalcClick() {
-    BtnDetails->setEnabled(true);
-    const mq::CalcInputs in = readInputs();
-    mq::calcDisk(in, figures_);
-    if (const auto raised = mq::raisedTotalFiles(ETotalFiles->value(), figures_))
-        ETotalFiles->setValue(*raised);
-    mq::calcMemory(in, ETotalFiles->value(), figures_);
-    // A sub-total that is not a whole number stops here; the result texts keep their texts.
-    const mq::ResultTexts texts = mq::calcTotal(in, figures_);
-    ETotalMemKB->setText(QString::fromStdString(texts.totalKB));
-    ETotalMemMB->setText(QString::fromStdString(texts.totalMB));
+    act([&] { server().calculate(); });
 }
 
 void TFormKV::BtnDetailsClick() {
@@ -526,86 +489,64 @@ void TFormKV::BtnHelpClick() {
 }
 
 void TFormKV::BtnNSClearClick() {
-    CBoxNSMac->setChecked(false);
-    CBoxNSNFS->setChecked(false);
-    CBoxNSOS->setChecked(false);
-    EOS2Files->setValue(0);
-    EMacFiles->setValue(0);
-    ENFSFiles->setValue(0);
-    CBoxSaOS->setChecked(false);
-    CBoxSaMAC->setChecked(false);
-    CBoxSaNFS->setChecked(false);
-    figures_.NSDETmac = 0;
-    figures_.NSDETos2 = 0;
-    figures_.NSDETnfs = 0;
-    figures_.NSTotalMem = 0;
-    const bool sub = edition().showsOptions; // "Sub." only from edition 3
-    CBoxSaOS->setVisible(sub);
-    CBoxSaMAC->setVisible(sub);
-    CBoxSaNFS->setVisible(sub);
+    act([&] { server().clearNameSpaces(); });
 }
 
 void TFormKV::BtnNSHelpClick() {
     if (forms.FormHelpNS) forms.FormHelpNS->showModeless();
 }
 
-void TFormKV::nameSpaceCleared(QCheckBox* box, float mq::Figures::*figure) {
-    if (box->isChecked()) return;
-    figures_.*figure = 0;
-    figures_.NSTotalMem = 0;
-}
-
 void TFormKV::CBoxNSOSClick() {
-    nameSpaceCleared(CBoxNSOS, &mq::Figures::NSDETos2);
+    act([&] { server().checkNameSpace(mq::server::NameSpace::Os2, CBoxNSOS->isChecked()); });
 }
 void TFormKV::CBoxNSMacClick() {
-    nameSpaceCleared(CBoxNSMac, &mq::Figures::NSDETmac);
+    act([&] { server().checkNameSpace(mq::server::NameSpace::Mac, CBoxNSMac->isChecked()); });
 }
 void TFormKV::CBoxNSNFSClick() {
-    nameSpaceCleared(CBoxNSNFS, &mq::Figures::NSDETnfs);
+    act([&] { server().checkNameSpace(mq::server::NameSpace::Nfs, CBoxNSNFS->isChecked()); });
 }
 
 void TFormKV::BtnCDClearClick() {
-    ECDdiskCapacity->setText("0");
-    ECDTotalFiles->setText("0");
-}
-
-void TFormKV::setOptivol(bool checked) {
-    if (forms.FormZLM) forms.FormZLM->setCdSupport(checked);
+    act([&] { server().clearCd(); });
 }
 
 void TFormKV::CBoxCDSupportClick() {
-    if (CBoxCDSupport->isChecked()) {
-        GroupCD->show();
-        setOptivol(true);
-        return;
-    }
-    setOptivol(false);
-    ECDdiskCapacity->setText("0");
-    ECDTotalFiles->setText("0");
-    GroupCD->hide();
+    act([&] { server().checkCdSupport(CBoxCDSupport->isChecked()); });
 }
 
+// Each dialog hands its total over through the document when it closes; the calculator shows it.
 void TFormKV::BtnFilecacheClick() {
-    if (forms.FormFileCache) forms.FormFileCache->showModal();
+    act([&] {
+        if (forms.FormFileCache) forms.FormFileCache->showModal();
+    });
 }
 
 void TFormKV::BtnFilesizeClick() {
-    if (forms.FormAvgFile) forms.FormAvgFile->showModal();
+    act([&] {
+        if (forms.FormAvgFile) forms.FormAvgFile->showModal();
+    });
 }
 
 void TFormKV::BtnZLMsClick() {
-    if (forms.FormZLM) forms.FormZLM->showModal();
+    act([&] {
+        if (forms.FormZLM) forms.FormZLM->showModal();
+    });
 }
 
 void TFormKV::BtnProductsClick() {
-    if (forms.FormProd) forms.FormProd->showModal();
+    act([&] {
+        if (forms.FormProd) forms.FormProd->showModal();
+    });
 }
 
 void TFormKV::BtnTDSClick() {
-    if (forms.FormTDS) forms.FormTDS->showModal();
+    act([&] {
+        if (forms.FormTDS) forms.FormTDS->showModal();
+    });
 }
 
 void TFormKV::BtnMRXClick() {
-    if (forms.FormMRX) forms.FormMRX->showModal();
+    act([&] {
+        if (forms.FormMRX) forms.FormMRX->showModal();
+    });
 }

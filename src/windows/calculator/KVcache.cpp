@@ -3,6 +3,7 @@
 #include "model/Configuration.h"
 #include "settings/KeyTables.h"
 #include "widgets/Layout.h"
+#include "widgets/Text.h"
 
 #include <QPushButton>
 
@@ -45,18 +46,24 @@ TFormFileCache::TFormFileCache(mq::ui::WindowRegistry& forms_, mq::ui::AppState&
     BtnFCExit = makeNoFocusButton(this, "BtnFCExit", "Ok", design::BtnFCExit);
     setEnterButton(BtnFCExit);
     onClick(BtnFCExit, [this] { BtnFCExitClick(); });
+    EFilecache->onChange([this] { state.Server.typeFileCache(EFilecache->text().toStdString()); });
 }
 
 void TFormFileCache::FormCreate() {
     loadTexts(mq::texts::FormFileCache);
 }
 
-std::int32_t TFormFileCache::fileCachePerClient() const {
-    return EFilecache->boundedValue();
+void TFormFileCache::showDocument() {
+    mq::ui::showText(EFilecache, state.Server.fileCache().text());
 }
 
-void TFormFileCache::setFileCachePerClient(std::int32_t kb) {
-    EFilecache->setValue(kb);
+void TFormFileCache::FormShow() {
+    showDocument();
+}
+
+void TFormFileCache::FormClose() {
+    state.Server.closeFileCache();
+    showDocument();
 }
 
 void TFormFileCache::BtnFCExitClick() {

@@ -3,6 +3,7 @@
 #include "model/Configuration.h"
 #include "settings/KeyTables.h"
 #include "widgets/Layout.h"
+#include "widgets/Text.h"
 
 #include <QPushButton>
 #include <QTextDocument>
@@ -43,18 +44,24 @@ TFormAvgFile::TFormAvgFile(mq::ui::WindowRegistry& forms_, mq::ui::AppState& sta
     SpeedButton1 = makeNoFocusButton(this, "SpeedButton1", "Ok", design::SpeedButton1);
     setEnterButton(SpeedButton1);
     onClick(SpeedButton1, [this] { SpeedButton1Click(); });
+    EAvgFilesize->onChange([this] { state.Server.typeAverageFileSize(EAvgFilesize->text().toStdString()); });
 }
 
 void TFormAvgFile::FormCreate() {
     loadTexts(mq::texts::FormAvgFile);
 }
 
-std::int32_t TFormAvgFile::averageFileSize() const {
-    return EAvgFilesize->boundedValue();
+void TFormAvgFile::showDocument() {
+    mq::ui::showText(EAvgFilesize, state.Server.averageFileSize().text());
 }
 
-void TFormAvgFile::setAverageFileSize(std::int32_t kb) {
-    EAvgFilesize->setValue(kb);
+void TFormAvgFile::FormShow() {
+    showDocument();
+}
+
+void TFormAvgFile::FormClose() {
+    state.Server.closeAverageFileSize();
+    showDocument();
 }
 
 void TFormAvgFile::SpeedButton1Click() {

@@ -4,7 +4,7 @@
 #include "settings/KeyTables.h"
 #include "widgets/Layout.h"
 #include "widgets/Style.h"
-#include "windows/calculator/KVCalc.h"
+#include "widgets/Text.h"
 
 #include <QGroupBox>
 #include <QPushButton>
@@ -45,7 +45,7 @@ TFormMRX::TFormMRX(mq::ui::WindowRegistry& forms_, mq::ui::AppState& state_, QWi
     setTextColor(ETotalMRXmem, Qt::blue);
     BtnMRXok = makeNoFocusButton(this, "BtnMRXok", "Ok", design::BtnMRXok);
     setEnterButton(BtnMRXok);
-    deriveTexts();
+    refresh();
     EmrxIOmem->onChange([this] { EmrxIOmemChange(); });
     onClick(BtnMRXok, [this] { BtnMRXokClick(); });
 }
@@ -54,30 +54,26 @@ void TFormMRX::FormCreate() {
     loadTexts(mq::texts::FormMRX);
 }
 
-void TFormMRX::FormShow() {
-    EmrxIOmem->setValue(mq::mrxDefaultMB(forms.FormKV ? forms.FormKV->osFlag() : 0));
-    deriveTexts();
+void TFormMRX::showDocument() {
+    const mq::server::ServerDocument::MirroredDialog& m = state.Server.mirrored();
+    mq::ui::showText(EmrxIOmem, m.assignedMb.text());
+    mq::ui::showText(ETotalMRXmem, m.totalKb);
+    mq::ui::showText(IOStartAdr, m.startAddress);
 }
 
-void TFormMRX::deriveTexts() {
-    const mq::MrxTexts texts = mq::mrxTexts(EmrxIOmem->value());
-    ETotalMRXmem->setText(QString::fromStdString(texts.totalKb));
-    IOStartAdr->setText(QString::fromStdString(texts.startAddress));
+void TFormMRX::FormShow() {
+    act([&] { state.Server.showMirrored(); });
 }
 
 void TFormMRX::EmrxIOmemChange() {
-    deriveTexts();
+    act([&] { state.Server.typeAssignedMemory(EmrxIOmem->text().toStdString()); });
 }
 
 void TFormMRX::BtnMRXokClick() {
-    deriveTexts();
+    act([&] { state.Server.okMirrored(); });
     close();
 }
 
-std::int32_t TFormMRX::assignedMB() const {
-    return EmrxIOmem->value();
-}
-
 void TFormMRX::FormClose() {
-    if (forms.FormKV) forms.FormKV->receiveMirroredTotal(ETotalMRXmem->text());
+    act([&] { state.Server.closeMirrored(); });
 }

@@ -8,7 +8,7 @@ class QLabel;
 class QPushButton;
 
 // The mirrored-server dialog: the memory assigned to the I/O engine, shown in kilobytes (the
-// sub-total it hands to the calculator on every close) and in bytes.
+// sub-total it hands over on every close) and in bytes. A view of the server document.
 class TFormMRX : public mq::ui::Form {
 public:
     TFormMRX(mq::ui::WindowRegistry& forms, mq::ui::AppState& state, QWidget* parent = nullptr);
@@ -17,16 +17,12 @@ public:
     void EmrxIOmemChange();
     void BtnMRXokClick();
 
-    // The memory assigned to the engine, in megabytes, as the field holds it.
-    std::int32_t assignedMB() const;
-
 protected:
     void FormShow() override;
     void FormClose() override;
+    void showDocument() override;
 
 private:
-    void deriveTexts();
-
     QGroupBox* GBoxMRX;
     QLabel* Label1;
     mq::ui::SpinEdit* EmrxIOmem;

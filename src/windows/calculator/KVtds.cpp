@@ -4,7 +4,6 @@
 #include "model/DirectoryServices.h"
 #include "settings/KeyTables.h"
 #include "widgets/Layout.h"
-#include "windows/calculator/KVCalc.h"
 
 #include <QPushButton>
 #include <QToolButton>
@@ -47,37 +46,36 @@ TFormTDS::TFormTDS(mq::ui::WindowRegistry& forms_, mq::ui::AppState& state_, QWi
     setEnterButton(BtnTDSok);
     onClick(BtnTDSok, [this] { BtnTDSokClick(); });
     onClick(BtnClr, [this] { BtnClrClick(); });
+    EuserObj->onChange(
+        [this] { act([&] { state.Server.typeUserObjects(EuserObj->text().toStdString()); }); });
+    EotherObj->onChange(
+        [this] { act([&] { state.Server.typeOtherObjects(EotherObj->text().toStdString()); }); });
 }
 
 void TFormTDS::FormCreate() {
     loadTexts(mq::texts::FormTDS);
 }
 
+void TFormTDS::showDocument() {
+    const mq::server::ServerDocument::DirectoryDialog& d = state.Server.directory();
+    mq::ui::showText(EuserObj, d.userObjects.text());
+    mq::ui::showText(EotherObj, d.otherObjects.text());
+    mq::ui::showText(ETotalTDSmem, d.total);
+}
+
+void TFormTDS::FormShow() {
+    refresh();
+}
+
 void TFormTDS::BtnTDSokClick() {
-    ETotalTDSmem->setText(QString::fromStdString(mq::tdsTotalText(EuserObj->value(), EotherObj->value())));
+    act([&] { state.Server.okDirectory(); });
     close();
 }
 
 void TFormTDS::BtnClrClick() {
-    EuserObj->setValue(0);
-    EotherObj->setValue(0);
-    ETotalTDSmem->setText(qs(mq::kEmptyDirectoryTotal));
-}
-
-std::int32_t TFormTDS::userObjects() const {
-    return EuserObj->value();
-}
-
-std::int32_t TFormTDS::otherObjects() const {
-    return EotherObj->value();
-}
-
-void TFormTDS::setObjects(std::int32_t userObjects, std::int32_t otherObjects) {
-    EuserObj->setValue(userObjects);
-    EotherObj->setValue(otherObjects);
-    ETotalTDSmem->setText(QString::fromStdString(mq::tdsTotalText(EuserObj->value(), EotherObj->value())));
+    act([&] { state.Server.clearDirectory(); });
 }
 
 void TFormTDS::FormClose() {
-    if (forms.FormKV) forms.FormKV->receiveDirectoryTotal(ETotalTDSmem->text());
+    act([&] { state.Server.closeDirectory(); });
 }

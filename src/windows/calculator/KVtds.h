@@ -8,7 +8,7 @@ class QPushButton;
 class QToolButton;
 
 // The directory services dialog: the memory of the directory database for the objects that the
-// server holds replicas of. Every close hands its total to the calculator.
+// server holds replicas of. A view of the server document; every close hands its total over.
 class TFormTDS : public mq::ui::Form {
 public:
     TFormTDS(mq::ui::WindowRegistry& forms, mq::ui::AppState& state, QWidget* parent = nullptr);
@@ -17,13 +17,10 @@ public:
     void BtnTDSokClick();
     void BtnClrClick();
 
-    // The two fields, and the state of an opened server file: the fields and the total they give.
-    std::int32_t userObjects() const;
-    std::int32_t otherObjects() const;
-    void setObjects(std::int32_t userObjects, std::int32_t otherObjects);
-
 protected:
+    void FormShow() override;
     void FormClose() override;
+    void showDocument() override;
 
 private:
     QLabel* Label2;

@@ -1,12 +1,12 @@
 #include "windows/calculator/KVzlm.h"
 #include "widgets/Text.h"
 
+#include "model/Edition.h"
 #include "model/ModuleRules.h"
 #include "settings/KeyTables.h"
 #include "widgets/ControlEvents.h"
 #include "widgets/Layout.h"
 #include "widgets/Style.h"
-#include "windows/calculator/KVCalc.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -50,7 +50,7 @@ TFormZLM::TFormZLM(mq::ui::WindowRegistry& forms_, mq::ui::AppState& state_, QWi
         rows_[i] = makeCheckBox(GroupStdZLM, qs(module.checkBox), qs(module.caption),
                                 Rect{design::RowLeft, top, design::RowWidth, design::RowHeight});
         rows_[i]->setEnabled(module.userOperable);
-        onToggle(rows_[i], [this, i] { act([&] { model_.checkRow(i, rows_[i]->isChecked()); }); });
+        onToggle(rows_[i], [this, i] { act([&] { state.Server.checkModule(i, rows_[i]->isChecked()); }); });
     }
     CBkitman = rows_[0];
     CBqueman = rows_[1];
@@ -82,50 +82,31 @@ void TFormZLM::FormCreate() {
     loadTexts(mq::texts::FormZLM);
 }
 
-template <class Action> void TFormZLM::act(Action action) {
-    if (showingModel_) return;
-    action();
-    showModel();
-}
-
-// The widget changes made here run no handler: the model has run them already.
-void TFormZLM::showModel() {
-    const mq::ModulesModel::Controls& c = model_.controls();
-    showingModel_ = true;
+void TFormZLM::showDocument() {
+    const mq::ModulesModel::Controls& c = state.Server.modules().controls();
     for (std::size_t i = 0; i < rows_.size(); ++i)
         if (rows_[i]->isChecked() != c.rows[i]) rows_[i]->setChecked(c.rows[i]);
+    CBoptivol->setVisible(state.Server.edition().showsCD);
     mq::ui::showText(EotherZLM, c.EotherZLM.text());
     mq::ui::showText(ETotalmem, c.ETotalmem);
-    showingModel_ = false;
+}
+
+void TFormZLM::FormShow() {
+    refresh();
 }
 
 void TFormZLM::EotherZLMChange() {
-    act([&] { model_.typeOtherModules(EotherZLM->text().toStdString()); });
+    act([&] { state.Server.typeOtherModules(EotherZLM->text().toStdString()); });
 }
 
 void TFormZLM::BtnZLMclearClick() {
-    // OPTIVOL follows the calculator's CD support box.
-    const bool cdSupport = forms.FormKV && forms.FormKV->cdSupport();
-    act([&] { model_.clear(cdSupport); });
+    act([&] { state.Server.clearModules(); });
 }
 
 void TFormZLM::BtnZLMExitClick() {
     close();
 }
 
-void TFormZLM::showOptivol(bool shown) {
-    CBoptivol->setVisible(shown);
-}
-
-void TFormZLM::setCdSupport(bool checked) {
-    act([&] { model_.checkRow(mq::kOptivolIndex, checked); });
-}
-
-void TFormZLM::loadModel(const mq::ModulesModel& model) {
-    model_ = model;
-    showModel();
-}
-
 void TFormZLM::FormClose() {
-    if (forms.FormKV) forms.FormKV->receiveModulesTotal(ETotalmem->text());
+    act([&] { state.Server.closeModules(); });
 }

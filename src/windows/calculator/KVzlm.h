@@ -13,9 +13,9 @@ class QLabel;
 class QPushButton;
 class QToolButton;
 
-// The loaded modules dialog: the memory of the server modules that are loaded. Every close hands
-// its total to the calculator. The OPTIVOL row is checked and unchecked by the calculator's CD
-// support box only.
+// The loaded modules dialog: the memory of the server modules that are loaded. A view of the server
+// document; every close hands its total over. The OPTIVOL row is checked and unchecked by the
+// calculator's CD support box only.
 class TFormZLM : public mq::ui::Form {
 public:
     TFormZLM(mq::ui::WindowRegistry& forms, mq::ui::AppState& state, QWidget* parent = nullptr);
@@ -25,18 +25,12 @@ public:
     void BtnZLMclearClick();
     void BtnZLMExitClick();
 
-    // The calculator's CD support box shows the OPTIVOL row for the editions that offer CD
-    // support, and checks it (the row's click runs) while it is checked.
-    void showOptivol(bool shown);
-    void setCdSupport(bool checked);
-
-    // The dialog's controls and sums without its widgets.
-    const mq::ModulesModel& model() const { return model_; }
-    // Puts the dialog in the state of an opened server file.
-    void loadModel(const mq::ModulesModel& model);
-
 protected:
+    void FormShow() override;
     void FormClose() override;
+    // The rows, the other modules and the total; the OPTIVOL row for the editions that offer CD
+    // support, checked while the calculator's CD support box is.
+    void showDocument() override;
 
 private:
     QGroupBox* GroupStdZLM;
@@ -56,11 +50,5 @@ private:
     QToolButton* BtnZLMclear;
     QPushButton* BtnZLMExit;
 
-    // Runs an action on the model, then shows the model's controls.
-    template <class Action> void act(Action action);
-    void showModel();
-
     std::array<QCheckBox*, 8> rows_{};
-    mq::ModulesModel model_;
-    bool showingModel_ = false;
 };

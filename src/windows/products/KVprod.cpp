@@ -6,7 +6,6 @@
 #include "widgets/ControlEvents.h"
 #include "widgets/LabelEffect.h"
 #include "widgets/Text.h"
-#include "windows/calculator/KVCalc.h"
 #include "windows/help/HLPmac.h"
 #include "windows/help/HLPpq.h"
 #include "windows/products/LayoutEditor.h"
@@ -49,13 +48,6 @@ TFormProd::TFormProd(mq::ui::WindowRegistry& forms_, mq::ui::AppState& state_, Q
     connectHandlers();
 }
 
-template <class Action> void TFormProd::act(Action action) {
-    if (showingModel_) return;
-    model_.setEdition(forms.FormKV ? forms.FormKV->osFlag() : 0);
-    action();
-    showModel();
-}
-
 void TFormProd::connectHandlers() {
     using mq::ui::onClick;
     using mq::ui::onToggle;
@@ -68,9 +60,10 @@ void TFormProd::connectHandlers() {
     for (std::size_t i = 0; i < macFields.size(); ++i) {
         const auto field = static_cast<mq::MacField>(i);
         mq::ui::SpinEdit* edit = macFields[i];
-        edit->onChange(
-            [this, field, edit] { act([&] { model_.typeMacField(field, edit->text().toStdString()); }); });
-        edit->onExit([this, field] { act([&] { model_.leaveMacField(field); }); });
+        edit->onChange([this, field, edit] {
+            act([&] { products().typeMacField(field, edit->text().toStdString()); });
+        });
+        edit->onExit([this, field] { act([&] { products().leaveMacField(field); }); });
     }
     onClick(BtnMacHelp, [this] { BtnMacHelpClick(); });
 
@@ -84,20 +77,21 @@ void TFormProd::connectHandlers() {
             onToggle(box, [this] { CBpppClick(); });
         else
             onToggle(box, [this, protocol, box] {
-                act([&] { model_.checkProtocol(protocol, box->isChecked()); });
+                act([&] { products().checkProtocol(protocol, box->isChecked()); });
             });
     }
     ELinkPPP->onChange([this] { ELinkPPPChange(); });
     RGbuffersize->onChange([this] { RGbuffersizeClick(); });
     EPktRcvBuffers->onChange(
-        [this] { act([&] { model_.typeExtraBuffers(EPktRcvBuffers->text().toStdString()); }); });
+        [this] { act([&] { products().typeExtraBuffers(EPktRcvBuffers->text().toStdString()); }); });
 
-    onToggle(CBNMS, [this] { act([&] { model_.checkAgent(mq::Agent::Nms, CBNMS->isChecked()); }); });
+    onToggle(CBNMS, [this] { act([&] { products().checkAgent(mq::Agent::Nms, CBNMS->isChecked()); }); });
     onToggle(CBnmsAgent,
-             [this] { act([&] { model_.checkAgent(mq::Agent::NmsAgent, CBnmsAgent->isChecked()); }); });
-    onToggle(CBtrafAgent,
-             [this] { act([&] { model_.checkAgent(mq::Agent::TrafficAgent, CBtrafAgent->isChecked()); }); });
-    onToggle(CBKVC, [this] { act([&] { model_.checkConnect(CBKVC->isChecked()); }); });
+             [this] { act([&] { products().checkAgent(mq::Agent::NmsAgent, CBnmsAgent->isChecked()); }); });
+    onToggle(CBtrafAgent, [this] {
+        act([&] { products().checkAgent(mq::Agent::TrafficAgent, CBtrafAgent->isChecked()); });
+    });
+    onToggle(CBKVC, [this] { act([&] { products().checkConnect(CBKVC->isChecked()); }); });
     onToggle(CBVideo, [this] { CBVideoClick(); });
     EVideoClnts->onChange([this] { EVideoClntsChange(); });
 
@@ -105,13 +99,16 @@ void TFormProd::connectHandlers() {
     for (auto [edit, field] : {std::pair{EUser, Field::Users}, std::pair{EFileThreads, Field::FileThreads},
                                std::pair{ETcpThreads, Field::TcpThreads}}) {
         edit->onChange([this, edit, field] {
-            act([&] { model_.typeGroupwareField(field, edit->text().toStdString()); });
+            act([&] { products().typeGroupwareField(field, edit->text().toStdString()); });
         });
-        edit->onExit([this, field] { act([&] { model_.leaveGroupwareField(field); }); });
+        edit->onExit([this, field] { act([&] { products().leaveGroupwareField(field); }); });
     }
-    RBtnAccessMode->onChange([this] { act([&] { model_.selectAccessMode(RBtnAccessMode->itemIndex()); }); });
-    mq::ui::onFocusLeave(RBtnAccessMode, [this] { act([&] { model_.leaveAccessMode(); }); });
+    RBtnAccessMode->onChange(
+        [this] { act([&] { products().selectAccessMode(RBtnAccessMode->itemIndex()); }); });
+    mq::ui::onFocusLeave(RBtnAccessMode, [this] { act([&] { products().leaveAccessMode(); }); });
     onClick(BtnPQHelp, [this] { BtnPQHelpClick(); });
+    EProdTotalmem->onChange(
+        [this] { act([&] { products().typeTotal(EProdTotalmem->text().toStdString()); }); });
 }
 
 void TFormProd::FormCreate() {
@@ -123,22 +120,16 @@ void TFormProd::FormCreate() {
     setFixedSize(mq::productsWindowWidth(settings.read(mq::keys::Debug)), height());
 }
 
-void TFormProd::loadModel(const mq::ProductsModel& model) {
-    model_ = model;
-    showModel();
+void TFormProd::FormShow() {
+    refresh();
 }
 
 void TFormProd::FormClose() {
-    if (forms.FormKV) forms.FormKV->receiveProductsTotal(EProdTotalmem->text());
+    act([&] { state.Server.closeProducts(); });
 }
 
-mq::ProductsSnapshot TFormProd::productsSnapshot() const {
-    return mq::productsSnapshot(model_);
-}
-
-void TFormProd::showModel() {
-    const mq::ProductsModel::Controls& c = model_.controls();
-    showingModel_ = true;
+void TFormProd::showDocument() {
+    const mq::ProductsModel::Controls& c = products().controls();
     // Macintosh services.
     showChecked(CBoxKVMacEnable, c.CBoxKVMacEnable);
     for (std::size_t i = 0; i < macFields.size(); ++i)
@@ -178,11 +169,10 @@ void TFormProd::showModel() {
     if (WarningLabel->isHidden() == c.WarningLabelShown) WarningLabel->setVisible(c.WarningLabelShown);
     // The window.
     showText(EProdTotalmem, c.EProdTotalmem);
-    showingModel_ = false;
 }
 
 void TFormProd::BtnProdClearClick() {
-    act([&] { model_.clearPage(TabBook->currentIndex()); });
+    act([&] { products().clearPage(TabBook->currentIndex()); });
 }
 
 void TFormProd::BtnProdExitClick() {
@@ -195,7 +185,7 @@ void TFormProd::Label1Click() {
 }
 
 void TFormProd::CBoxKVMacEnableClick() {
-    act([&] { model_.checkMac(CBoxKVMacEnable->isChecked()); });
+    act([&] { products().checkMac(CBoxKVMacEnable->isChecked()); });
 }
 
 void TFormProd::BtnMacHelpClick() {
@@ -203,35 +193,35 @@ void TFormProd::BtnMacHelpClick() {
 }
 
 void TFormProd::CBoxQRXenabledClick() {
-    act([&] { model_.checkRouter(CBoxQRXenabled->isChecked()); });
+    act([&] { products().checkRouter(CBoxQRXenabled->isChecked()); });
 }
 
 void TFormProd::CBsnaClick() {
-    act([&] { model_.checkProtocol(mq::Protocol::Sna, CBsna->isChecked()); });
+    act([&] { products().checkProtocol(mq::Protocol::Sna, CBsna->isChecked()); });
 }
 
 void TFormProd::CBpppClick() {
-    act([&] { model_.checkProtocol(mq::Protocol::Ppp, CBppp->isChecked()); });
+    act([&] { products().checkProtocol(mq::Protocol::Ppp, CBppp->isChecked()); });
 }
 
 void TFormProd::ELinkPPPChange() {
-    act([&] { model_.typePppLinks(ELinkPPP->text().toStdString()); });
+    act([&] { products().typePppLinks(ELinkPPP->text().toStdString()); });
 }
 
 void TFormProd::RGbuffersizeClick() {
-    act([&] { model_.selectMedium(RGbuffersize->itemIndex()); });
+    act([&] { products().selectMedium(RGbuffersize->itemIndex()); });
 }
 
 void TFormProd::CBVideoClick() {
-    act([&] { model_.checkVideo(CBVideo->isChecked()); });
+    act([&] { products().checkVideo(CBVideo->isChecked()); });
 }
 
 void TFormProd::EVideoClntsChange() {
-    act([&] { model_.typeVideoClients(EVideoClnts->text().toStdString()); });
+    act([&] { products().typeVideoClients(EVideoClnts->text().toStdString()); });
 }
 
 void TFormProd::RBtnPostoraClick() {
-    act([&] { model_.selectGroupware(RBtnPostora->itemIndex()); });
+    act([&] { products().selectGroupware(RBtnPostora->itemIndex()); });
 }
 
 void TFormProd::BtnPQHelpClick() {

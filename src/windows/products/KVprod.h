@@ -25,24 +25,14 @@ class LayoutEditor;
 }
 
 // The products window: a notebook with one page per product group, each keeping a memory figure
-// of its own, and the products total. Every close hands the total text to the calculator. The
-// window keeps its state and its page for the whole run.
+// of its own, and the products total. A view of the server document's products; every close hands
+// the total over. The window keeps its page for the whole run.
 class TFormProd : public mq::ui::Form {
 public:
     TFormProd(mq::ui::WindowRegistry& forms, mq::ui::AppState& state, QWidget* parent = nullptr);
 
     void FormCreate() override;
 
-    // The window's controls, figures and rules without its widgets.
-    const mq::ProductsModel& model() const { return model_; }
-    // Puts the window in the state of an opened server file.
-    void loadModel(const mq::ProductsModel& model);
-    // The figures of the four pages and the total, as the last events left them.
-    const mq::ProductFigures& figures() const { return model_.figures(); }
-    const mq::RouterState& routerState() const { return model_.routerState(); }
-    const mq::GroupwareParts& groupwareParts() const { return model_.groupwareParts(); }
-    // What the statistics report reads of this window.
-    mq::ProductsSnapshot productsSnapshot() const;
     // The layout editor's strip and handlers.
     mq::LayoutEditor* layoutEditor() const { return Editor; }
 
@@ -67,7 +57,9 @@ public:
     void BtnPQHelpClick();
 
 protected:
+    void FormShow() override;
     void FormClose() override;
+    void showDocument() override;
 
 private:
     void buildWindow();
@@ -77,11 +69,9 @@ private:
     void buildGroupwarePage(QWidget* page);
     void connectHandlers();
 
-    // Runs a user action on the model with the calculator's edition of the moment, then shows the
-    // model's controls. The widget changes made while showing run no handler: the model has run
-    // them already.
-    template <class Action> void act(Action action);
-    void showModel();
+    // The window's controls, figures and rules: the products of the server document, with its
+    // edition of the moment.
+    mq::ProductsModel& products() { return state.Server.products(); }
 
     // Window.
     QTabWidget* TabBook;
@@ -159,7 +149,4 @@ private:
     mq::ui::Edit* EditRAM;
     mq::ui::LabelEffect* WarningLabel;
     QToolButton* BtnPQHelp;
-
-    mq::ProductsModel model_;
-    bool showingModel_ = false;
 };

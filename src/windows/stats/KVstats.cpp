@@ -11,9 +11,6 @@
 #include "widgets/Layout.h"
 #include "widgets/MessageBox.h"
 #include "widgets/Printing.h"
-#include "windows/calculator/KVCalc.h"
-#include "windows/calculator/KVcache.h"
-#include "windows/stats/ProductsSource.h"
 #include "windows/stats/StatsPictures.h"
 
 #include <QAction>
@@ -111,20 +108,6 @@ private:
     mq::ui::Memo& memo_;
 };
 
-// The state of the last estimate as the calculator, the file cache dialog and the products
-// window hold it now.
-mq::ReportSnapshot reportSnapshot(const mq::ui::WindowRegistry& forms, const mq::ui::AppState& state) {
-    const mq::ProductsSnapshot products = mq::report::productsSnapshot(forms);
-    if (const TFormKV* kv = forms.FormKV) {
-        const mq::CalcInputs in = kv->readInputs();
-        return mq::reportSnapshot(in, kv->figures(), in.totalFiles, products, state.MoreDetails);
-    }
-    mq::ReportSnapshot s;
-    s.products = products;
-    s.MoreDetails = state.MoreDetails;
-    return s;
-}
-
 } // namespace
 
 TFormStats::TFormStats(mq::ui::WindowRegistry& forms_, mq::ui::AppState& state_, QWidget* parent)
@@ -210,7 +193,7 @@ void TFormStats::FormShow() {
 void TFormStats::BuildReport() {
     const mq::SettingsReader settings(state.SettingsPath, state.SettingsCache);
     MemoReport view(*Memo);
-    mq::BuildReport(reportSnapshot(forms, state), settings, view);
+    mq::BuildReport(mq::server::reportSnapshot(state.Server, state.MoreDetails), settings, view);
 }
 
 void TFormStats::BtnMoreDClick() {

@@ -30,8 +30,7 @@ void CalculatorWindows::createWindows() {
 
 void CalculatorWindows::showCalculator(int osFlag) {
     const Edition& edition = *findEdition(osFlag);
-    kv->setOsFlag(edition.osFlag);
-    kv->setBaseCoreOS(edition.baseCoreOS);
+    state.Server.selectEdition(edition.osFlag, edition.baseCoreOS);
     kv->showModeless();
     ASSERT_TRUE(QTest::qWaitForWindowActive(kv.get()));
 }

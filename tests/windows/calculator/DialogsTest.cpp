@@ -188,22 +188,48 @@ TEST_F(Dialogs, ModulesValueTypedWhenOkIsPressedIsBoundedOnlyWhenTheFieldIsLeft)
     EXPECT_EQ(widget<Edit>(kv, "EZlmTotalMem")->text(), "100600");
 }
 
-// The average file size dialog hands over no total: the calculation reads the field, bounded, so a
-// typed 0 never divides by zero.
-TEST_F(Dialogs, AverageFileSizeTypedBelowTheRangeIsReadBounded) {
-    showCalculator(3);
-    inDialog(widget<QPushButton>(kv, "BtnFilesize"), avgFile.get(), [&] {
-        type(widget<SpinEdit>(avgFile, "EAvgFilesize"), "0");
-        click(widget<QPushButton>(avgFile, "SpeedButton1"));
-    });
-    EXPECT_EQ(widget<SpinEdit>(avgFile, "EAvgFilesize")->text(), "0") << "closing is not leaving the field";
-    click(widget<QPushButton>(kv, "BtnCalc"));
-    EXPECT_EQ(static_cast<double>(kv->figures().AvgFileSize), 1.0);
-    mq::CalcInputs in = shownInputs(3);
-    in.avgFileSize = 1;
-    mq::Figures expected;
-    mq::calcDisk(in, expected);
-    EXPECT_EQ(static_cast<double>(kv->figures().AvgFileNumber), static_cast<double>(expected.AvgFileNumber));
+// The file cache and average file size dialogs hand over no total: the calculation reads their
+// field. A value typed outside the range and closed with "Ok" (which takes no focus) is put at the
+// nearest bound as the dialog closes, so that the dialog shows the value the calculation and the
+// report use, and a typed 0 never divides by zero.
+TEST_F(Dialogs, SmallDialogsShowTheBoundedValueTheCalculationUses) {
+    const struct {
+        const char* rule;
+        const char* opener;
+        QWidget* dialog;
+        const char* field;
+        const char* ok;
+        const char* typed;
+        const char* bounded;
+        std::int32_t CalcInputs::*input;
+    } rows[] = {
+        {"file cache above its range", "BtnFilecache", fileCache.get(), "EFilecache", "BtnFCExit", "9999",
+         "5000", &CalcInputs::fileCachePerClient},
+        {"average file size below its range", "BtnFilesize", avgFile.get(), "EAvgFilesize", "SpeedButton1",
+         "0", "1", &CalcInputs::avgFileSize},
+    };
+    for (const auto& row : rows) {
+        showCalculator(3);
+        inDialog(widget<QPushButton>(kv, row.opener), row.dialog, [&] {
+            type(widget<SpinEdit>(row.dialog, row.field), row.typed);
+            click(widget<QPushButton>(row.dialog, row.ok));
+        });
+        EXPECT_EQ(widget<SpinEdit>(row.dialog, row.field)->text(), row.bounded) << row.rule;
+        click(widget<QPushButton>(kv, "BtnCalc"));
+        mq::CalcInputs in = shownInputs(3);
+        in.*row.input = QString(row.bounded).toInt();
+        mq::Figures expected;
+        mq::calculate(in, expected);
+        EXPECT_EQ(state.Server.figures().TotalSRVkb, expected.TotalSRVkb) << row.rule;
+        inDialog(widget<QPushButton>(kv, row.opener), row.dialog, [&] {
+            EXPECT_EQ(widget<SpinEdit>(row.dialog, row.field)->text(), row.bounded)
+                << row.rule << ", reopened";
+            type(widget<SpinEdit>(row.dialog, row.field),
+                 QString::fromStdString(std::to_string(CalcInputs{}.*row.input)));
+            click(widget<QPushButton>(row.dialog, row.ok));
+        });
+        closeCalculator();
+    }
 }
 
 TEST_F(Dialogs, ModulesClearKeepsOptivolOnlyWithCdSupport) {

@@ -1,4 +1,5 @@
 #include "windows/productpages/ProductWindowTest.h"
+#include "model/Edition.h"
 
 #include "widgets/EventGuard.h"
 
@@ -40,7 +41,7 @@ void ProductWindowTest::create(const ProductSettings& settings) {
     kv = std::make_unique<TFormKV>(forms, state);
     forms.FormKV = kv.get();
     kv->FormCreate();
-    kv->setOsFlag(3);
+    state.Server.selectEdition(3, mq::findEdition(3)->baseCoreOS);
     prod = std::make_unique<TFormProd>(forms, state);
     forms.FormProd = prod.get();
     // Start-up runs every creation handler under the event guard.

@@ -1,4 +1,5 @@
 #include "windows/products/ProductsTest.h"
+#include "model/Edition.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -27,7 +28,7 @@ ProductsTest::~ProductsTest() {
 }
 
 void ProductsTest::setEdition(std::int32_t osFlag) {
-    kv->setOsFlag(osFlag);
+    state.Server.selectEdition(osFlag, mq::findEdition(osFlag)->baseCoreOS);
 }
 
 void ProductsTest::open(int page) {

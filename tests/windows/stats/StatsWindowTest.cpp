@@ -159,8 +159,7 @@ protected:
     // The calculator for an edition, shown as the main window shows it, with `c` entered and calculated.
     void calculate(const Config& c) {
         const mq::Edition& edition = *mq::findEdition(c.edition);
-        kv->setOsFlag(edition.osFlag);
-        kv->setBaseCoreOS(edition.baseCoreOS);
+        state.Server.selectEdition(edition.osFlag, edition.baseCoreOS);
         if (!kv->isVisible()) {
             kv->showModeless();
             ASSERT_TRUE(QTest::qWaitForWindowActive(kv.get()));

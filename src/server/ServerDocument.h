@@ -1,0 +1,198 @@
+#pragma once
+
+#include "model/Configuration.h"
+#include "model/ModulesModel.h"
+#include "model/ProductsModel.h"
+#include "model/ReportBuilder.h"
+#include "model/SpinField.h"
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace mq {
+struct Edition;
+}
+
+namespace mq::server {
+
+// The calculator's whole-number fields.
+enum class Field : std::uint8_t {
+    RawCapacity,
+    Clients,
+    TotalFiles,
+    Os2Files,
+    MacFiles,
+    NfsFiles,
+    CdFiles,
+    CdCapacity,
+};
+inline constexpr std::size_t kFieldCount = 8;
+
+// The three name spaces, in the calculator's rows from the top.
+enum class NameSpace : std::uint8_t { Os2, Mac, Nfs };
+
+// The four sub-totals that the sizing dialogs hand to the calculator.
+enum class Total : std::uint8_t { Modules, Products, Directory, Mirrored };
+
+// One server: the edition, the calculator's inputs, the state of every sizing dialog and product
+// page, the figures of the last calculation, the file it came from and the text that file holds.
+//
+// The application owns one; the windows are views of it. Each method is a user action in the words
+// of the windows, and runs the rules in the order the windows run them: an action that changes a
+// control runs that control's own rule at once, as a changed box or field does on screen. The
+// estimator builds one from its options the way a user enters a server.
+class ServerDocument {
+public:
+    // The calculator's controls, in words.
+    struct NameSpaceRow {
+        bool loaded = false;        // its "Files:" box
+        SpinField files;            // its file count
+        bool suballocation = false; // its "Sub." box
+    };
+    struct Calculator {
+        Calculator();
+        SpinField rawCapacity;
+        int blockSize = 0; // index of "4k", "8k", "16k", "32k", "64k"
+        bool mirror = false;
+        bool compression = false;
+        bool suballocation = false;
+        bool cdSupport = false;
+        SpinField clients;
+        SpinField totalFiles;
+        std::array<NameSpaceRow, 3> nameSpaces; // in NameSpace order
+        SpinField cdFiles;
+        SpinField cdCapacity;
+        // The sub-total texts, in Total order.
+        std::array<std::string, 4> totals;
+        std::string resultKb = "0";
+        std::string resultMb = "0";
+        bool statisticsEnabled = false;
+    };
+    struct DirectoryDialog {
+        DirectoryDialog();
+        SpinField userObjects;
+        SpinField otherObjects;
+        std::string total; // changes on "Ok" and clear only
+    };
+    struct MirroredDialog {
+        MirroredDialog();
+        SpinField assignedMb;
+        std::string totalKb;      // handed to the calculator
+        std::string startAddress; // the same memory in bytes
+    };
+
+    // As the windows are when the tool starts: the design values, no edition.
+    ServerDocument();
+
+    // The main window's edition button: stores the edition, which takes effect at the next show.
+    void selectEdition(std::int32_t osFlag, std::int32_t baseCoreOS);
+    // Every show of the calculator resets its inputs for the edition, and begins a server without
+    // a file.
+    void showCalculator();
+
+    // The calculator.
+    void typeField(Field field, std::string_view text);
+    void selectBlockSize(int index);
+    void checkMirror(bool checked);
+    void checkCompression(bool checked);
+    void checkSuballocation(bool checked);
+    void checkCdSupport(bool checked); // checks or unchecks OPTIVOL in the modules dialog
+    void checkNameSpace(NameSpace ns, bool checked);
+    void checkNameSpaceSub(NameSpace ns, bool checked);
+    void clearNameSpaces();
+    void clearCd();
+    void typeTotal(Total total, std::string_view text);
+    void typeResultKb(std::string_view text) { calc_.resultKb.assign(text); }
+    void typeResultMb(std::string_view text) { calc_.resultMb.assign(text); }
+    // "Calculate". A sub-total text that is not a whole number throws ConversionError at its step;
+    // what was stored before stays, and the two result texts keep theirs.
+    void calculate();
+
+    // The file cache and average file size dialogs. Closing one puts a value typed outside its
+    // range at the nearest bound, the value the calculation uses.
+    void typeFileCache(std::string_view text);
+    void closeFileCache();
+    void typeAverageFileSize(std::string_view text);
+    void closeAverageFileSize();
+
+    // The loaded modules dialog.
+    void checkModule(std::size_t row, bool checked); // rows 1..7 in kStandardModules order
+    void typeOtherModules(std::string_view text);
+    void clearModules();
+    void closeModules(); // hands the total to the calculator
+
+    // The products window: its actions run on products() with the edition of the moment.
+    ProductsModel& products() { return products_; }
+    void closeProducts(); // hands the total to the calculator
+
+    // The directory services dialog.
+    void typeUserObjects(std::string_view text);
+    void typeOtherObjects(std::string_view text);
+    void okDirectory();
+    void clearDirectory();
+    void closeDirectory(); // hands the total to the calculator
+
+    // The mirrored-server dialog: every show starts from the edition's default.
+    void showMirrored();
+    void typeAssignedMemory(std::string_view text);
+    void okMirrored();
+    void closeMirrored(); // hands the total to the calculator
+
+    // What the views show.
+    std::int32_t osFlag() const { return osFlag_; }
+    std::int32_t baseCoreOS() const { return baseCoreOS_; }
+    // The edition's row; one that shows nothing hidden for an edition outside 1..6.
+    const Edition& edition() const;
+    const Calculator& calculator() const { return calc_; }
+    const SpinField& fileCache() const { return fileCache_; }
+    const SpinField& averageFileSize() const { return averageFileSize_; }
+    const ModulesModel& modules() const { return modules_; }
+    const ProductsModel& products() const { return products_; }
+    const DirectoryDialog& directory() const { return directory_; }
+    const MirroredDialog& mirrored() const { return mirrored_; }
+    const Figures& figures() const { return figures_; }
+    const SpinField& field(Field field) const;
+
+    // The configuration as "Calculate" reads it now.
+    CalcInputs inputs() const;
+
+    // The file the server came from or was last saved to (empty for a server begun from the main
+    // window), and the text that file holds; the server has unsaved changes when saving it would
+    // write another text.
+    const std::filesystem::path& file() const { return file_; }
+    const std::string& savedText() const { return savedText_; }
+    void setSaved(const std::filesystem::path& file, std::string text) {
+        file_ = file;
+        savedText_ = std::move(text);
+    }
+    // The user gave up the changes: the server is no longer the file's.
+    void discardChanges() { setSaved({}, {}); }
+
+private:
+    SpinField& field(Field field);
+    NameSpaceRow& row(NameSpace ns) { return calc_.nameSpaces[static_cast<std::size_t>(ns)]; }
+    void nameSpaceCleared(NameSpace ns);
+    void deriveMirrored();
+
+    std::int32_t osFlag_ = 0;
+    std::int32_t baseCoreOS_ = 0;
+    Calculator calc_;
+    SpinField fileCache_;
+    SpinField averageFileSize_;
+    ModulesModel modules_;
+    ProductsModel products_;
+    DirectoryDialog directory_;
+    MirroredDialog mirrored_;
+    Figures figures_;
+    std::filesystem::path file_;
+    std::string savedText_;
+};
+
+// What the statistics report shows of the server: the calculator's inputs, the figures of the last
+// calculation, the file cache per client and the products window.
+ReportSnapshot reportSnapshot(const ServerDocument& server, bool moreDetails);
+
+} // namespace mq::server
