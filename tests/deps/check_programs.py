@@ -37,19 +37,45 @@ def read_table():
     return table
 
 
+_PACKAGES = None
+
+
 def dpkg_query(package, field):
-    done = subprocess.run(["dpkg-query", "-W", "-f", "${" + field + "}", package], capture_output=True, text=True)
-    return done.stdout.strip() if done.returncode == 0 else None
+    """A field of an installed package, read from one listing of every package (a query each would
+    take minutes on a busy machine)."""
+    global _PACKAGES
+    if _PACKAGES is None:
+        fields = ("Depends", "Pre-Depends", "Essential", "Priority")
+        listing = subprocess.run(
+            ["dpkg-query", "-W", "-f", "${Package}" + "".join("\\t${" + f + "}" for f in fields) + "\\n"],
+            capture_output=True, text=True).stdout
+        _PACKAGES = {}
+        for line in listing.splitlines():
+            values = line.split("\t")
+            if len(values) == len(fields) + 1:
+                _PACKAGES.setdefault(values[0], dict(zip(fields, values[1:])))
+    info = _PACKAGES.get(package)
+    return info[field].strip() if info is not None else None
 
 
-def owner_of(path):
-    """The package that installed the file, trying the path as found, under /usr-merge, and resolved."""
-    candidates = [path, re.sub(r"^/usr(/s?bin/)", r"\1", path), os.path.realpath(path)]
-    for candidate in candidates:
-        done = subprocess.run(["dpkg", "-S", candidate], capture_output=True, text=True)
-        if done.returncode == 0:
-            return done.stdout.split(":")[0].split(",")[0].strip()
-    return None
+def owner_candidates(path):
+    """The path as found, under /usr-merge, and resolved."""
+    return [path, re.sub(r"^/usr(/s?bin/)", r"\1", path), os.path.realpath(path)]
+
+
+def owners_of(paths):
+    """The package that installed each file, trying each path's candidates in turn; one dpkg run for
+    all of them."""
+    candidates = sorted({c for path in paths for c in owner_candidates(path)})
+    done = subprocess.run(["dpkg", "-S"] + candidates, capture_output=True, text=True) if candidates else None
+    found = {}
+    for line in (done.stdout if done else "").splitlines():
+        packages, _, where = line.partition(": ")
+        found.setdefault(where.strip(), packages.split(",")[0].split(":")[0].strip())
+    owners = {}
+    for path in paths:
+        owners[path] = next((found[c] for c in owner_candidates(path) if c in found), None)
+    return owners
 
 
 def dependencies(package):
@@ -69,14 +95,16 @@ def installed_by_deps(deps):
 
 def check_table(table, deps):
     brought = installed_by_deps(deps)
+    # Debian's own folders: a program elsewhere on PATH (pyenv, /usr/local) is not what CI has.
+    paths = {program: shutil.which(program, path="/usr/sbin:/usr/bin:/sbin:/bin") for program in table}
+    owners = owners_of([path for path in paths.values() if path])
     for program, (package, optional) in sorted(table.items()):
-        # Debian's own folders: a program elsewhere on PATH (pyenv, /usr/local) is not what CI has.
-        path = shutil.which(program, path="/usr/sbin:/usr/bin:/sbin:/bin")
+        path = paths[program]
         if path is None:
             if not optional:
                 fail(f"{program} is not installed here; its package {package} must be in scripts/deps.sh")
             continue
-        owner = owner_of(path)
+        owner = owners[path]
         if owner is None:
             fail(f"{program} ({path}) comes from no Debian package")
             continue

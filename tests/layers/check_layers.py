@@ -2,8 +2,10 @@
 """Checks the folders of src/ against the layers they belong to.
 
 Every folder is one layer. A file may include only its own folder's headers and those of the
-folders below it; the Qt-free folders include no Qt header; the folder graph has no cycle. Prints
-every file and line at fault and exits 1 when there is one.
+folders below it; the Qt-free folders include no Qt header; the folder graph has no cycle. The
+sub-folders of windows/ are ranked the same way: the calculator is the hub that opens the other
+windows, and no window below it includes it. Prints every file and line at fault and exits 1 when
+there is one.
 """
 import pathlib
 import re
@@ -22,6 +24,25 @@ ALLOWED = {
 }
 QT_FREE = {"settings", "model", "server", "cli", "audio"}
 
+# The sub-folders of windows/ ("windows" itself holds what every window shares), each with what it may
+# include besides itself; the order of the rows is the ranks from below.
+WINDOWS = {
+    "windows": set(),
+    "windows/help": {"windows"},
+    "windows/sizing": {"windows"},
+    "windows/stats": {"windows"},
+    "windows/products": {"windows", "windows/help"},
+    "windows/calculator": {"windows", "windows/help", "windows/sizing", "windows/products", "windows/stats"},
+}
+
+
+def room(path_parts):
+    """The layer of a file or header: its src/ folder, or its windows/ sub-folder."""
+    if path_parts[0] == "windows":
+        return "windows/" + path_parts[1] if len(path_parts) > 2 else "windows"
+    return path_parts[0]
+
+
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 QT_HEADER = re.compile(r"^Q[A-Za-z]*$|^Qt[A-Za-z]*/")
 
@@ -30,6 +51,7 @@ def main() -> int:
     src = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else pathlib.Path(__file__).parents[2] / "src")
     faults = []
     edges = {folder: set() for folder in ALLOWED}
+    window_edges = {sub: set() for sub in WINDOWS}
     for path in sorted(src.rglob("*")):
         if path.suffix not in (".h", ".cpp"):
             continue
@@ -51,6 +73,18 @@ def main() -> int:
                 faults.append(f'{where}: "{name}" does not name its folder')
                 continue
             target = name.split("/")[0]
+            if target == folder == "windows":
+                here = room(path.relative_to(src).parts)
+                there = room(name.split("/"))
+                if here == there:
+                    continue
+                if here not in WINDOWS or there not in WINDOWS:
+                    faults.append(f'{where}: "{name}" is in no rank of windows/ ({here} -> {there})')
+                    continue
+                window_edges[here].add(there)
+                if there not in WINDOWS[here]:
+                    faults.append(f'{where}: {here} may not include "{name}" ({there} is not below it)')
+                continue
             if target == folder:
                 continue
             if target not in ALLOWED:
@@ -60,26 +94,34 @@ def main() -> int:
             if target not in ALLOWED[folder]:
                 faults.append(f'{where}: {folder} may not include "{name}" ({target} is not below it)')
 
-    # A cycle would also show as a fault above; this names it when the table itself allows one.
-    state = {}
+    # A cycle would also show as a fault above; this names it when a table itself allows one.
+    faults += cycles(edges) + cycles(window_edges)
+    for fault in faults:
+        print(fault)
+    print(
+        f"{sum(len(t) for t in edges.values())} folder and "
+        f"{sum(len(t) for t in window_edges.values())} window folder dependencies; {len(faults)} faults"
+    )
+    return 1 if faults else 0
+
+
+def cycles(graph):
+    """Each include cycle of a folder graph, named by its folders."""
+    found, state = [], {}
 
     def visit(folder, trail):
         state[folder] = "open"
-        for target in sorted(edges[folder]):
+        for target in sorted(graph[folder]):
             if state.get(target) == "open":
-                faults.append("include cycle: " + " -> ".join(trail + [folder, target]))
+                found.append("include cycle: " + " -> ".join(trail + [folder, target]))
             elif target not in state:
                 visit(target, trail + [folder])
         state[folder] = "done"
 
-    for folder in sorted(edges):
+    for folder in sorted(graph):
         if folder not in state:
             visit(folder, [])
-
-    for fault in faults:
-        print(fault)
-    print(f"{sum(len(t) for t in edges.values())} folder dependencies; {len(faults)} faults")
-    return 1 if faults else 0
+    return found
 
 
 if __name__ == "__main__":
