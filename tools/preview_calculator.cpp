@@ -6,11 +6,11 @@
 #include "widgets/EventGuard.h"
 #include "widgets/Style.h"
 #include "windows/calculator/KVCalc.h"
-#include "windows/calculator/KVcache.h"
-#include "windows/calculator/KVfile.h"
-#include "windows/calculator/KVmrx.h"
-#include "windows/calculator/KVtds.h"
-#include "windows/calculator/KVzlm.h"
+#include "windows/sizing/KVcache.h"
+#include "windows/sizing/KVfile.h"
+#include "windows/sizing/KVmrx.h"
+#include "windows/sizing/KVtds.h"
+#include "windows/sizing/KVzlm.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -7,9 +7,9 @@
 #include "widgets/Printing.h"
 #include "widgets/Style.h"
 #include "windows/calculator/KVCalc.h"
-#include "windows/calculator/KVcache.h"
-#include "windows/calculator/KVfile.h"
-#include "windows/calculator/KVzlm.h"
+#include "windows/sizing/KVcache.h"
+#include "windows/sizing/KVfile.h"
+#include "windows/sizing/KVzlm.h"
 #include "windows/stats/KVstats.h"
 
 #include <QApplication>

@@ -11,14 +11,14 @@ void ModulesModel::typeOtherModules(std::string_view text) {
 }
 
 void ModulesModel::clear(bool cdSupport) {
-    // 1. Each row that was checked runs its click.
+    // Each row that was checked runs its click.
     for (std::size_t i = 0; i < kOptivolIndex; ++i)
         setRow(i, false);
-    // 2. OPTIVOL follows the calculator's CD support box.
+    // OPTIVOL follows the calculator's CD support box.
     if (clearUnchecksOptivol(cdSupport)) setRow(kOptivolIndex, false);
     StdZlmMem = clearedStdZlmMem(cdSupport);
     c_.ETotalmem = modulesTotalText(0, StdZlmMem);
-    // 3. A real change of the text rewrites the total again.
+    // A real change of the text rewrites the total again.
     if (c_.EotherZLM.setValue(kClearedOtherModules)) EotherZLMChange();
 }
 

@@ -110,9 +110,9 @@ RouterTexts pppLinksChange(const RouterInputs& in, std::int32_t osFlag, RouterSt
 }
 
 RouterTexts bufferSizeClick(const RouterInputs& in, std::int32_t osFlag, RouterState& s, ProductFigures& f) {
-    if (in.bufferSizeIndex == 0)
+    if (in.medium == 0)
         s.RcvBufSize = kEthernetBufferBytes;
-    else if (in.bufferSizeIndex == 1 || in.bufferSizeIndex == 2)
+    else if (in.medium == 1 || in.medium == 2)
         s.RcvBufSize = kTokenRingBufferBytes;
     return recalcRouter(in, osFlag, s, f);
 }

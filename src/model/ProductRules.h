@@ -129,8 +129,8 @@ struct RouterInputs {
     std::array<bool, kProtocolCount> protocols{}; // the nine boxes in Protocol order
     bool pppLinksEnabled = false;                 // whether ELinkPPP is enabled
     std::int32_t pppLinks = 0;                    // ELinkPPP
-    int bufferSizeIndex = 0;                      // RGbuffersize: 0 Ethernet, 1 TokenRing, 2 FDDI, -1 none
-    std::int32_t extraBuffers = 0;                // EPktRcvBuffers as it holds it now
+    int medium = 0;                // the network medium: 0 Ethernet, 1 TokenRing, 2 FDDI, -1 none
+    std::int32_t extraBuffers = 0; // EPktRcvBuffers as it holds it now
     bool checked(Protocol p) const { return protocols[static_cast<std::size_t>(p)]; }
 };
 

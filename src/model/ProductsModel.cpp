@@ -167,8 +167,8 @@ void ProductsModel::setProtocol(Protocol protocol, bool checked) {
 }
 
 void ProductsModel::setMedium(int item) {
-    if (c_.RGbuffersize == item) return;
-    c_.RGbuffersize = item;
+    if (c_.medium == item) return;
+    c_.medium = item;
     RGbuffersizeClick();
 }
 
@@ -239,12 +239,12 @@ void ProductsModel::showMac(const MacTexts& texts) {
 
 void ProductsModel::CBoxKVMacEnableClick() {
     const bool enabled = c_.CBoxKVMacEnable;
-    // 1. Setting EMacAfpSess to 0 runs its change.
+    // Setting EMacAfpSess to 0 runs its change.
     for (std::size_t i = 0; i < c_.macFields.size(); ++i) {
         c_.macFields[i].setEnabled(enabled);
         setMacField(i, 0);
     }
-    // 2. The labels follow the box.
+    // The labels follow the box.
     c_.macLabelsEnabled = enabled;
     // 3-4. The base memory, or nothing.
     showMac(macEnableClick(macInputs(), figures_));
@@ -265,7 +265,7 @@ RouterInputs ProductsModel::routerInputs() const {
     in.protocols = c_.protocols;
     in.pppLinksEnabled = c_.ELinkPPP.enabled();
     in.pppLinks = c_.ELinkPPP.value();
-    in.bufferSizeIndex = c_.RGbuffersize;
+    in.medium = c_.medium;
     in.extraBuffers = c_.EPktRcvBuffers.value();
     return in;
 }
@@ -288,9 +288,9 @@ void ProductsModel::ResetRouter() {
     c_.EPktRcvBuffers.setValue(0);
     for (std::size_t i = 0; i < kProtocolCount; ++i)
         setProtocol(static_cast<Protocol>(i), false);
-    // 3. Emptying the PPP links runs their change.
+    // Emptying the PPP links runs their change.
     setPppLinks(0);
-    // 4. Every entry and figure of the page back to 0.
+    // Every entry and figure of the page back to 0.
     c_.TotalRcvBuf = resetRouter(router_, figures_);
 }
 
@@ -367,7 +367,7 @@ void ProductsModel::CBKVCClick() {
 }
 
 void ProductsModel::CBVideoClick() {
-    // 1. Setting the clients runs their change.
+    // Setting the clients runs their change.
     const VideoClientsStep step = videoClickStart(agentsInputs(), agents_);
     c_.EVideoClnts.setEnabled(step.clientsEnabled);
     setVideoClients(step.clients);
@@ -396,9 +396,9 @@ void ProductsModel::showGroupware(const GroupwareTexts& texts) {
 }
 
 void ProductsModel::RBtnPostoraClick() {
-    // 1. Editions 1 and 2 fall back to "Disabled", which runs this click once more.
+    // Editions 1 and 2 fall back to "Disabled", which runs this click once more.
     if (!groupwareAllowed(osFlag_)) setPostora(0);
-    // 2. The value and thread changes below run EUserChange.
+    // The value and thread changes below run EUserChange.
     if (c_.RBtnPostora == 0) {
         c_.groupwarePartsEnabled = false;
         setAccessMode(-1);
@@ -413,7 +413,7 @@ void ProductsModel::RBtnPostoraClick() {
         setGroupwareField(c_.ETcpThreads, 0);
         showGroupware(disableGroupware(figures_));
     } else if (c_.RBtnPostora == 1) {
-        // 3. Selecting "Client/Server" runs EUserChange.
+        // Selecting "Client/Server" runs EUserChange.
         c_.groupwarePartsEnabled = true;
         setAccessMode(0);
         c_.EUser.setEnabled(true);

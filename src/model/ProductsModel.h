@@ -40,7 +40,7 @@ public:
     void checkRouter(bool checked);
     void checkProtocol(Protocol protocol, bool checked);
     void typePppLinks(std::string_view text);
-    void selectMedium(int item); // RGbuffersize: 0 Ethernet, 1 TokenRing, 2 FDDI
+    void selectMedium(int item); // RGbuffersizeClick: 0 Ethernet, 1 TokenRing, 2 FDDI
     void typeExtraBuffers(std::string_view text);
 
     // Management agents.
@@ -71,7 +71,7 @@ public:
         std::array<bool, kProtocolCount> protocols{};
         std::array<bool, kProtocolCount> protocolEnabled{};
         SpinField ELinkPPP;
-        int RGbuffersize = 0;
+        int medium = 0; // the network medium: 0 Ethernet, 1 TokenRing, 2 FDDI
         bool routerPartsEnabled = false;
         std::string TotalRcvBuf = "0";
         SpinField EPktRcvBuffers;

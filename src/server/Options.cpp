@@ -494,9 +494,7 @@ public:
     //   groupware page   "Version 5", then the access mode, the users, the message file threads and
     //                    the TCP threads.
     void products(const Edition& edition, ProductsModel& p) const {
-        constexpr std::array<Opt, kMacFields.size()> macOptions{
-            Opt::MacAfpSessions,   Opt::MacConnections, Opt::MacPrintServers, Opt::MacPrintSpoolers,
-            Opt::MacUsersPrinting, Opt::MacAdsp,        Opt::MacAdspBusy};
+        static_assert(kMacFieldOptions.size() == kMacFields.size(), "an option per Macintosh field");
         std::array<bool, kProtocolCount> protocols{};
         bool anyProtocol = false;
         if (g_.has(Opt::RouterProtocols))
@@ -516,22 +514,20 @@ public:
             fail(Opt::RouterExtraBuffers, "counts only at a later event of the router page: give " +
                                               g_.name(Opt::RouterProtocols) +
                                               " or a medium other than ethernet");
-        constexpr std::array groupwareOptions{Opt::Groupware, Opt::GroupwareUsers, Opt::GroupwareAccess,
-                                              Opt::GroupwareFileThreads, Opt::GroupwareTcpThreads};
-        for (Opt id : groupwareOptions)
+        for (Opt id : kGroupwareOptions)
             if (g_.has(id) && !groupwareAllowed(edition.osFlag))
                 fail(id, "is not offered for edition " + std::to_string(edition.osFlag) +
                              ": the groupware page works for editions 3 to 6");
 
         p.setEdition(edition.osFlag);
         bool mac = g_.has(Opt::MacServices);
-        for (Opt id : macOptions)
+        for (Opt id : kMacFieldOptions)
             mac = mac || g_.has(id);
         if (mac) {
             p.checkMac(true);
-            for (std::size_t i = 0; i < macOptions.size(); ++i)
-                if (g_.has(macOptions[i])) {
-                    p.typeMacField(static_cast<MacField>(i), g_.value(macOptions[i]));
+            for (std::size_t i = 0; i < kMacFieldOptions.size(); ++i)
+                if (g_.has(kMacFieldOptions[i])) {
+                    p.typeMacField(static_cast<MacField>(i), g_.value(kMacFieldOptions[i]));
                     p.leaveMacField(static_cast<MacField>(i));
                 }
         }
@@ -555,8 +551,8 @@ public:
             p.typeVideoClients(g_.value(Opt::VideoClients));
         }
 
-        if (anyOf({Opt::Groupware, Opt::GroupwareUsers, Opt::GroupwareAccess, Opt::GroupwareFileThreads,
-                   Opt::GroupwareTcpThreads})) {
+        if (std::any_of(kGroupwareOptions.begin(), kGroupwareOptions.end(),
+                        [&](Opt id) { return g_.has(id); })) {
             using Field = ProductsModel::GroupwareField;
             p.selectGroupware(1);
             if (g_.has(Opt::GroupwareAccess))

@@ -87,6 +87,15 @@ enum class Opt : std::uint8_t {
     Version,
 };
 
+// The Macintosh services page's seven fields, in the page's order (that of kMacFields).
+inline constexpr std::array<Opt, 7> kMacFieldOptions{
+    Opt::MacAfpSessions,   Opt::MacConnections, Opt::MacPrintServers, Opt::MacPrintSpoolers,
+    Opt::MacUsersPrinting, Opt::MacAdsp,        Opt::MacAdspBusy};
+// The groupware page: its "Version 5" and its fields, in the page's order.
+inline constexpr std::array<Opt, 5> kGroupwareOptions{Opt::Groupware, Opt::GroupwareUsers,
+                                                      Opt::GroupwareAccess, Opt::GroupwareFileThreads,
+                                                      Opt::GroupwareTcpThreads};
+
 enum class Kind : std::uint8_t {
     Flag,   // no value; true or false in a file
     Number, // a whole number within the range

@@ -79,12 +79,9 @@ void modulesOptions(const ModulesModel& m, Given& g) {
 void productsOptions(const ProductsModel& p, std::int32_t osFlag, Given& g) {
     const ProductsModel::Controls& c = p.controls();
     if (c.CBoxKVMacEnable) {
-        constexpr std::array<Opt, kMacFields.size()> macOptions{
-            Opt::MacAfpSessions,   Opt::MacConnections, Opt::MacPrintServers, Opt::MacPrintSpoolers,
-            Opt::MacUsersPrinting, Opt::MacAdsp,        Opt::MacAdspBusy};
         g.set(Opt::MacServices, "true");
-        for (std::size_t i = 0; i < macOptions.size(); ++i)
-            setNumber(g, macOptions[i], c.macFields[i].boundedValue());
+        for (std::size_t i = 0; i < kMacFieldOptions.size(); ++i)
+            setNumber(g, kMacFieldOptions[i], c.macFields[i].boundedValue());
     }
     if (c.CBoxQRXenabled) {
         g.set(Opt::Router, "true");
@@ -92,15 +89,13 @@ void productsOptions(const ProductsModel& p, std::int32_t osFlag, Given& g) {
         if (!protocols.empty()) g.set(Opt::RouterProtocols, protocols);
         if (c.protocols[static_cast<std::size_t>(Protocol::Ppp)])
             setNumber(g, Opt::RouterPppLinks, c.ELinkPPP.boundedValue());
-        if (c.RGbuffersize >= 0 && c.RGbuffersize < 3) // Ethernet, TokenRing, FDDI
-            g.set(Opt::RouterMedium,
-                  canonicalName(Opt::RouterMedium, static_cast<std::size_t>(c.RGbuffersize)));
+        if (c.medium >= 0 && c.medium < 3) // Ethernet, TokenRing, FDDI
+            g.set(Opt::RouterMedium, canonicalName(Opt::RouterMedium, static_cast<std::size_t>(c.medium)));
         // The extra buffers as the router's last recalculation counted them: a number typed after it
         // has not counted yet.
         const auto computed = tryParseInt(c.TotalRcvBuf);
         const std::int64_t extra = computed ? std::int64_t{p.receiveBuffers()} - *computed : 0;
-        if (extra != 0 && (!protocols.empty() || c.RGbuffersize != 0))
-            setNumber(g, Opt::RouterExtraBuffers, extra);
+        if (extra != 0 && (!protocols.empty() || c.medium != 0)) setNumber(g, Opt::RouterExtraBuffers, extra);
     }
     setFlag(g, Opt::Nms, c.CBNMS);
     setFlag(g, Opt::NmsAgent, c.CBnmsAgent);

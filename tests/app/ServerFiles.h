@@ -7,12 +7,12 @@
 #include "widgets/FileDialog.h"
 #include "widgets/OpenDialog.h"
 #include "windows/calculator/KVCalc.h"
-#include "windows/calculator/KVcache.h"
-#include "windows/calculator/KVfile.h"
-#include "windows/calculator/KVmrx.h"
-#include "windows/calculator/KVtds.h"
-#include "windows/calculator/KVzlm.h"
 #include "windows/products/KVprod.h"
+#include "windows/sizing/KVcache.h"
+#include "windows/sizing/KVfile.h"
+#include "windows/sizing/KVmrx.h"
+#include "windows/sizing/KVtds.h"
+#include "windows/sizing/KVzlm.h"
 
 #include <gmock/gmock.h>
 
@@ -41,12 +41,10 @@ namespace mq::test {
 using mq::ui::BoxKind;
 using testing::HasSubstr;
 
+// The field or box of this name in the window, as the user types into it and leaves it, or clicks it.
 inline void typeAndLeave(QWidget* window, const char* field, const char* text) {
-    auto* edit = widget<QLineEdit>(window, field);
-    typeInto(edit, text);
-    leaveField(edit);
+    typeAndLeave(widget<QLineEdit>(window, field), text);
 }
-
 inline void check(QWidget* window, const char* box) {
     clickOn(widget<QCheckBox>(window, box));
 }

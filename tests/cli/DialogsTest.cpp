@@ -174,7 +174,7 @@ TEST_P(RouterPage, FollowsRecalcRouter) {
     }
     in.pppLinksEnabled = in.checked(mq::Protocol::Ppp);
     in.pppLinks = c.pppLinks;
-    in.bufferSizeIndex = c.medium;
+    in.medium = c.medium;
     in.extraBuffers = c.extraBuffers;
     mq::pppLinksChange(in, c.osFlag, state, figures);
     mq::bufferSizeClick(in, c.osFlag, state, figures);

@@ -2,6 +2,8 @@
 #include "settings/IniFile.h"
 #include "support/TempDir.h"
 
+#include "support/Cases.h"
+
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -16,25 +18,11 @@
 
 namespace {
 
+using mq::test::PrintTo;
+using mq::test::ruleName;
+
 using mq::ComponentKind;
 using mq::FrameShape;
-
-// Rows are named after their rule.
-template <class Case> std::string ruleName(const testing::TestParamInfo<Case>& info) {
-    std::string name;
-    for (const char c : std::string(info.param.rule))
-        name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-    return name;
-}
-
-// ctest lists a row by its rule rather than by its bytes.
-template <class Case>
-requires requires(const Case& c) {
-    c.rule;
-}
-void PrintTo(const Case& c, std::ostream* os) {
-    *os << c.rule;
-}
 
 mq::PlacedComponent placed(int page, ComponentKind kind, std::string name, std::string text, int left,
                            int top, int width, int height = 21, FrameShape shape = FrameShape::Box) {
@@ -293,7 +281,7 @@ struct stat statOf(const fs::path& path) {
 }
 
 // A symbolic link is followed to the file it leads to, which the save writes; the link stays as it
-// was. A save used to put a regular file in the link's place and leave the target as it was.
+// was, and no regular file takes its place.
 struct LinkCase {
     const char* rule;
     // Makes PRODUCTS.INI lead to a file and returns that file.
@@ -351,8 +339,7 @@ INSTANTIATE_TEST_SUITE_P(
                              false}),
     ruleName<LinkCase>);
 
-// The file keeps its mode, owner and group: a save used to give it the mode of a new file and the
-// saver as owner.
+// The file keeps its mode, owner and group, not those of a new file of the saver.
 struct ModeCase {
     const char* rule;
     fs::perms mode;
@@ -391,7 +378,7 @@ INSTANTIATE_TEST_SUITE_P(
                                                        fs::perms::others_read | fs::perms::others_write}),
     ruleName<ModeCase>);
 
-// A file with a second name stays one file: both names show the save. A save used to split them.
+// A file with a second name stays one file: both names show the save.
 TEST_F(LayoutFileTest, HardLinkedFileKeepsItsLinks) {
     dir.write("PRODUCTS.INI", "[Notes]\nOwner=IT\n");
     const fs::path alias = dir.path() / "alias.ini";
@@ -421,7 +408,7 @@ TEST_F(LayoutFileTest, HardLinkedFileFailingPartWayIsPutBackByteForByte) {
 }
 
 // A link planted where a temporary file may be made is never followed: its target stays as it was
-// and the file gets the layout. The temporary name used to be the file's name and the process id.
+// and the file gets the layout, whatever name the link was given.
 TEST_F(LayoutFileTest, PlantedLinkAtATemporaryNameIsNeverFollowed) {
     const fs::path victim = dir.write("victim", "precious");
     for (const std::string& name :

@@ -3,6 +3,8 @@
 #include "settings/Settings.h"
 #include "support/TempDir.h"
 
+#include "support/Cases.h"
+
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -13,29 +15,15 @@
 
 namespace {
 
+using mq::test::PrintTo;
+using mq::test::ruleName;
+
 using mq::ComponentKind;
 using mq::FrameShape;
 
 constexpr const char* kMissingExtension = "KVprod: Missing Product_Extension in MQUIL.INI file!";
 constexpr const char* kInvalidPages = "KVprod: Invalid \"Pages=\" in MQUIL.INI file! Read documentation.";
 constexpr const char* kMissingPage = "KVprod: Missing P-Section in MQUIL.INI file! Read documentation.";
-
-// Rows are named after their rule.
-template <class Case> std::string ruleName(const testing::TestParamInfo<Case>& info) {
-    std::string name;
-    for (const char c : std::string(info.param.rule))
-        name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-    return name;
-}
-
-// ctest lists a row by its rule rather than by its bytes.
-template <class Case>
-requires requires(const Case& c) {
-    c.rule;
-}
-void PrintTo(const Case& c, std::ostream* os) {
-    *os << c.rule;
-}
 
 // The settings file as a fixture in a temp folder, read the way the products window reads it.
 std::vector<mq::ExtensionPage> readFrom(const std::string& ini) {

@@ -177,8 +177,8 @@ protected:
         show(mq::pppLinksChange(in, osFlag, state, figures));
     }
     void selectMedium(int index) {
-        if (in.bufferSizeIndex == index) return;
-        in.bufferSizeIndex = index;
+        if (in.medium == index) return;
+        in.medium = index;
         show(mq::bufferSizeClick(in, osFlag, state, figures));
     }
     void reset() {
@@ -319,7 +319,7 @@ TEST_F(RouterPage, DisablingRemovesTheWholeFigure) {
     EXPECT_EQ(productsTotal, "4000");
     EXPECT_EQ(totalRcvBuf, "0");
     EXPECT_FIGURE(figures.RouterMem, 0.0);
-    EXPECT_EQ(in.bufferSizeIndex, 0);
+    EXPECT_EQ(in.medium, 0);
     EXPECT_EQ(in.extraBuffers, 0);
     EXPECT_EQ(in.protocols, (std::array<bool, mq::kProtocolCount>{}));
     EXPECT_EQ(state.TotalRcvBufs, 0);

@@ -99,8 +99,8 @@ TEST(IniFile, ListsSectionsAndKeysAsTheLookUpsFindThem) {
     EXPECT_TRUE(ini.keys("D").empty());
 }
 
-// Every look-up used to walk the file from the top: a settings file of many keys, read key by key
-// as the windows and the page definition read it, took time in the square of its size.
+// A settings file of many keys, read key by key as the windows and the page definition read it,
+// takes time in proportion to its size, not to its square: no look-up walks the file from the top.
 TEST(IniFile, LooksUpEveryKeyOfALargeFileInLinearTime) {
     constexpr int kKeys = 100000;
     std::string text = "[Other]\nK0=other\n[ENG]\n";

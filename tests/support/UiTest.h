@@ -16,9 +16,15 @@
 #include <filesystem>
 #include <initializer_list>
 #include <memory>
+#include <ostream>
 #include <source_location>
 #include <string>
 #include <vector>
+
+// Failures show Qt's texts as texts, not as bytes.
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
 
 namespace mq::test {
 

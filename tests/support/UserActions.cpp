@@ -23,6 +23,23 @@ void leaveField(QWidget* field) {
     EXPECT_FALSE(field->hasFocus()) << field->objectName().toStdString();
 }
 
+void typeOver(QLineEdit* field, const QString& text) {
+    field->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(field, text);
+}
+
+void typeAndLeave(QLineEdit* field, const QString& text) {
+    typeInto(field, text);
+    leaveField(field);
+}
+
+void typeIntoFocused(const QString& text) {
+    press(Qt::Key_A, Qt::ControlModifier);
+    press(Qt::Key_Backspace);
+    QTest::keyClicks(focused(), text);
+}
+
 void clickOn(QAbstractButton* button) {
     ASSERT_TRUE(button->isVisible() && button->isEnabled()) << button->objectName().toStdString();
     QTest::mouseClick(button, Qt::LeftButton);

@@ -17,6 +17,13 @@ namespace mq::test {
 void typeInto(QLineEdit* field, const QString& text);
 // Moves the focus on to the next control, as the Tab key does.
 void leaveField(QWidget* field);
+// Gives the field the focus as a click does, without the click, also in a window that is not the
+// active one, and types over its text.
+void typeOver(QLineEdit* field, const QString& text);
+// Both: types the text into the field, then leaves it.
+void typeAndLeave(QLineEdit* field, const QString& text);
+// Replaces the text of the field that has the focus by typing, by keys only.
+void typeIntoFocused(const QString& text);
 void clickOn(QAbstractButton* button);
 // Clicks `opener`, which shows `dialog` modally, and runs `work` while the dialog is open; `work`
 // must close it.

@@ -11,13 +11,13 @@
 #include "widgets/Layout.h"
 #include "widgets/MessageBox.h"
 #include "widgets/Style.h"
-#include "windows/calculator/KVcache.h"
-#include "windows/calculator/KVfile.h"
-#include "windows/calculator/KVmrx.h"
-#include "windows/calculator/KVtds.h"
-#include "windows/calculator/KVzlm.h"
 #include "windows/help/HLPns.h"
 #include "windows/products/KVprod.h"
+#include "windows/sizing/KVcache.h"
+#include "windows/sizing/KVfile.h"
+#include "windows/sizing/KVmrx.h"
+#include "windows/sizing/KVtds.h"
+#include "windows/sizing/KVzlm.h"
 #include "windows/stats/KVstats.h"
 
 #include <QAction>

@@ -145,7 +145,7 @@ void TFormProd::showDocument() {
         protocolBoxes[i]->setEnabled(c.protocolEnabled[i]);
     }
     showField(ELinkPPP, c.ELinkPPP);
-    showItem(RGbuffersize, c.RGbuffersize);
+    showItem(RGbuffersize, c.medium);
     showEnabled(c.routerPartsEnabled, {LabelTotBuffers, Protocols, RGbuffersize, TotalRcvBuf});
     showText(TotalRcvBuf, c.TotalRcvBuf);
     showField(EPktRcvBuffers, c.EPktRcvBuffers);

@@ -24,40 +24,40 @@ protected:
     // A session in edition 4, which shows everything, that uses every input and dialog.
     void useEverything() {
         showCalculator(4);
-        type(widget<SpinEdit>(kv, "ERawDisk"), "2048");
-        click(widget<RadioGroup>(kv, "RGBlocksize")->item(2));
+        typeInto(widget<SpinEdit>(kv, "ERawDisk"), "2048");
+        clickOn(widget<RadioGroup>(kv, "RGBlocksize")->item(2));
         for (QCheckBox* box :
              widgets<QCheckBox>(kv, {"CBoxDuplexMirror", "CBoxCompression", "CBoxSuballocation", "CBoxNSOS",
                                      "CBoxSaOS", "CBoxNSMac", "CBoxSaMAC", "CBoxNSNFS", "CBoxSaNFS"}))
-            click(box);
-        type(widget<SpinEdit>(kv, "EOS2Files"), "1000");
-        type(widget<SpinEdit>(kv, "EClients"), "250");
-        type(widget<SpinEdit>(kv, "ETotalFiles"), "50000");
-        inDialog(widget<QPushButton>(kv, "BtnFilecache"), fileCache.get(), [&] {
-            type(widget<SpinEdit>(fileCache, "EFilecache"), "500");
-            click(widget<QPushButton>(fileCache, "BtnFCExit"));
+            clickOn(box);
+        typeInto(widget<SpinEdit>(kv, "EOS2Files"), "1000");
+        typeInto(widget<SpinEdit>(kv, "EClients"), "250");
+        typeInto(widget<SpinEdit>(kv, "ETotalFiles"), "50000");
+        inModalDialog(widget<QPushButton>(kv, "BtnFilecache"), fileCache.get(), [&] {
+            typeInto(widget<SpinEdit>(fileCache, "EFilecache"), "500");
+            clickOn(widget<QPushButton>(fileCache, "BtnFCExit"));
         });
-        inDialog(widget<QPushButton>(kv, "BtnFilesize"), avgFile.get(), [&] {
-            type(widget<SpinEdit>(avgFile, "EAvgFilesize"), "20");
-            click(widget<QPushButton>(avgFile, "SpeedButton1"));
+        inModalDialog(widget<QPushButton>(kv, "BtnFilesize"), avgFile.get(), [&] {
+            typeInto(widget<SpinEdit>(avgFile, "EAvgFilesize"), "20");
+            clickOn(widget<QPushButton>(avgFile, "SpeedButton1"));
         });
-        inDialog(widget<QPushButton>(kv, "BtnZLMs"), zlm.get(), [&] {
-            click(widget<QCheckBox>(zlm, "CBkitman"));
-            click(widget<QPushButton>(zlm, "BtnZLMExit"));
+        inModalDialog(widget<QPushButton>(kv, "BtnZLMs"), zlm.get(), [&] {
+            clickOn(widget<QCheckBox>(zlm, "CBkitman"));
+            clickOn(widget<QPushButton>(zlm, "BtnZLMExit"));
         });
-        type(widget<Edit>(kv, "EProductTotalMem"), "777");
-        inDialog(widget<QPushButton>(kv, "BtnTDS"), tds.get(), [&] {
-            type(widget<SpinEdit>(tds, "EuserObj"), "100");
-            click(widget<QPushButton>(tds, "BtnTDSok"));
+        typeInto(widget<Edit>(kv, "EProductTotalMem"), "777");
+        inModalDialog(widget<QPushButton>(kv, "BtnTDS"), tds.get(), [&] {
+            typeInto(widget<SpinEdit>(tds, "EuserObj"), "100");
+            clickOn(widget<QPushButton>(tds, "BtnTDSok"));
         });
-        inDialog(widget<QPushButton>(kv, "BtnMRX"), mrx.get(), [&] {
-            type(widget<SpinEdit>(mrx, "EmrxIOmem"), "16");
-            click(widget<QPushButton>(mrx, "BtnMRXok"));
+        inModalDialog(widget<QPushButton>(kv, "BtnMRX"), mrx.get(), [&] {
+            typeInto(widget<SpinEdit>(mrx, "EmrxIOmem"), "16");
+            clickOn(widget<QPushButton>(mrx, "BtnMRXok"));
         });
-        click(widget<QCheckBox>(kv, "CBoxCDSupport"));
-        type(widget<SpinEdit>(kv, "ECDTotalFiles"), "500");
-        type(widget<SpinEdit>(kv, "ECDdiskCapacity"), "650");
-        click(widget<QPushButton>(kv, "BtnCalc"));
+        clickOn(widget<QCheckBox>(kv, "CBoxCDSupport"));
+        typeInto(widget<SpinEdit>(kv, "ECDTotalFiles"), "500");
+        typeInto(widget<SpinEdit>(kv, "ECDdiskCapacity"), "650");
+        clickOn(widget<QPushButton>(kv, "BtnCalc"));
         ASSERT_TRUE(widget<QPushButton>(kv, "BtnDetails")->isEnabled());
         ASSERT_NE(state.Server.figures().NSTotalMem, 0.0f);
         ASSERT_EQ(widget<Edit>(kv, "ETdsTotalMem")->text(), "2611");
@@ -150,13 +150,13 @@ TEST_F(Calculator, RawCapacityReadsZeroUntilTheFieldIsEnteredAndLeft) {
     showCalculator(1);
     EXPECT_EQ(widget<SpinEdit>(kv, "ERawDisk")->value(), 0);
     QTest::mouseClick(widget<SpinEdit>(kv, "ERawDisk"), Qt::LeftButton);
-    leave(widget<SpinEdit>(kv, "ERawDisk"));
+    leaveField(widget<SpinEdit>(kv, "ERawDisk"));
     EXPECT_EQ(widget<SpinEdit>(kv, "ERawDisk")->text(), "256");
 }
 
 TEST_F(Calculator, TypedValuesOutsideTheRangeTakeTheNearestBoundWhenLeft) {
     showCalculator(3);
-    click(widget<QCheckBox>(kv, "CBoxCDSupport"));
+    clickOn(widget<QCheckBox>(kv, "CBoxCDSupport"));
     const struct {
         SpinEdit* field;
         const char* typed;
@@ -173,23 +173,23 @@ TEST_F(Calculator, TypedValuesOutsideTheRangeTakeTheNearestBoundWhenLeft) {
         {widget<SpinEdit>(kv, "ETotalFiles"), "2500000", "2000000"},
     };
     for (const auto& row : rows) {
-        type(row.field, row.typed);
+        typeInto(row.field, row.typed);
         EXPECT_EQ(row.field->text(), row.typed) << "not bounded while typing";
-        leave(row.field);
+        leaveField(row.field);
         EXPECT_EQ(row.field->text(), row.left) << row.field->objectName().toStdString() << " " << row.typed;
     }
     // "Calculate" takes the focus, so a typed count is bounded before it is read.
-    type(widget<SpinEdit>(kv, "EClients"), "5000");
-    click(widget<QPushButton>(kv, "BtnCalc"));
+    typeInto(widget<SpinEdit>(kv, "EClients"), "5000");
+    clickOn(widget<QPushButton>(kv, "BtnCalc"));
     EXPECT_EQ(widget<SpinEdit>(kv, "EClients")->text(), "1000");
     EXPECT_EQ(state.Server.figures().FileCacheMem, 120000.0f);
 }
 
 TEST_F(Calculator, TextThatIsNoNumberReadsAsTheMinimum) {
     showCalculator(1);
-    type(widget<SpinEdit>(kv, "EClients"), "abc");
-    type(widget<SpinEdit>(kv, "ETotalFiles"), "x");
-    click(widget<QPushButton>(kv, "BtnCalc"));
+    typeInto(widget<SpinEdit>(kv, "EClients"), "abc");
+    typeInto(widget<SpinEdit>(kv, "ETotalFiles"), "x");
+    clickOn(widget<QPushButton>(kv, "BtnCalc"));
     EXPECT_EQ(widget<SpinEdit>(kv, "EClients")->text(), "abc");
     EXPECT_EQ(widget<SpinEdit>(kv, "ETotalFiles")->text(), "x");
     EXPECT_EQ(state.Server.figures().FileCacheMem, 400.0f) << "one client";
@@ -242,25 +242,25 @@ class WorkedExample : public Calculator, public testing::WithParamInterface<Exam
 protected:
     void enter(const Example& x) {
         const auto number = [](int n) { return QString::number(n); };
-        if (x.rawDisk != 0) type(widget<SpinEdit>(kv, "ERawDisk"), number(x.rawDisk));
-        if (x.blockIndex != 0) click(widget<RadioGroup>(kv, "RGBlocksize")->item(x.blockIndex));
+        if (x.rawDisk != 0) typeInto(widget<SpinEdit>(kv, "ERawDisk"), number(x.rawDisk));
+        if (x.blockIndex != 0) clickOn(widget<RadioGroup>(kv, "RGBlocksize")->item(x.blockIndex));
         const std::pair<bool, QCheckBox*> flags[] = {
             {x.duplexMirror, widget<QCheckBox>(kv, "CBoxDuplexMirror")},
             {x.compression, widget<QCheckBox>(kv, "CBoxCompression")},
             {x.suballocation, widget<QCheckBox>(kv, "CBoxSuballocation")}};
         for (const auto& [on, box] : flags)
-            if (on) click(box);
-        if (x.clients != 1) type(widget<SpinEdit>(kv, "EClients"), number(x.clients));
-        if (x.totalFiles != 100) type(widget<SpinEdit>(kv, "ETotalFiles"), number(x.totalFiles));
+            if (on) clickOn(box);
+        if (x.clients != 1) typeInto(widget<SpinEdit>(kv, "EClients"), number(x.clients));
+        if (x.totalFiles != 100) typeInto(widget<SpinEdit>(kv, "ETotalFiles"), number(x.totalFiles));
         if (x.fileCache != 400)
-            inDialog(widget<QPushButton>(kv, "BtnFilecache"), fileCache.get(), [&] {
-                type(widget<SpinEdit>(fileCache, "EFilecache"), number(x.fileCache));
-                click(widget<QPushButton>(fileCache, "BtnFCExit"));
+            inModalDialog(widget<QPushButton>(kv, "BtnFilecache"), fileCache.get(), [&] {
+                typeInto(widget<SpinEdit>(fileCache, "EFilecache"), number(x.fileCache));
+                clickOn(widget<QPushButton>(fileCache, "BtnFCExit"));
             });
         if (x.avgFileSize != 12)
-            inDialog(widget<QPushButton>(kv, "BtnFilesize"), avgFile.get(), [&] {
-                type(widget<SpinEdit>(avgFile, "EAvgFilesize"), number(x.avgFileSize));
-                click(widget<QPushButton>(avgFile, "SpeedButton1"));
+            inModalDialog(widget<QPushButton>(kv, "BtnFilesize"), avgFile.get(), [&] {
+                typeInto(widget<SpinEdit>(avgFile, "EAvgFilesize"), number(x.avgFileSize));
+                clickOn(widget<QPushButton>(avgFile, "SpeedButton1"));
             });
         const std::tuple<NameSpaceEntry, QCheckBox*, SpinEdit*, QCheckBox*> spaces[] = {
             {x.os2, widget<QCheckBox>(kv, "CBoxNSOS"), widget<SpinEdit>(kv, "EOS2Files"),
@@ -271,17 +271,17 @@ protected:
              widget<QCheckBox>(kv, "CBoxSaNFS")}};
         for (const auto& [entry, files, count, sub] : spaces) {
             if (!entry.on) continue;
-            click(files);
-            type(count, number(entry.files));
-            if (entry.sub) click(sub);
+            clickOn(files);
+            typeInto(count, number(entry.files));
+            if (entry.sub) clickOn(sub);
         }
         if (x.cd) {
-            click(widget<QCheckBox>(kv, "CBoxCDSupport"));
-            type(widget<SpinEdit>(kv, "ECDdiskCapacity"), number(x.cdCapacity));
-            type(widget<SpinEdit>(kv, "ECDTotalFiles"), number(x.cdFiles));
+            clickOn(widget<QCheckBox>(kv, "CBoxCDSupport"));
+            typeInto(widget<SpinEdit>(kv, "ECDdiskCapacity"), number(x.cdCapacity));
+            typeInto(widget<SpinEdit>(kv, "ECDTotalFiles"), number(x.cdFiles));
         }
-        if (QString(x.modules) != "0") type(widget<Edit>(kv, "EZlmTotalMem"), x.modules);
-        if (QString(x.products) != "0") type(widget<Edit>(kv, "EProductTotalMem"), x.products);
+        if (QString(x.modules) != "0") typeInto(widget<Edit>(kv, "EZlmTotalMem"), x.modules);
+        if (QString(x.products) != "0") typeInto(widget<Edit>(kv, "EProductTotalMem"), x.products);
     }
 
     static CalcInputs inputs(const Example& x) {
@@ -313,7 +313,7 @@ TEST_P(WorkedExample, GivesTheFiguresOfTheEstimate) {
     enter(x);
     EXPECT_EQ(tied(state.Server.inputs()), tied(inputs(x)))
         << "the configuration as the calculation reads it";
-    click(widget<QPushButton>(kv, "BtnCalc"));
+    clickOn(widget<QPushButton>(kv, "BtnCalc"));
 
     Figures expected;
     const CalcResult core = calculate(inputs(x), expected);
@@ -410,85 +410,85 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Calculator, BadSubTotalShowsTheConversionMessageAndKeepsTheResults) {
     showCalculator(1);
-    type(widget<Edit>(kv, "EProductTotalMem"), "abc");
+    typeInto(widget<Edit>(kv, "EProductTotalMem"), "abc");
     expectBox(BoxKind::Error, "'abc' is not a valid integer value");
-    click(widget<QPushButton>(kv, "BtnCalc"));
+    clickOn(widget<QPushButton>(kv, "BtnCalc"));
     EXPECT_TRUE(widget<QPushButton>(kv, "BtnDetails")->isEnabled())
         << "statistics are enabled before the failing step";
     EXPECT_EQ(widget<Edit>(kv, "ETotalMemKB")->text(), "0");
 
-    type(widget<Edit>(kv, "EProductTotalMem"), "0");
-    click(widget<QPushButton>(kv, "BtnCalc"));
+    typeInto(widget<Edit>(kv, "EProductTotalMem"), "0");
+    clickOn(widget<QPushButton>(kv, "BtnCalc"));
     ASSERT_EQ(widget<Edit>(kv, "ETotalMemKB")->text(), "2448.60");
-    type(widget<Edit>(kv, "EZlmTotalMem"), "1x");
-    type(widget<SpinEdit>(kv, "EClients"), "50");
+    typeInto(widget<Edit>(kv, "EZlmTotalMem"), "1x");
+    typeInto(widget<SpinEdit>(kv, "EClients"), "50");
     expectBox(BoxKind::Error, "'1x' is not a valid integer value");
-    click(widget<QPushButton>(kv, "BtnCalc"));
+    clickOn(widget<QPushButton>(kv, "BtnCalc"));
     EXPECT_EQ(widget<Edit>(kv, "ETotalMemKB")->text(), "2448.60");
     EXPECT_EQ(widget<Edit>(kv, "ETotalMemMB")->text(), "2");
     EXPECT_EQ(state.Server.figures().FileCacheMem, 20000.0f)
         << "the figures before the failing step are stored";
 
     ASSERT_TRUE(kv->isVisible());
-    type(widget<Edit>(kv, "EZlmTotalMem"), "100");
-    click(widget<QPushButton>(kv, "BtnCalc"));
+    typeInto(widget<Edit>(kv, "EZlmTotalMem"), "100");
+    clickOn(widget<QPushButton>(kv, "BtnCalc"));
     EXPECT_EQ(widget<Edit>(kv, "ETotalMemKB")->text(), "22148.60");
 }
 
 TEST_F(Calculator, CdSupportSwitchesTheCdGroupAndTheOptivolRow) {
     showCalculator(3);
-    click(widget<QCheckBox>(kv, "CBoxCDSupport"));
+    clickOn(widget<QCheckBox>(kv, "CBoxCDSupport"));
     EXPECT_TRUE(widget<QGroupBox>(kv, "GroupCD")->isVisible());
     EXPECT_TRUE(widget<QCheckBox>(zlm, "CBoptivol")->isChecked());
     EXPECT_EQ(widget<mq::ui::Edit>(zlm, "ETotalmem")->text(), "150") << "the dialog's total follows at once";
     EXPECT_EQ(widget<Edit>(kv, "EZlmTotalMem")->text(), "0")
         << "the calculator's sub-total only when the dialog closes";
 
-    type(widget<SpinEdit>(kv, "ECDTotalFiles"), "10000");
-    type(widget<SpinEdit>(kv, "ECDdiskCapacity"), "650");
-    click(widget<QToolButton>(kv, "BtnCDClear"));
+    typeInto(widget<SpinEdit>(kv, "ECDTotalFiles"), "10000");
+    typeInto(widget<SpinEdit>(kv, "ECDdiskCapacity"), "650");
+    clickOn(widget<QToolButton>(kv, "BtnCDClear"));
     EXPECT_EQ(widget<SpinEdit>(kv, "ECDTotalFiles")->text(), "0");
     EXPECT_EQ(widget<SpinEdit>(kv, "ECDdiskCapacity")->text(), "0");
     EXPECT_TRUE(widget<QCheckBox>(kv, "CBoxCDSupport")->isChecked());
 
-    type(widget<SpinEdit>(kv, "ECDTotalFiles"), "10000");
-    type(widget<SpinEdit>(kv, "ECDdiskCapacity"), "650");
-    click(widget<QCheckBox>(kv, "CBoxCDSupport"));
+    typeInto(widget<SpinEdit>(kv, "ECDTotalFiles"), "10000");
+    typeInto(widget<SpinEdit>(kv, "ECDdiskCapacity"), "650");
+    clickOn(widget<QCheckBox>(kv, "CBoxCDSupport"));
     EXPECT_FALSE(widget<QGroupBox>(kv, "GroupCD")->isVisible());
     EXPECT_EQ(widget<SpinEdit>(kv, "ECDTotalFiles")->text(), "0");
     EXPECT_EQ(widget<SpinEdit>(kv, "ECDdiskCapacity")->text(), "0");
     EXPECT_FALSE(widget<QCheckBox>(zlm, "CBoptivol")->isChecked());
     EXPECT_EQ(widget<mq::ui::Edit>(zlm, "ETotalmem")->text(), "0");
 
-    click(widget<QCheckBox>(kv, "CBoxCDSupport"));
-    inDialog(widget<QPushButton>(kv, "BtnZLMs"), zlm.get(), [&] {
+    clickOn(widget<QCheckBox>(kv, "CBoxCDSupport"));
+    inModalDialog(widget<QPushButton>(kv, "BtnZLMs"), zlm.get(), [&] {
         EXPECT_TRUE(widget<QCheckBox>(zlm, "CBoptivol")->isChecked());
         EXPECT_FALSE(widget<QCheckBox>(zlm, "CBoptivol")->isEnabled());
         EXPECT_EQ(widget<mq::ui::Edit>(zlm, "ETotalmem")->text(), "150");
-        click(widget<QPushButton>(zlm, "BtnZLMExit"));
+        clickOn(widget<QPushButton>(zlm, "BtnZLMExit"));
     });
     EXPECT_EQ(widget<Edit>(kv, "EZlmTotalMem")->text(), "150");
 }
 
 TEST_F(Calculator, ClearingANameSpaceZeroesOnlyItsFigureAndTheTotal) {
     showCalculator(3);
-    click(widget<QCheckBox>(kv, "CBoxNSOS"));
-    type(widget<SpinEdit>(kv, "EOS2Files"), "100000");
-    click(widget<QCheckBox>(kv, "CBoxSaOS"));
-    click(widget<QCheckBox>(kv, "CBoxNSMac"));
-    type(widget<SpinEdit>(kv, "EMacFiles"), "20000");
-    click(widget<QPushButton>(kv, "BtnCalc"));
+    clickOn(widget<QCheckBox>(kv, "CBoxNSOS"));
+    typeInto(widget<SpinEdit>(kv, "EOS2Files"), "100000");
+    clickOn(widget<QCheckBox>(kv, "CBoxSaOS"));
+    clickOn(widget<QCheckBox>(kv, "CBoxNSMac"));
+    typeInto(widget<SpinEdit>(kv, "EMacFiles"), "20000");
+    clickOn(widget<QPushButton>(kv, "BtnCalc"));
     ASSERT_EQ(state.Server.figures().NSDETos2, 1100.0f);
     ASSERT_EQ(state.Server.figures().NSDETmac, 120.0f);
     ASSERT_EQ(state.Server.figures().NSTotalMem, 1220.0f);
 
-    click(widget<QCheckBox>(kv, "CBoxNSMac"));
+    clickOn(widget<QCheckBox>(kv, "CBoxNSMac"));
     EXPECT_EQ(state.Server.figures().NSDETmac, 0.0f);
     EXPECT_EQ(state.Server.figures().NSTotalMem, 0.0f);
     EXPECT_EQ(state.Server.figures().NSDETos2, 1100.0f) << "kept until the next calculation";
     EXPECT_EQ(widget<SpinEdit>(kv, "EMacFiles")->text(), "20000");
 
-    click(widget<QToolButton>(kv, "BtnNSClear"));
+    clickOn(widget<QToolButton>(kv, "BtnNSClear"));
     for (QCheckBox* box :
          widgets<QCheckBox>(kv, {"CBoxNSOS", "CBoxSaOS", "CBoxNSMac", "CBoxSaMAC", "CBoxNSNFS", "CBoxSaNFS"}))
         EXPECT_FALSE(box->isChecked()) << box->objectName().toStdString();
@@ -500,9 +500,9 @@ TEST_F(Calculator, ClearingANameSpaceZeroesOnlyItsFigureAndTheTotal) {
 
 TEST_F(Calculator, HelpShowsItsMessageAndChangesNothing) {
     showCalculator(1);
-    click(widget<QPushButton>(kv, "BtnCalc"));
+    clickOn(widget<QPushButton>(kv, "BtnCalc"));
     expectBox(BoxKind::Information, "HELP catalog still not implemented. Sorry");
-    click(widget<QPushButton>(kv, "BtnHelp"));
+    clickOn(widget<QPushButton>(kv, "BtnHelp"));
     EXPECT_EQ(boxes().size(), 1u);
     EXPECT_TRUE(kv->isVisible());
     EXPECT_EQ(widget<Edit>(kv, "ETotalMemKB")->text(), "2448.60");
@@ -512,22 +512,22 @@ TEST_F(Calculator, WindowsOfOtherSubsystemsOpenOnlyOnceTheyExist) {
     showCalculator(3);
     EXPECT_FALSE(widget<QPushButton>(kv, "BtnProducts")->isEnabled());
     EXPECT_FALSE(widget<QToolButton>(kv, "BtnNSHelp")->isEnabled());
-    click(widget<QPushButton>(kv, "BtnCalc"));
-    click(widget<QPushButton>(kv, "BtnDetails")); // no statistics window yet: nothing happens
+    clickOn(widget<QPushButton>(kv, "BtnCalc"));
+    clickOn(widget<QPushButton>(kv, "BtnDetails")); // no statistics window yet: nothing happens
     EXPECT_TRUE(kv->isVisible());
     EXPECT_TRUE(boxes().empty());
 }
 
 TEST_F(Calculator, ExitClosesAndKeepsTheDialogsValues) {
     showCalculator(1);
-    inDialog(widget<QPushButton>(kv, "BtnFilecache"), fileCache.get(), [&] {
-        type(widget<SpinEdit>(fileCache, "EFilecache"), "509");
+    inModalDialog(widget<QPushButton>(kv, "BtnFilecache"), fileCache.get(), [&] {
+        typeInto(widget<SpinEdit>(fileCache, "EFilecache"), "509");
         fileCache->close(); // the close box
     });
     closeCalculator();
     showCalculator(1);
-    type(widget<SpinEdit>(kv, "ETotalFiles"), "500");
-    click(widget<QPushButton>(kv, "BtnCalc"));
+    typeInto(widget<SpinEdit>(kv, "ETotalFiles"), "500");
+    clickOn(widget<QPushButton>(kv, "BtnCalc"));
     EXPECT_EQ(widget<Edit>(kv, "ETotalMemKB")->text(), "2560.00");
 }
 

@@ -36,25 +36,8 @@ void CalculatorWindows::showCalculator(int osFlag) {
 }
 
 void CalculatorWindows::closeCalculator() {
-    click(widget<QPushButton>(kv, "BtnExitCalc"));
+    clickOn(widget<QPushButton>(kv, "BtnExitCalc"));
     ASSERT_FALSE(kv->isVisible());
-}
-
-void CalculatorWindows::type(QLineEdit* field, const QString& text) {
-    typeInto(field, text);
-}
-
-void CalculatorWindows::leave(QWidget* field) {
-    leaveField(field);
-}
-
-void CalculatorWindows::click(QAbstractButton* button) {
-    clickOn(button);
-}
-
-void CalculatorWindows::inDialog(QAbstractButton* opener, QWidget* dialog,
-                                 const std::function<void()>& work) {
-    inModalDialog(opener, dialog, work);
 }
 
 CalcInputs CalculatorWindows::shownInputs(int osFlag) {

@@ -1,12 +1,13 @@
 #pragma once
 
 #include "support/UiTest.h"
+#include "support/UserActions.h"
 #include "windows/calculator/KVCalc.h"
-#include "windows/calculator/KVcache.h"
-#include "windows/calculator/KVfile.h"
-#include "windows/calculator/KVmrx.h"
-#include "windows/calculator/KVtds.h"
-#include "windows/calculator/KVzlm.h"
+#include "windows/sizing/KVcache.h"
+#include "windows/sizing/KVfile.h"
+#include "windows/sizing/KVmrx.h"
+#include "windows/sizing/KVtds.h"
+#include "windows/sizing/KVzlm.h"
 
 #include <QString>
 
@@ -15,12 +16,6 @@
 
 class QAbstractButton;
 class QLineEdit;
-
-#include <ostream>
-
-inline void PrintTo(const QString& text, std::ostream* os) {
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace mq::test {
 
@@ -34,15 +29,6 @@ protected:
     // As an edition button of the main window does: the edition's values, then the show.
     void showCalculator(int osFlag);
     void closeCalculator();
-
-    // Clicks into the field, replaces its text by typing, and leaves the focus there.
-    static void type(QLineEdit* field, const QString& text);
-    // Moves the focus on to the next control, as the Tab key does.
-    static void leave(QWidget* field);
-    static void click(QAbstractButton* button);
-    // Clicks `opener`, which shows `dialog` modally, and runs `work` while the dialog is open;
-    // `work` must close it.
-    static void inDialog(QAbstractButton* opener, QWidget* dialog, const std::function<void()>& work);
 
     // The configuration that the calculator's show leaves for an edition.
     static CalcInputs shownInputs(int osFlag);

@@ -24,10 +24,10 @@ TEST_F(Dialogs, DirectoryServicesTotalOnOk) {
         {"1", "0", "1800"}, {"1000", "1000", "18176"}, {"1000000", "1000000", "16385792"},
     };
     for (const auto& row : rows) {
-        inDialog(widget<QPushButton>(kv, "BtnTDS"), tds.get(), [&] {
-            type(widget<SpinEdit>(tds, "EuserObj"), row.users);
-            type(widget<SpinEdit>(tds, "EotherObj"), row.others);
-            click(widget<QPushButton>(tds, "BtnTDSok"));
+        inModalDialog(widget<QPushButton>(kv, "BtnTDS"), tds.get(), [&] {
+            typeInto(widget<SpinEdit>(tds, "EuserObj"), row.users);
+            typeInto(widget<SpinEdit>(tds, "EotherObj"), row.others);
+            clickOn(widget<QPushButton>(tds, "BtnTDSok"));
         });
         EXPECT_EQ(widget<Edit>(tds, "ETotalTDSmem")->text(), row.total) << row.users << " + " << row.others;
         EXPECT_EQ(widget<Edit>(kv, "ETdsTotalMem")->text(), row.total);
@@ -36,21 +36,21 @@ TEST_F(Dialogs, DirectoryServicesTotalOnOk) {
 
 TEST_F(Dialogs, DirectoryServicesCloseBoxHandsOverTheLastTotalAndClearWaitsForTheClose) {
     showCalculator(3);
-    inDialog(widget<QPushButton>(kv, "BtnTDS"), tds.get(), [&] {
-        type(widget<SpinEdit>(tds, "EuserObj"), "100");
-        type(widget<SpinEdit>(tds, "EotherObj"), "100");
-        click(widget<QPushButton>(tds, "BtnTDSok"));
+    inModalDialog(widget<QPushButton>(kv, "BtnTDS"), tds.get(), [&] {
+        typeInto(widget<SpinEdit>(tds, "EuserObj"), "100");
+        typeInto(widget<SpinEdit>(tds, "EotherObj"), "100");
+        clickOn(widget<QPushButton>(tds, "BtnTDSok"));
     });
-    inDialog(widget<QPushButton>(kv, "BtnTDS"), tds.get(), [&] {
-        type(widget<SpinEdit>(tds, "EuserObj"), "1000");
-        type(widget<SpinEdit>(tds, "EotherObj"), "1000");
+    inModalDialog(widget<QPushButton>(kv, "BtnTDS"), tds.get(), [&] {
+        typeInto(widget<SpinEdit>(tds, "EuserObj"), "1000");
+        typeInto(widget<SpinEdit>(tds, "EotherObj"), "1000");
         tds->close();
     });
     EXPECT_EQ(widget<Edit>(tds, "ETotalTDSmem")->text(), "3430");
     EXPECT_EQ(widget<Edit>(kv, "ETdsTotalMem")->text(), "3430");
 
-    inDialog(widget<QPushButton>(kv, "BtnTDS"), tds.get(), [&] {
-        click(widget<QToolButton>(tds, "BtnClr"));
+    inModalDialog(widget<QPushButton>(kv, "BtnTDS"), tds.get(), [&] {
+        clickOn(widget<QToolButton>(tds, "BtnClr"));
         EXPECT_TRUE(tds->isVisible());
         EXPECT_EQ(widget<SpinEdit>(tds, "EuserObj")->text(), "0");
         EXPECT_EQ(widget<SpinEdit>(tds, "EotherObj")->text(), "0");
@@ -63,10 +63,10 @@ TEST_F(Dialogs, DirectoryServicesCloseBoxHandsOverTheLastTotalAndClearWaitsForTh
 
 TEST_F(Dialogs, DirectoryServicesCountTypedFarBeyondItsRangeGivesNoNegativeTotal) {
     showCalculator(3);
-    inDialog(widget<QPushButton>(kv, "BtnTDS"), tds.get(), [&] {
-        type(widget<SpinEdit>(tds, "EotherObj"), "1000000");
-        type(widget<SpinEdit>(tds, "EuserObj"), "2147483647"); // still focused: "Ok" takes no focus
-        click(widget<QPushButton>(tds, "BtnTDSok"));
+    inModalDialog(widget<QPushButton>(kv, "BtnTDS"), tds.get(), [&] {
+        typeInto(widget<SpinEdit>(tds, "EotherObj"), "1000000");
+        typeInto(widget<SpinEdit>(tds, "EuserObj"), "2147483647"); // still focused: "Ok" takes no focus
+        clickOn(widget<QPushButton>(tds, "BtnTDSok"));
     });
     bool ok = false;
     EXPECT_GT(widget<Edit>(tds, "ETotalTDSmem")->text().toLongLong(&ok), 16385792)
@@ -90,14 +90,14 @@ class MirroredServerShow : public Dialogs, public testing::WithParamInterface<Mi
 TEST_P(MirroredServerShow, StartsAtTheEditionsDefaultAndHandsItOverOnClose) {
     const MirroredDefault& d = GetParam();
     showCalculator(d.osFlag);
-    type(widget<Edit>(kv, "EMrxTotalMem"), "9");
+    typeInto(widget<Edit>(kv, "EMrxTotalMem"), "9");
     for (int show = 0; show < 2; ++show) {
-        inDialog(widget<QPushButton>(kv, "BtnMRX"), mrx.get(), [&] {
+        inModalDialog(widget<QPushButton>(kv, "BtnMRX"), mrx.get(), [&] {
             EXPECT_EQ(widget<SpinEdit>(mrx, "EmrxIOmem")->text(), d.mb);
             EXPECT_EQ(widget<Edit>(mrx, "ETotalMRXmem")->text(), d.kb);
             EXPECT_EQ(widget<Edit>(mrx, "IOStartAdr")->text(), d.bytes);
-            type(widget<SpinEdit>(mrx, "EmrxIOmem"), "7");
-            type(widget<SpinEdit>(mrx, "EmrxIOmem"), d.mb);
+            typeInto(widget<SpinEdit>(mrx, "EmrxIOmem"), "7");
+            typeInto(widget<SpinEdit>(mrx, "EmrxIOmem"), d.mb);
             mrx->close(); // the close box
         });
         EXPECT_EQ(widget<Edit>(kv, "EMrxTotalMem")->text(), d.kb);
@@ -112,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(Editions, MirroredServerShow,
 
 TEST_F(Dialogs, MirroredServerTextsFollowTheAssignedMemoryAtOnce) {
     showCalculator(4);
-    inDialog(widget<QPushButton>(kv, "BtnMRX"), mrx.get(), [&] {
+    inModalDialog(widget<QPushButton>(kv, "BtnMRX"), mrx.get(), [&] {
         const struct {
             const char* typed;
             const char* kb;
@@ -123,39 +123,39 @@ TEST_F(Dialogs, MirroredServerTextsFollowTheAssignedMemoryAtOnce) {
             {"300", "262144", "268435456"}, // taken at the bound it turns into when left
         };
         for (const auto& row : rows) {
-            type(widget<SpinEdit>(mrx, "EmrxIOmem"), row.typed);
+            typeInto(widget<SpinEdit>(mrx, "EmrxIOmem"), row.typed);
             EXPECT_EQ(widget<Edit>(mrx, "ETotalMRXmem")->text(), row.kb) << row.typed;
             EXPECT_EQ(widget<Edit>(mrx, "IOStartAdr")->text(), row.bytes) << row.typed;
         }
-        type(widget<SpinEdit>(mrx, "EmrxIOmem"), "16");
+        typeInto(widget<SpinEdit>(mrx, "EmrxIOmem"), "16");
         QTest::keyClick(widget<SpinEdit>(mrx, "EmrxIOmem"), Qt::Key_Up);
         EXPECT_EQ(widget<Edit>(mrx, "ETotalMRXmem")->text(), "17408");
-        click(widget<QPushButton>(mrx, "BtnMRXok"));
+        clickOn(widget<QPushButton>(mrx, "BtnMRXok"));
     });
     EXPECT_EQ(widget<Edit>(kv, "EMrxTotalMem")->text(), "17408");
 }
 
 TEST_F(Dialogs, ModulesTotalFollowsTheRowsAndTheOtherModules) {
     showCalculator(3);
-    inDialog(widget<QPushButton>(kv, "BtnZLMs"), zlm.get(), [&] {
-        click(widget<QCheckBox>(zlm, "CBkitman"));
-        click(widget<QCheckBox>(zlm, "CBqueman"));
+    inModalDialog(widget<QPushButton>(kv, "BtnZLMs"), zlm.get(), [&] {
+        clickOn(widget<QCheckBox>(zlm, "CBkitman"));
+        clickOn(widget<QCheckBox>(zlm, "CBqueman"));
         EXPECT_EQ(widget<mq::ui::Edit>(zlm, "ETotalmem")->text(), "800");
-        click(widget<QCheckBox>(zlm, "CBkitman"));
+        clickOn(widget<QCheckBox>(zlm, "CBkitman"));
         EXPECT_EQ(widget<mq::ui::Edit>(zlm, "ETotalmem")->text(), "200");
-        click(widget<QCheckBox>(zlm, "CBqueman"));
-        click(widget<QCheckBox>(zlm, "CBwatcher"));
-        type(widget<mq::ui::SpinEdit>(zlm, "EotherZLM"), "150");
+        clickOn(widget<QCheckBox>(zlm, "CBqueman"));
+        clickOn(widget<QCheckBox>(zlm, "CBwatcher"));
+        typeInto(widget<mq::ui::SpinEdit>(zlm, "EotherZLM"), "150");
         EXPECT_EQ(widget<mq::ui::Edit>(zlm, "ETotalmem")->text(), "220");
-        type(widget<mq::ui::SpinEdit>(zlm, "EotherZLM"), "200000");
+        typeInto(widget<mq::ui::SpinEdit>(zlm, "EotherZLM"), "200000");
         EXPECT_EQ(widget<mq::ui::Edit>(zlm, "ETotalmem")->text(), "200070") << "not bounded while typing";
-        leave(widget<mq::ui::SpinEdit>(zlm, "EotherZLM"));
+        leaveField(widget<mq::ui::SpinEdit>(zlm, "EotherZLM"));
         EXPECT_EQ(widget<mq::ui::SpinEdit>(zlm, "EotherZLM")->text(), "100000");
         EXPECT_EQ(widget<mq::ui::Edit>(zlm, "ETotalmem")->text(), "100070");
-        type(widget<mq::ui::SpinEdit>(zlm, "EotherZLM"), "12a");
+        typeInto(widget<mq::ui::SpinEdit>(zlm, "EotherZLM"), "12a");
         EXPECT_EQ(widget<mq::ui::Edit>(zlm, "ETotalmem")->text(), "70")
             << "text that is no number counts as 0";
-        type(widget<mq::ui::SpinEdit>(zlm, "EotherZLM"), "150");
+        typeInto(widget<mq::ui::SpinEdit>(zlm, "EotherZLM"), "150");
         EXPECT_EQ(widget<Edit>(kv, "EZlmTotalMem")->text(), "0");
         zlm->close(); // the close box hands over as "Ok" does
     });
@@ -167,23 +167,23 @@ TEST_F(Dialogs, ModulesTotalFollowsTheRowsAndTheOtherModules) {
 // the bound come when the user leaves the field inside the window.
 TEST_F(Dialogs, ModulesValueTypedWhenOkIsPressedIsBoundedOnlyWhenTheFieldIsLeft) {
     showCalculator(3);
-    inDialog(widget<QPushButton>(kv, "BtnZLMs"), zlm.get(), [&] {
-        click(widget<QCheckBox>(zlm, "CBkitman"));
-        type(widget<mq::ui::SpinEdit>(zlm, "EotherZLM"), "200000");
+    inModalDialog(widget<QPushButton>(kv, "BtnZLMs"), zlm.get(), [&] {
+        clickOn(widget<QCheckBox>(zlm, "CBkitman"));
+        typeInto(widget<mq::ui::SpinEdit>(zlm, "EotherZLM"), "200000");
         EXPECT_EQ(widget<mq::ui::Edit>(zlm, "ETotalmem")->text(), "200600");
-        click(widget<QPushButton>(zlm, "BtnZLMExit"));
+        clickOn(widget<QPushButton>(zlm, "BtnZLMExit"));
     });
     EXPECT_EQ(widget<Edit>(kv, "EZlmTotalMem")->text(), "200600");
     EXPECT_EQ(widget<mq::ui::Edit>(zlm, "ETotalmem")->text(), "200600")
         << "closing changed the window behind the user's back";
-    inDialog(widget<QPushButton>(kv, "BtnZLMs"), zlm.get(), [&] {
+    inModalDialog(widget<QPushButton>(kv, "BtnZLMs"), zlm.get(), [&] {
         EXPECT_EQ(widget<mq::ui::SpinEdit>(zlm, "EotherZLM")->text(), "200000");
         EXPECT_EQ(widget<mq::ui::Edit>(zlm, "ETotalmem")->text(), "200600");
         EXPECT_TRUE(widget<mq::ui::SpinEdit>(zlm, "EotherZLM")->hasFocus());
-        leave(widget<mq::ui::SpinEdit>(zlm, "EotherZLM"));
+        leaveField(widget<mq::ui::SpinEdit>(zlm, "EotherZLM"));
         EXPECT_EQ(widget<mq::ui::SpinEdit>(zlm, "EotherZLM")->text(), "100000");
         EXPECT_EQ(widget<mq::ui::Edit>(zlm, "ETotalmem")->text(), "100600");
-        click(widget<QPushButton>(zlm, "BtnZLMExit"));
+        clickOn(widget<QPushButton>(zlm, "BtnZLMExit"));
     });
     EXPECT_EQ(widget<Edit>(kv, "EZlmTotalMem")->text(), "100600");
 }
@@ -210,23 +210,23 @@ TEST_F(Dialogs, SmallDialogsShowTheBoundedValueTheCalculationUses) {
     };
     for (const auto& row : rows) {
         showCalculator(3);
-        inDialog(widget<QPushButton>(kv, row.opener), row.dialog, [&] {
-            type(widget<SpinEdit>(row.dialog, row.field), row.typed);
-            click(widget<QPushButton>(row.dialog, row.ok));
+        inModalDialog(widget<QPushButton>(kv, row.opener), row.dialog, [&] {
+            typeInto(widget<SpinEdit>(row.dialog, row.field), row.typed);
+            clickOn(widget<QPushButton>(row.dialog, row.ok));
         });
         EXPECT_EQ(widget<SpinEdit>(row.dialog, row.field)->text(), row.bounded) << row.rule;
-        click(widget<QPushButton>(kv, "BtnCalc"));
+        clickOn(widget<QPushButton>(kv, "BtnCalc"));
         mq::CalcInputs in = shownInputs(3);
         in.*row.input = QString(row.bounded).toInt();
         mq::Figures expected;
         mq::calculate(in, expected);
         EXPECT_EQ(state.Server.figures().TotalSRVkb, expected.TotalSRVkb) << row.rule;
-        inDialog(widget<QPushButton>(kv, row.opener), row.dialog, [&] {
+        inModalDialog(widget<QPushButton>(kv, row.opener), row.dialog, [&] {
             EXPECT_EQ(widget<SpinEdit>(row.dialog, row.field)->text(), row.bounded)
                 << row.rule << ", reopened";
-            type(widget<SpinEdit>(row.dialog, row.field),
-                 QString::fromStdString(std::to_string(CalcInputs{}.*row.input)));
-            click(widget<QPushButton>(row.dialog, row.ok));
+            typeInto(widget<SpinEdit>(row.dialog, row.field),
+                     QString::fromStdString(std::to_string(CalcInputs{}.*row.input)));
+            clickOn(widget<QPushButton>(row.dialog, row.ok));
         });
         closeCalculator();
     }
@@ -234,13 +234,13 @@ TEST_F(Dialogs, SmallDialogsShowTheBoundedValueTheCalculationUses) {
 
 TEST_F(Dialogs, ModulesClearKeepsOptivolOnlyWithCdSupport) {
     showCalculator(3);
-    click(widget<QCheckBox>(kv, "CBoxCDSupport"));
-    inDialog(widget<QPushButton>(kv, "BtnZLMs"), zlm.get(), [&] {
-        click(widget<QCheckBox>(zlm, "CBkitman"));
-        click(widget<QCheckBox>(zlm, "CBfardesk"));
-        type(widget<mq::ui::SpinEdit>(zlm, "EotherZLM"), "50");
+    clickOn(widget<QCheckBox>(kv, "CBoxCDSupport"));
+    inModalDialog(widget<QPushButton>(kv, "BtnZLMs"), zlm.get(), [&] {
+        clickOn(widget<QCheckBox>(zlm, "CBkitman"));
+        clickOn(widget<QCheckBox>(zlm, "CBfardesk"));
+        typeInto(widget<mq::ui::SpinEdit>(zlm, "EotherZLM"), "50");
         ASSERT_EQ(widget<mq::ui::Edit>(zlm, "ETotalmem")->text(), "850");
-        click(widget<QToolButton>(zlm, "BtnZLMclear"));
+        clickOn(widget<QToolButton>(zlm, "BtnZLMclear"));
         for (QCheckBox* row : {widget<QCheckBox>(zlm, "CBkitman"), widget<QCheckBox>(zlm, "CBqueman"),
                                widget<QCheckBox>(zlm, "CBwatcher"), widget<QCheckBox>(zlm, "CBrecbase"),
                                widget<QCheckBox>(zlm, "CBbasekit"), widget<QCheckBox>(zlm, "CBrouteplan"),
@@ -250,36 +250,36 @@ TEST_F(Dialogs, ModulesClearKeepsOptivolOnlyWithCdSupport) {
         EXPECT_EQ(widget<mq::ui::SpinEdit>(zlm, "EotherZLM")->text(), "0");
         EXPECT_EQ(widget<mq::ui::Edit>(zlm, "ETotalmem")->text(), "150");
         EXPECT_EQ(widget<Edit>(kv, "EZlmTotalMem")->text(), "0") << "clearing hands nothing over";
-        click(widget<QPushButton>(zlm, "BtnZLMExit"));
+        clickOn(widget<QPushButton>(zlm, "BtnZLMExit"));
     });
     EXPECT_EQ(widget<Edit>(kv, "EZlmTotalMem")->text(), "150");
 
-    click(widget<QCheckBox>(kv, "CBoxCDSupport"));
-    inDialog(widget<QPushButton>(kv, "BtnZLMs"), zlm.get(), [&] {
-        click(widget<QCheckBox>(zlm, "CBrecbase"));
+    clickOn(widget<QCheckBox>(kv, "CBoxCDSupport"));
+    inModalDialog(widget<QPushButton>(kv, "BtnZLMs"), zlm.get(), [&] {
+        clickOn(widget<QCheckBox>(zlm, "CBrecbase"));
         ASSERT_EQ(widget<mq::ui::Edit>(zlm, "ETotalmem")->text(), "700");
-        click(widget<QToolButton>(zlm, "BtnZLMclear"));
+        clickOn(widget<QToolButton>(zlm, "BtnZLMclear"));
         EXPECT_FALSE(widget<QCheckBox>(zlm, "CBrecbase")->isChecked());
         EXPECT_FALSE(widget<QCheckBox>(zlm, "CBoptivol")->isChecked());
         EXPECT_EQ(widget<mq::ui::Edit>(zlm, "ETotalmem")->text(), "0");
-        click(widget<QPushButton>(zlm, "BtnZLMExit"));
+        clickOn(widget<QPushButton>(zlm, "BtnZLMExit"));
     });
     EXPECT_EQ(widget<Edit>(kv, "EZlmTotalMem")->text(), "0");
 }
 
 TEST_F(Dialogs, Edition2HidesOptivolAfterUncheckingIt) {
     showCalculator(3);
-    click(widget<QCheckBox>(kv, "CBoxCDSupport"));
+    clickOn(widget<QCheckBox>(kv, "CBoxCDSupport"));
     ASSERT_EQ(widget<mq::ui::Edit>(zlm, "ETotalmem")->text(), "150");
     closeCalculator();
     showCalculator(2);
     EXPECT_FALSE(widget<QCheckBox>(zlm, "CBoptivol")->isChecked());
     EXPECT_TRUE(widget<QCheckBox>(zlm, "CBoptivol")->isHidden());
     EXPECT_EQ(widget<mq::ui::Edit>(zlm, "ETotalmem")->text(), "0");
-    inDialog(widget<QPushButton>(kv, "BtnZLMs"), zlm.get(), [&] {
+    inModalDialog(widget<QPushButton>(kv, "BtnZLMs"), zlm.get(), [&] {
         EXPECT_FALSE(widget<QCheckBox>(zlm, "CBoptivol")->isVisible());
         EXPECT_TRUE(widget<QCheckBox>(zlm, "CBfardesk")->isVisible());
-        click(widget<QPushButton>(zlm, "BtnZLMExit"));
+        clickOn(widget<QPushButton>(zlm, "BtnZLMExit"));
     });
     EXPECT_EQ(widget<Edit>(kv, "EZlmTotalMem")->text(), "0");
 }

@@ -21,15 +21,9 @@ using mq::test::widget;
 
 using mq::test::focused;
 using mq::test::press;
+using mq::test::typeIntoFocused;
 
 using mq::test::tabTo;
-
-// Replaces the focused field's text by typing.
-void typeText(const QString& text) {
-    press(Qt::Key_A, Qt::ControlModifier);
-    press(Qt::Key_Backspace);
-    QTest::keyClicks(focused(), text);
-}
 
 class CalculatorKeys : public CalculatorWindows {
 protected:
@@ -81,7 +75,7 @@ TEST_F(CalculatorKeys, TabVisitsTheControlsRowByRowAndEachGroupAsAWhole) {
 TEST_F(CalculatorKeys, EnterCalculatesOnTheFocusedButtonAndTheResultIsAnnounced) {
     showCalculator(4);
     tabTo(widget<QLineEdit>(kv, "EClients"));
-    typeText("250");
+    typeIntoFocused("250");
     const QString real = calculate();
     EXPECT_NE(real, "0");
     QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget<QLineEdit>(kv, "ETotalMemKB"));
@@ -119,7 +113,7 @@ TEST_P(DialogEnter, PressesOkExactlyAsAClickDoes) {
         inDialogByKeys(widget<QPushButton>(kv, row.opener), dialogWindow, [&] {
             auto* field = widget<QLineEdit>(dialogWindow, row.field);
             tabTo(field);
-            if (path > 0) typeText(row.typed);
+            if (path > 0) typeIntoFocused(row.typed);
             QPushButton* ok = nullptr;
             for (QPushButton* b : dialogWindow->findChildren<QPushButton*>())
                 if (b->focusPolicy() == Qt::NoFocus) ok = b;
@@ -150,7 +144,7 @@ TEST_F(CalculatorKeys, EscapeClosesADialogAsItsCloseBoxDoesAndHandsTheTotalOver)
     showCalculator(4);
     inDialogByKeys(widget<QPushButton>(kv, "BtnTDS"), tds.get(), [&] {
         tabTo(widget<QLineEdit>(tds, "EuserObj"));
-        typeText("5000");
+        typeIntoFocused("5000");
         press(Qt::Key_Tab); // leaving the field does not compute; the total stays
         press(Qt::Key_Escape);
         EXPECT_FALSE(tds->isVisible());
@@ -164,7 +158,7 @@ TEST_F(CalculatorKeys, TheClearKeyClearsTheNameSpacesWhileAFieldKeepsTheFocus) {
     press(Qt::Key_Space);
     ASSERT_TRUE(widget<QCheckBox>(kv, "CBoxNSMac")->isChecked());
     tabTo(widget<QLineEdit>(kv, "EMacFiles"));
-    typeText("4000");
+    typeIntoFocused("4000");
     press(Qt::Key_Delete, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_FALSE(widget<QCheckBox>(kv, "CBoxNSMac")->isChecked());
     EXPECT_EQ(widget<QLineEdit>(kv, "EMacFiles")->text(), "0");

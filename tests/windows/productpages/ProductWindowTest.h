@@ -12,11 +12,6 @@
 #include <ostream>
 #include <string>
 
-// Failures show texts as texts.
-inline void PrintTo(const QString& text, std::ostream* os) {
-    *os << '"' << text.toStdString() << '"';
-}
-
 namespace mq::test {
 
 // The settings of a run: the shipped file with its [MQUIL] switches set and its [PRODUCTS] section

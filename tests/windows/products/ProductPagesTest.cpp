@@ -17,6 +17,9 @@
 
 namespace {
 
+using mq::test::leaveField;
+using mq::test::typeInto;
+
 using mq::test::ProductsTest;
 using mq::test::widget;
 
@@ -47,7 +50,7 @@ TEST_F(ProductsTest, MacAfpSessionsRecalculateWhileTypingTheOthersOnlyWhenLeft) 
 
     typeInto(widget<mq::ui::SpinEdit>(prod, "EMacAdspBusy"), "3");
     EXPECT_EQ(widget<mq::ui::Edit>(prod, "EMacTotal")->text(), "620") << "not before the field is left";
-    leave(widget<mq::ui::SpinEdit>(prod, "EMacAdspBusy"));
+    leaveField(widget<mq::ui::SpinEdit>(prod, "EMacAdspBusy"));
     EXPECT_EQ(widget<mq::ui::Edit>(prod, "EMacTotal")->text(), "674"); // 500 + 10 x 12 + 3 x 18
     EXPECT_EQ(total(), "674");
 }
@@ -57,7 +60,7 @@ TEST_F(ProductsTest, MacBusyAdspShows554OnlyAfterLeavingAndOkTakesNoFocus) {
     click(widget<QCheckBox>(prod, "CBoxKVMacEnable"));
     typeInto(widget<mq::ui::SpinEdit>(prod, "EMacAdspBusy"), "3");
     EXPECT_EQ(widget<mq::ui::Edit>(prod, "EMacTotal")->text(), "500");
-    leave(widget<mq::ui::SpinEdit>(prod, "EMacAdspBusy"));
+    leaveField(widget<mq::ui::SpinEdit>(prod, "EMacAdspBusy"));
     EXPECT_EQ(widget<mq::ui::Edit>(prod, "EMacTotal")->text(), "554");
     EXPECT_EQ(total(), "554");
 
@@ -81,7 +84,7 @@ TEST_F(ProductsTest, MacValueTypedWhenOkIsPressedCountsOnlyWhenLeftAfterReopenin
     EXPECT_EQ(widget<mq::ui::SpinEdit>(prod, "EMacAdspBusy")->text(), "3");
     EXPECT_EQ(total(), "500");
     EXPECT_TRUE(widget<mq::ui::SpinEdit>(prod, "EMacAdspBusy")->hasFocus());
-    leave(widget<mq::ui::SpinEdit>(prod, "EMacAdspBusy"));
+    leaveField(widget<mq::ui::SpinEdit>(prod, "EMacAdspBusy"));
     EXPECT_EQ(total(), "554");
 }
 
@@ -90,13 +93,13 @@ TEST_F(ProductsTest, MacValuesAboveTheRangeCountUntilTheFieldIsLeft) {
     click(widget<QCheckBox>(prod, "CBoxKVMacEnable"));
     typeInto(widget<mq::ui::SpinEdit>(prod, "EMacAfpSess"), "1500");
     EXPECT_EQ(widget<mq::ui::Edit>(prod, "EMacTotal")->text(), "18500");
-    leave(widget<mq::ui::SpinEdit>(prod, "EMacAfpSess"));
+    leaveField(widget<mq::ui::SpinEdit>(prod, "EMacAfpSess"));
     EXPECT_EQ(widget<mq::ui::SpinEdit>(prod, "EMacAfpSess")->text(), "1000");
     EXPECT_EQ(widget<mq::ui::Edit>(prod, "EMacTotal")->text(), "12500");
 
     // A field that recalculates only when left counts what it holds once left, not what was typed.
     typeInto(widget<mq::ui::SpinEdit>(prod, "EMacConns"), "2000");
-    leave(widget<mq::ui::SpinEdit>(prod, "EMacConns"));
+    leaveField(widget<mq::ui::SpinEdit>(prod, "EMacConns"));
     EXPECT_EQ(widget<mq::ui::SpinEdit>(prod, "EMacConns")->text(), "1000");
     EXPECT_EQ(widget<mq::ui::Edit>(prod, "EMacTotal")->text(), "22500");
     EXPECT_FIGURE(state.Server.products().figures().MacMem, 22500.0);
@@ -109,7 +112,7 @@ TEST_F(ProductsTest, MacUncheckingRemovesTheWholeFigureAndZeroesEveryField) {
     click(widget<QCheckBox>(prod, "CBoxKVMacEnable"));
     for (mq::ui::SpinEdit* field : macFields()) {
         typeInto(field, "2");
-        leave(field);
+        leaveField(field);
     }
     EXPECT_EQ(widget<mq::ui::Edit>(prod, "EMacTotal")->text(), "704"); // 500 + 2 x 102
     EXPECT_EQ(total(), "4704");
@@ -218,7 +221,7 @@ TEST_F(ProductsTest, RouterExtraBuffersEnterOnlyAtTheNextRouterEvent) {
     open(Router);
     click(widget<QCheckBox>(prod, "CBoxQRXenabled"));
     typeInto(widget<mq::ui::SpinEdit>(prod, "EPktRcvBuffers"), "100");
-    leave(widget<mq::ui::SpinEdit>(prod, "EPktRcvBuffers"));
+    leaveField(widget<mq::ui::SpinEdit>(prod, "EPktRcvBuffers"));
     EXPECT_EQ(widget<mq::ui::Edit>(prod, "TotalRcvBuf")->text(), "200");
     EXPECT_FIGURE(state.Server.products().figures().RouterMem, 12496.484375);
     click(widget<QCheckBox>(prod, "CBtcpip"));
@@ -241,7 +244,7 @@ TEST_F(ProductsTest, RouterTotalRoundsHalvesAwayFromZero) {
     open(Router);
     click(widget<QCheckBox>(prod, "CBoxQRXenabled"));
     typeInto(widget<mq::ui::SpinEdit>(prod, "EPktRcvBuffers"), "568");
-    leave(widget<mq::ui::SpinEdit>(prod, "EPktRcvBuffers"));
+    leaveField(widget<mq::ui::SpinEdit>(prod, "EPktRcvBuffers"));
     click(widget<mq::ui::RadioGroup>(prod, "RGbuffersize")->item(1));
     click(widget<mq::ui::RadioGroup>(prod, "RGbuffersize")->item(0));
     EXPECT_FIGURE(state.Server.products().figures().RouterMem, 13338.5);
@@ -306,7 +309,7 @@ TEST_F(ProductsTest, AgentsVideoClients) {
          {Step{"10", 3100, "10", 3100}, Step{"250", 75100, "250", 75100}, Step{"300", 90100, "250", 75100}}) {
         typeInto(widget<mq::ui::SpinEdit>(prod, "EVideoClnts"), s.typed);
         EXPECT_FIGURE(state.Server.products().figures().VideoMem, s.whileTyping) << s.typed;
-        leave(widget<mq::ui::SpinEdit>(prod, "EVideoClnts"));
+        leaveField(widget<mq::ui::SpinEdit>(prod, "EVideoClnts"));
         EXPECT_EQ(widget<mq::ui::SpinEdit>(prod, "EVideoClnts")->text(), s.shownWhenLeft) << s.typed;
         EXPECT_FIGURE(state.Server.products().figures().VideoMem, s.whenLeft) << s.typed;
     }
@@ -381,7 +384,7 @@ TEST_P(GroupwareUsers, SuggestTheProcessorAndSizeTheServer) {
                                std::pair{widget<mq::ui::SpinEdit>(prod, "EFileThreads"), c.fileThreads},
                                std::pair{widget<mq::ui::SpinEdit>(prod, "ETcpThreads"), c.tcpThreads}}) {
         typeInto(field, text);
-        leave(field);
+        leaveField(field);
     }
     EXPECT_EQ(widget<mq::ui::Edit>(prod, "EditProcTyp")->text(), c.processor);
     EXPECT_FIGURE(state.Server.products().figures().GroupwareMem, c.groupwareMem);
@@ -407,7 +410,7 @@ TEST_F(ProductsTest, GroupwareAccessModeRecalculatesWhenLeft) {
     // The selected item again: no click; leaving the group is its exit.
     click(widget<mq::ui::RadioGroup>(prod, "RBtnAccessMode")->item(0));
     EXPECT_EQ(total(), "typed");
-    leave(widget<mq::ui::RadioGroup>(prod, "RBtnAccessMode")->item(0));
+    leaveField(widget<mq::ui::RadioGroup>(prod, "RBtnAccessMode")->item(0));
     EXPECT_EQ(total(), "9567");
 }
 
@@ -428,7 +431,7 @@ TEST_F(ProductsTest, GroupwareDisabledRemovesTheFigureAndShowsOneUser) {
     open(Groupware);
     click(widget<mq::ui::RadioGroup>(prod, "RBtnPostora")->item(1));
     typeInto(widget<mq::ui::SpinEdit>(prod, "EUser"), "300");
-    leave(widget<mq::ui::SpinEdit>(prod, "EUser"));
+    leaveField(widget<mq::ui::SpinEdit>(prod, "EUser"));
     EXPECT_EQ(total(), "22733");
 
     click(widget<mq::ui::RadioGroup>(prod, "RBtnPostora")->item(0));

@@ -43,20 +43,6 @@ void ProductsTest::click(QAbstractButton* button) {
     QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
 }
 
-void ProductsTest::typeInto(QLineEdit* field, const QString& text) {
-    ASSERT_TRUE(field->isEnabled()) << field->objectName().toStdString();
-    if (!field->hasFocus()) QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(5, field->height() / 2));
-    ASSERT_TRUE(field->hasFocus()) << field->objectName().toStdString();
-    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(field, text);
-}
-
-void ProductsTest::leave(QWidget* field) {
-    ASSERT_TRUE(field->hasFocus()) << field->objectName().toStdString();
-    QTest::keyClick(field, Qt::Key_Tab);
-    ASSERT_FALSE(field->hasFocus()) << field->objectName().toStdString();
-}
-
 std::array<mq::ui::SpinEdit*, kMacFields.size()> ProductsTest::macFields() const {
     std::array<mq::ui::SpinEdit*, kMacFields.size()> fields{};
     for (std::size_t i = 0; i < fields.size(); ++i)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "support/UiTest.h"
+#include "support/UserActions.h"
 #include "windows/calculator/KVCalc.h"
 #include "windows/products/KVprod.h"
 
@@ -21,11 +22,6 @@ class QWidget;
 // hold fails instead of being rounded to the figure.
 #define EXPECT_FIGURE(actual, expected) EXPECT_EQ(static_cast<double>(actual), (expected))
 
-// Failures show texts as texts.
-inline void PrintTo(const QString& text, std::ostream* os) {
-    *os << '"' << text.toStdString() << '"';
-}
-
 namespace mq::test {
 
 // The products window with the calculator it hands its total to, both created as start-up creates
@@ -39,11 +35,9 @@ protected:
     void open(int page);
     void setEdition(std::int32_t osFlag);
 
-    // What a user does: a click on a box, a radio item or a button, typing into a field (replacing
-    // its text, the field keeps the focus) and leaving a field with the Tab key.
+    // A click on a box, a radio item or a button: on the box or the item's circle, whatever the
+    // control's width.
     static void click(QAbstractButton* button);
-    static void typeInto(QLineEdit* field, const QString& text);
-    static void leave(QWidget* field);
 
     // The controls of a page that come in a table, in the table's order.
     std::array<mq::ui::SpinEdit*, kMacFields.size()> macFields() const;

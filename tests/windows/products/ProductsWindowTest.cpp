@@ -27,6 +27,9 @@
 
 namespace {
 
+using mq::test::leaveField;
+using mq::test::typeInto;
+
 using mq::test::ProductsTest;
 using mq::test::ToolEnded;
 using mq::test::widget;

@@ -2,13 +2,14 @@
 #include "model/Edition.h"
 #include "settings/SafeFile.h"
 #include "support/UiTest.h"
+#include "support/UserActions.h"
 #include "widgets/EventGuard.h"
 #include "widgets/FileDialog.h"
 #include "widgets/Printing.h"
 #include "windows/calculator/KVCalc.h"
-#include "windows/calculator/KVcache.h"
-#include "windows/calculator/KVfile.h"
-#include "windows/calculator/KVzlm.h"
+#include "windows/sizing/KVcache.h"
+#include "windows/sizing/KVfile.h"
+#include "windows/sizing/KVzlm.h"
 #include "windows/stats/KVstats.h"
 
 #include <QApplication>
@@ -36,14 +37,10 @@
 #include <stdexcept>
 #include <vector>
 
-// Texts in test failures as text, not as bytes.
-inline void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
-
 namespace {
 
 using mq::test::ToolEnded;
+using mq::test::typeOver;
 using mq::test::widget;
 using mq::ui::BoxKind;
 using mq::ui::Edit;
@@ -131,13 +128,7 @@ protected:
             window->FormCreate();
     }
 
-    // Types into a field as the user does: select everything, type over it.
-    static void type(QLineEdit* field, int value) { type(field, QString::number(value)); }
-    static void type(QLineEdit* field, const QString& text) {
-        field->setFocus(Qt::MouseFocusReason);
-        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(field, text);
-    }
+    static void type(QLineEdit* field, int value) { typeOver(field, QString::number(value)); }
 
     // Presses `button` of the calculator, which shows `dialog` modally, and runs `inside` meanwhile.
     static void whileModal(QAbstractButton* button, QWidget* dialog, const std::function<void()>& inside) {
@@ -203,7 +194,7 @@ protected:
                 QTest::mouseClick(widget<QPushButton>(avgFile, "SpeedButton1"), Qt::LeftButton);
             });
         const auto subTotal = [](QLineEdit* field, const char* text) {
-            if (text) type(field, text);
+            if (text) typeOver(field, text);
         };
         subTotal(widget<Edit>(kv, "EZlmTotalMem"), c.modules);
         subTotal(widget<Edit>(kv, "EProductTotalMem"), c.products);
@@ -588,13 +579,13 @@ TEST_F(StatsWindow, APrintJobThatCannotBeOpenedIsReportedAndPrintsNothing) {
 
 TEST_F(StatsWindow, ASubTotalThatIsNotANumberStopsTheReportAndTheNextShowRunsItAgain) {
     calculate(kAlto);
-    type(widget<Edit>(kv, "EZlmTotalMem"), "12x");
+    typeOver(widget<Edit>(kv, "EZlmTotalMem"), "12x");
     expectBox(BoxKind::Error, "'12x' is not a valid integer value");
     whileStatsShown([&] {
         // The title, its rule, the blank line, the heading and its rule stand before the failing line.
         EXPECT_EQ(widget<Memo>(stats, "Memo")->lines(), estimatorReport(kAlto, false).mid(0, 5));
     });
-    type(widget<Edit>(kv, "EZlmTotalMem"), "0");
+    typeOver(widget<Edit>(kv, "EZlmTotalMem"), "0");
     whileStatsShown([&] { EXPECT_EQ(widget<Memo>(stats, "Memo")->lines(), estimatorReport(kAlto, false)); });
 }
 

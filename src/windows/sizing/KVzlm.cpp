@@ -1,4 +1,4 @@
-#include "windows/calculator/KVzlm.h"
+#include "windows/sizing/KVzlm.h"
 #include "widgets/Text.h"
 
 #include "model/Edition.h"

@@ -1,4 +1,4 @@
-#include "windows/calculator/KVtds.h"
+#include "windows/sizing/KVtds.h"
 #include "widgets/Text.h"
 
 #include "model/DirectoryServices.h"

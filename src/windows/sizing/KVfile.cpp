@@ -1,4 +1,4 @@
-#include "windows/calculator/KVfile.h"
+#include "windows/sizing/KVfile.h"
 
 #include "model/Configuration.h"
 #include "settings/KeyTables.h"

@@ -1,4 +1,4 @@
-#include "windows/calculator/KVmrx.h"
+#include "windows/sizing/KVmrx.h"
 
 #include "model/MirroredServer.h"
 #include "settings/KeyTables.h"

@@ -1,4 +1,4 @@
-#include "windows/calculator/KVcache.h"
+#include "windows/sizing/KVcache.h"
 
 #include "model/Configuration.h"
 #include "settings/KeyTables.h"
