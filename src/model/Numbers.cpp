@@ -93,9 +93,13 @@ std::string conversionMessage(std::string_view text) {
 }
 
 std::int32_t parseInt(std::string_view text) {
+    return parseInt(text, {});
+}
+
+std::int32_t parseInt(std::string_view text, std::string_view field) {
     std::int32_t value;
     if (parseWhole(text, value)) return value;
-    throw ConversionError(conversionMessage(text));
+    throw ConversionError(conversionMessage(text), std::string(text), std::string(field));
 }
 
 std::int32_t spinRead(std::string_view text, std::int32_t minimum) {

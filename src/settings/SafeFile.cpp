@@ -53,13 +53,13 @@ private:
 struct Names {
     fs::path given;
     fs::path target;
-    [[noreturn]] void fail(const std::string& why) const {
+    [[noreturn]] void fail(const std::string& why, int error = 0) const {
         std::string where = given.string();
         if (target != given) where += " (" + target.string() + ")";
-        throw FileWriteError("Cannot write " + where + ": " + why);
+        throw FileWriteError("Cannot write " + where + ": " + why, error);
     }
     [[noreturn]] void failErrno(int error, const std::string& what = {}) const {
-        fail(what.empty() ? std::string(std::strerror(error)) : what + ": " + std::strerror(error));
+        fail(what.empty() ? std::string(std::strerror(error)) : what + ": " + std::strerror(error), error);
     }
 };
 

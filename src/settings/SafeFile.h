@@ -12,7 +12,9 @@ namespace mq {
 // A failed write of a file: "Cannot write <file>: <reason>".
 class FileWriteError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit FileWriteError(const std::string& message, int error = 0)
+        : std::runtime_error(message), error(error) {}
+    int error; // the errno of the failure, 0 when the reason is not the system's
 };
 
 // Reads, changes and writes a file as one step: `change` receives the file's content, or nothing

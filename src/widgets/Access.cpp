@@ -1,6 +1,8 @@
 #include "widgets/Access.h"
 
+#include "settings/KeyTables.h"
 #include "widgets/Controls.h"
+#include "widgets/LanguageTexts.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -14,6 +16,8 @@
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QToolButton>
+#include <QAccessible>
 
 #include <algorithm>
 #include <optional>
@@ -137,6 +141,49 @@ QString besideName(const QLineEdit* field) {
     return field->toolTip();
 }
 
+// What a screen reader says for `w` now: its own name, else its label's text, else Qt's.
+QString spokenName(QWidget* w) {
+    if (!w->accessibleName().isEmpty()) return w->accessibleName();
+    if (QAccessibleInterface* face = QAccessible::queryAccessibleInterface(w))
+        return face->text(QAccessible::Name).simplified();
+    return {};
+}
+
+QString withoutColon(QString name) {
+    name = name.trimmed();
+    while (name.endsWith(':'))
+        name.chop(1);
+    return name.trimmed();
+}
+
+// A spin field's arrows say which field they step.
+void nameArrows(SpinEdit* field) {
+    const QString fieldName = withoutColon(spokenName(field));
+    for (QToolButton* arrow : field->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly)) {
+        const QString word = languageText(arrow->arrowType() == Qt::UpArrow ? texts::shared::Up : texts::shared::Down);
+        arrow->setAccessibleName(fieldName.isEmpty() ? word : fieldName + ": " + word);
+    }
+}
+
+// Controls of one window that would be said alike (the "Files:" box of each name space, the
+// "Details" button of each sub-total) are told apart by the title of the group each stands in.
+void distinguishNames(QWidget* window) {
+    std::vector<std::pair<QWidget*, QString>> controls;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!qobject_cast<QAbstractButton*>(w) && !qobject_cast<QLineEdit*>(w)) continue;
+        if (qobject_cast<QToolButton*>(w) && qobject_cast<SpinEdit*>(w->parentWidget())) continue;
+        const QString name = spokenName(w);
+        if (!name.isEmpty()) controls.emplace_back(w, name);
+    }
+    for (auto& [control, name] : controls) {
+        const auto alike = std::count_if(controls.begin(), controls.end(),
+                                         [&](const auto& other) { return other.second == name; });
+        if (alike < 2) continue;
+        const QString title = containerTitle(control);
+        if (!title.isEmpty() && !name.startsWith(title)) control->setAccessibleName(title + ' ' + name);
+    }
+}
+
 } // namespace
 
 void orderTabsByPlace(QWidget* window) {
@@ -192,6 +239,9 @@ void nameControls(QWidget* window) {
     for (QAbstractButton* button : window->findChildren<QAbstractButton*>())
         if (button->text().isEmpty() && !button->toolTip().isEmpty())
             button->setAccessibleName(button->toolTip());
+    distinguishNames(window);
+    for (SpinEdit* field : window->findChildren<SpinEdit*>())
+        nameArrows(field);
 }
 
 void addButtonKey(QAbstractButton* button, const QKeySequence& keys) {

@@ -10,6 +10,7 @@
 #include "settings/SafeFile.h"
 #include "widgets/EventGuard.h"
 #include "widgets/FileDialog.h"
+#include "widgets/LanguageTexts.h"
 #include "widgets/Layout.h"
 #include "widgets/MessageBox.h"
 #include "widgets/Style.h"
@@ -35,6 +36,7 @@
 using mq::ui::Rect;
 
 using mq::ui::qs;
+namespace msg = mq::texts::shared;
 
 namespace {
 
@@ -95,8 +97,6 @@ constexpr Rect Panel2{440, 56, 121, 73};
 constexpr Rect BtnDetails{6, 8, 109, 25};
 constexpr Rect BtnCalc{6, 40, 109, 25};
 } // namespace design
-
-const QString kHelpMessage = QStringLiteral("HELP catalog still not implemented. Sorry");
 
 // Shown for an edition number outside the table: no suffix, nothing counted that is hidden.
 constexpr mq::Edition kNoEdition{0, 0, "", "", false, true, false, false, "0", "0"};
@@ -318,7 +318,7 @@ void TFormKV::FormShow() {
 
 bool TFormKV::readServer(const std::filesystem::path& file) {
     const auto refuse = [this](const std::exception& e) {
-        mq::ui::showBox(this, mq::ui::BoxKind::Error, "Cannot open the server file: " + qs(e.what()));
+        mq::ui::showBox(this, mq::ui::BoxKind::Error, mq::ui::fileErrorText(msg::OpenServerFailed, qs(file.string()), e));
         return false;
     };
     try {
@@ -415,11 +415,10 @@ bool TFormKV::saveTo(const std::filesystem::path& file) {
     try {
         mq::server::saveServerFile(file, serverOptions());
     } catch (const mq::server::UsageError& e) {
-        mq::ui::showBox(this, mq::ui::BoxKind::Error,
-                        "Cannot save the server to " + qs(file.string()) + ": " + qs(e.what()));
+        mq::ui::showBox(this, mq::ui::BoxKind::Error, mq::ui::fileErrorText(msg::SaveServerFailed, qs(file.string()), e));
         return false;
     } catch (const mq::FileWriteError& e) {
-        mq::ui::showBox(this, mq::ui::BoxKind::Error, qs(e.what()));
+        mq::ui::showBox(this, mq::ui::BoxKind::Error, mq::ui::fileErrorText(msg::SaveServerFailed, qs(file.string()), e));
         return false;
     }
     serverFile_ = file;
@@ -433,7 +432,7 @@ void TFormKV::rememberServer(const std::filesystem::path& file) {
     try {
         state.RecentServers.add(file);
     } catch (const mq::FileWriteError& e) {
-        mq::ui::showBox(this, mq::ui::BoxKind::Error, qs(e.what()));
+        mq::ui::showBox(this, mq::ui::BoxKind::Error, mq::ui::fileErrorText(msg::RecentWriteFailed, qs(state.RecentServers.store().string()), e));
     }
 }
 
@@ -522,7 +521,7 @@ void TFormKV::BtnExitCalcClick() {
 }
 
 void TFormKV::BtnHelpClick() {
-    mq::ui::showBox(this, mq::ui::BoxKind::Information, kHelpMessage);
+    mq::ui::showBox(this, mq::ui::BoxKind::Information, mq::ui::languageText(mq::texts::CalculatorHelp));
 }
 
 void TFormKV::BtnNSClearClick() {

@@ -51,6 +51,11 @@ void TFormFileCache::FormCreate() {
     loadTexts(mq::texts::FormFileCache);
 }
 
+// The dialog opens on its field, as the other dialogs do, not on its text.
+void TFormFileCache::FormShow() {
+    EFilecache->setFocus();
+}
+
 std::int32_t TFormFileCache::fileCachePerClient() const {
     return EFilecache->boundedValue();
 }

@@ -21,6 +21,9 @@ public:
     std::int32_t fileCachePerClient() const;
     void setFileCachePerClient(std::int32_t kb);
 
+protected:
+    void FormShow() override;
+
 private:
     mq::ui::SpinEdit* EFilecache;
     mq::ui::Memo* Memo1;

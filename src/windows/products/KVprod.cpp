@@ -3,6 +3,7 @@
 #include "model/ReportBuilder.h"
 #include "settings/KeyTables.h"
 #include "settings/Settings.h"
+#include "settings/TextLoader.h"
 #include "widgets/ControlEvents.h"
 #include "widgets/LabelEffect.h"
 #include "widgets/Text.h"
@@ -15,6 +16,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QShortcut>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -112,15 +115,57 @@ void TFormProd::connectHandlers() {
     RBtnAccessMode->onChange([this] { act([&] { model_.selectAccessMode(RBtnAccessMode->itemIndex()); }); });
     mq::ui::onFocusLeave(RBtnAccessMode, [this] { act([&] { model_.leaveAccessMode(); }); });
     onClick(BtnPQHelp, [this] { BtnPQHelpClick(); });
+
+    // Ctrl+Tab turns the pages from every control of the window, also from the total below the
+    // notebook, which the notebook's own key does not reach.
+    const std::pair<QKeySequence, int> turns[] = {{QKeySequence(Qt::CTRL | Qt::Key_Tab), 1},
+                                                  {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), -1},
+                                                  {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), -1}};
+    for (const auto& [keys, step] : turns) {
+        auto* shortcut = new QShortcut(keys, this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this, step = step] { turnPage(step); });
+    }
+}
+
+void TFormProd::turnPage(int step) {
+    const int count = TabBook->count();
+    if (count < 2) return;
+    const bool onPage = TabBook->currentWidget()->isAncestorOf(focusWidget());
+    TabBook->setCurrentIndex((TabBook->currentIndex() + step + count) % count);
+    QWidget* focus = focusWidget();
+    if (onPage || !focus || !focus->isVisible()) focusFirstOnPage();
+}
+
+// The first control that Tab reaches on the page on display, else the page's tab.
+void TFormProd::focusFirstOnPage() {
+    QWidget* page = TabBook->currentWidget();
+    QWidget* tabs = TabBook->tabBar();
+    for (QWidget* w = tabs->nextInFocusChain(); w && w != tabs; w = w->nextInFocusChain()) {
+        if (!page->isAncestorOf(w)) continue;
+        if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy()) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+    tabs->setFocus(Qt::TabFocusReason);
+}
+
+void TFormProd::FormShow() {
+    // The window opens on its page, not on the total: a stray key there would spoil the total.
+    focusFirstOnPage();
 }
 
 void TFormProd::FormCreate() {
     loadTexts(mq::texts::FormProd);
     Editor = new mq::LayoutEditor(this, TabBook, state);
     const mq::SettingsReader settings(state.SettingsPath, state.SettingsCache);
+    processor486_ = mq::ui::qs(mq::readText(settings, mq::texts::Processor486));
     mq::BuildProductPages(TabBook, settings, Editor->components());
     // The layout editor's strip shows only with the debug setting.
-    setFixedSize(mq::productsWindowWidth(settings.read(mq::keys::Debug)), height());
+    const std::string debug = settings.read(mq::keys::Debug);
+    setFixedSize(mq::productsWindowWidth(debug), height());
+    Editor->showStrip(mq::productsWindowWidth(debug) == mq::kProductsWideWidth);
 }
 
 void TFormProd::loadModel(const mq::ProductsModel& model) {
@@ -173,7 +218,13 @@ void TFormProd::showModel() {
     showField(EUser, c.EUser);
     showField(EFileThreads, c.EFileThreads);
     showField(ETcpThreads, c.ETcpThreads);
-    showText(EditProcTyp, c.EditProcTyp);
+    // The one suggestion that is more than a processor's name is said in the user's language; the
+    // model, the estimator and the server file keep the English.
+    if (c.EditProcTyp == mq::texts::Processor486.english) {
+        if (EditProcTyp->text() != processor486_) EditProcTyp->setText(processor486_);
+    } else {
+        showText(EditProcTyp, c.EditProcTyp);
+    }
     showText(EditRAM, c.EditRAM);
     if (WarningLabel->isHidden() == c.WarningLabelShown) WarningLabel->setVisible(c.WarningLabelShown);
     // The window.

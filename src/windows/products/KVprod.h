@@ -4,6 +4,8 @@
 #include "widgets/Controls.h"
 #include "windows/Form.h"
 
+#include <QString>
+
 #include <array>
 #include <cstdint>
 
@@ -67,9 +69,13 @@ public:
     void BtnPQHelpClick();
 
 protected:
+    void FormShow() override;
     void FormClose() override;
 
 private:
+    // Turns the notebook by `step` pages; the focus goes to the new page when it was on the old one.
+    void turnPage(int step);
+    void focusFirstOnPage();
     void buildWindow();
     void buildMacPage(QWidget* page);
     void buildRouterPage(QWidget* page);
@@ -162,4 +168,5 @@ private:
 
     mq::ProductsModel model_;
     bool showingModel_ = false;
+    QString processor486_; // the suggestion for up to 250 users, in the user's language
 };
