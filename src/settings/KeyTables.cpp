@@ -16,7 +16,9 @@ constexpr std::string_view kOk = "Ok";
 constexpr Assignment kSplash[] = {{"A1", T, "Label1"}};
 
 constexpr Assignment kMainForm[] = {
-    {"B1", T, "File1"},        {"B2", T, "Help1"},        {"B10", T, "Exit1"},
+    {"B1", T, "File1"},
+    {"B2", T, "Help1"},
+    {"B10", T, "Exit1"},
     {"B20", T, "About1"},
     {"B21", T, "Music"},
     {"B11", T, "OpenServer1", "&Open server..."},
@@ -28,7 +30,7 @@ constexpr Assignment kMainForm[] = {
 constexpr Assignment kFileCache[] = {
     {"C1", M, "Memo1"}, {"C2", M, "Memo1"},   {"C3", M, "Memo1"}, {"C4", M, "Memo1"},
     {"C5", M, "Memo1"}, {"C6", M, "Memo1"},   {"C7", M, "Memo1"}, {"C8", M, "Memo1"},
-    {"C9", M, "Memo1"}, {"C10", T, "Label1"}, {"C11", C, ""},  {"S6", T, "BtnFCExit", kOk},
+    {"C9", M, "Memo1"}, {"C10", T, "Label1"}, {"C11", C, ""},     {"S6", T, "BtnFCExit", kOk},
 };
 
 constexpr Assignment kCalculator[] = {
@@ -111,11 +113,8 @@ constexpr Assignment kMRX[] = {
 };
 
 constexpr Assignment kZLM[] = {
-    {"I1", C, ""},
-    {"I2", T, "GroupStdZLM"},
-    {"I3", T, "GroupMiscZLM"},
-    {"I4", T, "Label2"},
-    {"S6", T, "BtnZLMExit", kOk},
+    {"I1", C, ""},       {"I2", T, "GroupStdZLM"},     {"I3", T, "GroupMiscZLM"},
+    {"I4", T, "Label2"}, {"S6", T, "BtnZLMExit", kOk},
 };
 
 constexpr Assignment kHLPmac[] = {

@@ -5,8 +5,8 @@
 namespace mq {
 
 namespace {
-std::string readOr(const SettingsReader& settings, const std::optional<std::string>& code, std::string_view key,
-                   std::string_view english) {
+std::string readOr(const SettingsReader& settings, const std::optional<std::string>& code,
+                   std::string_view key, std::string_view english) {
     if (english.empty()) return code ? settings.read(*code, key, kMissing) : std::string(kMissing);
     if (!code) return std::string(english);
     std::string text = settings.read(*code, key, kMissing);

@@ -39,7 +39,7 @@ struct TextKey {
 struct LoaderTable {
     std::string_view window;   // the window's object name
     std::string_view probeKey; // empty: the window has no probe key and every text its English
-    std::string_view message; // the fatal message for a missing language or probe key
+    std::string_view message;  // the fatal message for a missing language or probe key
     std::span<const Assignment> assignments;
 };
 

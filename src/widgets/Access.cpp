@@ -5,6 +5,7 @@
 #include "widgets/LanguageTexts.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QKeySequence>
@@ -17,7 +18,6 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QToolButton>
-#include <QAccessible>
 
 #include <algorithm>
 #include <optional>
@@ -160,7 +160,8 @@ QString withoutColon(QString name) {
 void nameArrows(SpinEdit* field) {
     const QString fieldName = withoutColon(spokenName(field));
     for (QToolButton* arrow : field->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly)) {
-        const QString word = languageText(arrow->arrowType() == Qt::UpArrow ? texts::shared::Up : texts::shared::Down);
+        const QString word =
+            languageText(arrow->arrowType() == Qt::UpArrow ? texts::shared::Up : texts::shared::Down);
         arrow->setAccessibleName(fieldName.isEmpty() ? word : fieldName + ": " + word);
     }
 }

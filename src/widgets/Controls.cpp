@@ -2,11 +2,11 @@
 
 #include "model/Configuration.h"
 #include "model/Numbers.h"
+#include "settings/KeyTables.h"
 #include "widgets/Access.h"
 #include "widgets/DeferredIcon.h"
 #include "widgets/EventGuard.h"
 #include "widgets/LanguageTexts.h"
-#include "settings/KeyTables.h"
 
 #include <QApplication>
 #include <QButtonGroup>

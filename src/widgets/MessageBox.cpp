@@ -62,8 +62,8 @@ std::unique_ptr<QMessageBox> makeBox(QWidget* parent, BoxKind kind, const QStrin
         titleFont.setBold(true);
         constexpr int kTitleBarExtras = 130;
         const int width = QFontMetrics(titleFont).horizontalAdvance(boxTitle()) + kTitleBarExtras;
-        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0,
-                      1, grid->columnCount());
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(),
+                      0, 1, grid->columnCount());
     }
     return box;
 }

@@ -317,8 +317,9 @@ void TFormKV::FormShow() {
 }
 
 bool TFormKV::readServer(const std::filesystem::path& file) {
-    const auto refuse = [this](const std::exception& e) {
-        mq::ui::showBox(this, mq::ui::BoxKind::Error, mq::ui::fileErrorText(msg::OpenServerFailed, qs(file.string()), e));
+    const auto refuse = [this, &file](const std::exception& e) {
+        mq::ui::showBox(this, mq::ui::BoxKind::Error,
+                        mq::ui::fileErrorText(msg::OpenServerFailed, qs(file.string()), e));
         return false;
     };
     try {
@@ -415,10 +416,12 @@ bool TFormKV::saveTo(const std::filesystem::path& file) {
     try {
         mq::server::saveServerFile(file, serverOptions());
     } catch (const mq::server::UsageError& e) {
-        mq::ui::showBox(this, mq::ui::BoxKind::Error, mq::ui::fileErrorText(msg::SaveServerFailed, qs(file.string()), e));
+        mq::ui::showBox(this, mq::ui::BoxKind::Error,
+                        mq::ui::fileErrorText(msg::SaveServerFailed, qs(file.string()), e));
         return false;
     } catch (const mq::FileWriteError& e) {
-        mq::ui::showBox(this, mq::ui::BoxKind::Error, mq::ui::fileErrorText(msg::SaveServerFailed, qs(file.string()), e));
+        mq::ui::showBox(this, mq::ui::BoxKind::Error,
+                        mq::ui::fileErrorText(msg::SaveServerFailed, qs(file.string()), e));
         return false;
     }
     serverFile_ = file;
@@ -432,7 +435,9 @@ void TFormKV::rememberServer(const std::filesystem::path& file) {
     try {
         state.RecentServers.add(file);
     } catch (const mq::FileWriteError& e) {
-        mq::ui::showBox(this, mq::ui::BoxKind::Error, mq::ui::fileErrorText(msg::RecentWriteFailed, qs(state.RecentServers.store().string()), e));
+        mq::ui::showBox(
+            this, mq::ui::BoxKind::Error,
+            mq::ui::fileErrorText(msg::RecentWriteFailed, qs(state.RecentServers.store().string()), e));
     }
 }
 

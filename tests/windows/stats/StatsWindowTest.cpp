@@ -331,6 +331,23 @@ TEST_F(StatsWindow, DetailLevelSurvivesClosingAndReopening) {
     whileStatsShown([&] { EXPECT_EQ(widget<Memo>(stats, "Memo")->lines(), normal); });
 }
 
+// From the keyboard: a detail button turns itself off, and the focus goes to the other one, so that
+// the next key turns the details back instead of pressing "Style".
+TEST_F(StatsWindow, ADetailButtonPressedByKeyHandsTheFocusToTheOtherOne) {
+    calculate(kAlto);
+    whileStatsShown([&] {
+        auto* more = widget<QToolButton>(stats, "BtnMoreD");
+        auto* less = widget<QToolButton>(stats, "BtnLessD");
+        more->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        EXPECT_EQ(QApplication::focusWidget(), less);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        EXPECT_EQ(QApplication::focusWidget(), more);
+        EXPECT_FALSE(state.MoreDetails);
+        EXPECT_FALSE(widget<Memo>(stats, "Memo")->font().bold()) << "Style was pressed";
+    });
+}
+
 TEST_F(StatsWindow, ACalculationAfterClosingShowsAtTheNextOpeningAtTheCurrentLevel) {
     calculate(kAlto);
     whileStatsShown([&] { QTest::mouseClick(widget<QToolButton>(stats, "BtnMoreD"), Qt::LeftButton); });
