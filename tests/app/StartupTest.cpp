@@ -152,6 +152,40 @@ TEST_F(Startup, CreatesEveryWindowOnceInOrderEachLoadingItsTextsDuringItsCreatio
     EXPECT_FALSE(anyWindowVisible());
 }
 
+// Qt's own texts (the standard buttons of its dialogs, the names of keys in menus) come in the
+// chosen language; English needs none.
+TEST_F(Startup, QtsOwnTextsComeInTheChosenLanguage) {
+    struct Row {
+        const char* language;
+        const char* cancel;
+        const char* saveKeys;
+    };
+    const Row rows[] = {{"ENGLISH", "Cancel", "Ctrl+S"},   {"GERMAN", "Abbrechen", "Strg+S"},
+                        {"FRENCH", "Annuler", "Ctrl+S"},   {"SPANISH", "Cancelar", "Ctrl+S"},
+                        {"ITALIAN", "Annulla", "Ctrl+S"},  {"DUTCH", "Annuleren", "Ctrl+S"}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.language);
+        useSettings(mq::test::settingsWith("Language=ENGLISH", std::string("Language=") + row.language));
+        startUp();
+        EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), row.cancel);
+        auto* save = forms.FormKV->findChild<QAction*>("SaveServer1");
+        ASSERT_TRUE(save);
+        EXPECT_EQ(save->shortcut().toString(QKeySequence::NativeText), row.saveKeys);
+        mq::app::destroyWindows(forms);
+    }
+}
+
+// A section of its own names the language of Qt's texts by its "Locale" key.
+TEST(QtLanguage, ComesFromTheSectionOrItsShippedName) {
+    const auto of = [](const char* text) {
+        return mq::app::qtLanguage(mq::SettingsReader(mq::IniFile::fromText(text)));
+    };
+    EXPECT_EQ(of("[MQUIL]\nLanguage=GERMAN\n[GER]\nA1=x\n"), "de");
+    EXPECT_EQ(of("[MQUIL]\nLanguage=PORTUGUESE\n[POR]\nLocale=pt\n"), "pt");
+    EXPECT_EQ(of("[MQUIL]\nLanguage=KLINGON\n[KLI]\nA1=x\n"), "");
+    EXPECT_EQ(of("[MQUIL]\n"), "");
+}
+
 TEST_F(Startup, FindsTheSettingsInTheSystemFolderWhenTheUserFolderHasNone) {
     const std::string text = mq::test::readFile(dir.path() / "mquil.ini");
     std::filesystem::remove(dir.path() / "mquil.ini");

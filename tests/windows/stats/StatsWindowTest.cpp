@@ -607,7 +607,7 @@ TEST_F(StatsWindow, APrintJobThatCannotBeOpenedIsReportedAndPrintsNothing) {
 TEST_F(StatsWindow, ASubTotalThatIsNotANumberStopsTheReportAndTheNextShowRunsItAgain) {
     calculate(kAlto);
     type(widget<Edit>(kv, "EZlmTotalMem"), "12x");
-    expectBox(BoxKind::Error, "'12x' is not a valid integer value");
+    expectBox(BoxKind::Error, "Loaded ZLMs: '12x' is not a valid integer value");
     whileStatsShown([&] {
         // The title, its rule, the blank line, the heading and its rule stand before the failing line.
         EXPECT_EQ(widget<Memo>(stats, "Memo")->lines(), estimatorReport(kAlto, false).mid(0, 5));
@@ -922,13 +922,13 @@ TEST_P(FailedExport, NamesTheFileAndWhyAndLeavesThePreviousFileWhole) {
     answerSaveWith(file);
     if (c.underAFile) {
         expectBox(BoxKind::Error,
-                  QString::fromStdString("Cannot write " + file.string() + ": Not a directory"));
+                  QString::fromStdString("Cannot export the report to " + file.string() + ": Not a directory"));
     } else {
         mq::fileSaveHook = [](const std::filesystem::path&) {
             throw std::runtime_error("No space left on device");
         };
         expectBox(BoxKind::Error,
-                  QString::fromStdString("Cannot write " + file.string() + ": No space left on device"));
+                  QString::fromStdString("Cannot export the report to " + file.string() + ": No space left on device"));
     }
     whileStatsShown([&] {
         exportAs(c.format, Via::Keys);
