@@ -13,9 +13,17 @@
 #include "app/Startup.h"
 #include "widgets/Style.h"
 #include "windows/Form.h"
+#include "windows/calculator/KVCalc.h"
+#include "windows/calculator/KVcache.h"
+#include "windows/calculator/KVfile.h"
+#include "windows/calculator/KVmrx.h"
+#include "windows/calculator/KVtds.h"
+#include "windows/calculator/KVzlm.h"
 #include "windows/help/HLPmac.h"
 #include "windows/help/HLPns.h"
 #include "windows/help/HLPpq.h"
+#include "windows/products/KVprod.h"
+#include "windows/stats/KVstats.h"
 
 #include <QApplication>
 #include <QLineEdit>

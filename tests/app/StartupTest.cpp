@@ -160,9 +160,9 @@ TEST_F(Startup, QtsOwnTextsComeInTheChosenLanguage) {
         const char* cancel;
         const char* saveKeys;
     };
-    const Row rows[] = {{"ENGLISH", "Cancel", "Ctrl+S"},   {"GERMAN", "Abbrechen", "Strg+S"},
-                        {"FRENCH", "Annuler", "Ctrl+S"},   {"SPANISH", "Cancelar", "Ctrl+S"},
-                        {"ITALIAN", "Annulla", "Ctrl+S"},  {"DUTCH", "Annuleren", "Ctrl+S"}};
+    const Row rows[] = {{"ENGLISH", "Cancel", "Ctrl+S"},  {"GERMAN", "Abbrechen", "Strg+S"},
+                        {"FRENCH", "Annuler", "Ctrl+S"},  {"SPANISH", "Cancelar", "Ctrl+S"},
+                        {"ITALIAN", "Annulla", "Ctrl+S"}, {"DUTCH", "Annuleren", "Ctrl+S"}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.language);
         useSettings(mq::test::settingsWith("Language=ENGLISH", std::string("Language=") + row.language));

@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Every window in every shipped language as a screen reader reads it: through the AT-SPI bus, from
 outside the program, under a real X server.
 
@@ -51,7 +51,7 @@ def read_line(process, seconds):
         ready, _, _ = select.select([process.stdout], [], [], 0.2)
         if not ready:
             continue
-        c = process.stdout.read(1)
+        c = os.read(process.stdout.fileno(), 1)  # unbuffered: select sees what is still unread
         if not c:
             return None
         if c == b"\n":

@@ -1,5 +1,6 @@
 // The texts that no window loads, in the user's language: file errors with their reasons, the
 // integer error that names its field, the box title; the English ones without a language section.
+#include "widgets/LanguageTexts.h"
 #include "model/Numbers.h"
 #include "settings/Errors.h"
 #include "settings/InputFile.h"
@@ -8,7 +9,6 @@
 #include "support/UiTest.h"
 #include "widgets/Controls.h"
 #include "widgets/EventGuard.h"
-#include "widgets/LanguageTexts.h"
 #include "widgets/MessageBox.h"
 #include "windows/Form.h"
 
@@ -37,7 +37,8 @@ protected:
 };
 
 TEST_F(LanguageTexts, AFileErrorNamesTheFileAndTheReasonInTheUsersLanguage) {
-    const mq::FileReadError missing("cannot read the sizing file '/s/x.mqs': No such file or directory", ENOENT);
+    const mq::FileReadError missing("cannot read the sizing file '/s/x.mqs': No such file or directory",
+                                    ENOENT);
     EXPECT_EQ(fileErrorText(msg::OpenServerFailed, "/s/x.mqs", missing),
               "Cannot open the server file /s/x.mqs: No such file or directory");
     german();
@@ -45,13 +46,15 @@ TEST_F(LanguageTexts, AFileErrorNamesTheFileAndTheReasonInTheUsersLanguage) {
               "Die Serverdatei /s/x.mqs kann nicht geöffnet werden: Datei oder Verzeichnis nicht gefunden");
     // A reason the section does not name comes from the system, one without a number as it was given
     // (without the lower layer's "Cannot write FILE: ").
-    EXPECT_EQ(fileErrorText(msg::ExportFailed, "/r.pdf", mq::FileWriteError("Cannot write /r.pdf: x", ENOSPC)),
-              "Der Bericht kann nicht nach /r.pdf exportiert werden: No space left on device");
+    EXPECT_EQ(
+        fileErrorText(msg::ExportFailed, "/r.pdf", mq::FileWriteError("Cannot write /r.pdf: x", ENOSPC)),
+        "Der Bericht kann nicht nach /r.pdf exportiert werden: No space left on device");
     EXPECT_EQ(fileErrorText(msg::ExportFailed, "/r.pdf",
                             mq::FileWriteError("Cannot write /r.pdf: the printed document is incomplete")),
               "Der Bericht kann nicht nach /r.pdf exportiert werden: the printed document is incomplete");
-    EXPECT_EQ(fileErrorText(msg::SaveServerFailed, "/s/y.mqs", mq::FileWriteError("Cannot write /s/y.mqs: x", EIO)),
-              "Cannot save the server to /s/y.mqs: Input/output error")
+    EXPECT_EQ(
+        fileErrorText(msg::SaveServerFailed, "/s/y.mqs", mq::FileWriteError("Cannot write /s/y.mqs: x", EIO)),
+        "Cannot save the server to /s/y.mqs: Input/output error")
         << "a message the section lacks is the English one";
 }
 

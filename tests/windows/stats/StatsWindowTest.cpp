@@ -921,14 +921,14 @@ TEST_P(FailedExport, NamesTheFileAndWhyAndLeavesThePreviousFileWhole) {
     const auto file = c.underAFile ? blocker / "report.out" : dir.write("exports/report.out", previous);
     answerSaveWith(file);
     if (c.underAFile) {
-        expectBox(BoxKind::Error,
-                  QString::fromStdString("Cannot export the report to " + file.string() + ": Not a directory"));
+        expectBox(BoxKind::Error, QString::fromStdString("Cannot export the report to " + file.string() +
+                                                         ": Not a directory"));
     } else {
         mq::fileSaveHook = [](const std::filesystem::path&) {
             throw std::runtime_error("No space left on device");
         };
-        expectBox(BoxKind::Error,
-                  QString::fromStdString("Cannot export the report to " + file.string() + ": No space left on device"));
+        expectBox(BoxKind::Error, QString::fromStdString("Cannot export the report to " + file.string() +
+                                                         ": No space left on device"));
     }
     whileStatsShown([&] {
         exportAs(c.format, Via::Keys);
