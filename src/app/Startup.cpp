@@ -22,6 +22,7 @@
 
 #include <QApplication>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QTranslator>
 
 #include <array>
@@ -90,6 +91,7 @@ bool loadQtTranslations(const std::string& language) {
         QCoreApplication::removeTranslator(old);
         delete old;
     }
+    QLocale::setDefault(QLocale::system());
     if (language.empty() || language == "en" || language.rfind("en_", 0) == 0) return false;
     auto* translator = new QTranslator(qApp);
     translator->setObjectName(name);
@@ -99,6 +101,8 @@ bool loadQtTranslations(const std::string& language) {
         return false;
     }
     QCoreApplication::installTranslator(translator);
+    // The file dialogs' sizes, dates and file types follow Qt's default locale.
+    QLocale::setDefault(QLocale(QString::fromStdString(language)));
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include "widgets/Controls.h"
 #include "widgets/PathLabel.h"
 #include "windows/Form.h"
+#include "windows/calculator/KVCalc.h"
 
 #include <QAbstractButton>
 #include <QAction>

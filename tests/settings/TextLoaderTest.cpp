@@ -25,13 +25,14 @@ std::string fatalMessage(const mq::SettingsReader& reader, const mq::LoaderTable
 TEST(TextLoader, AssignsInTableOrderAndShowsErrorForMissingKeys) {
     const auto reader = readerOf("[MQUIL]\nLanguage=ENGLISH\n[ENG]\nG1=TDS Details\nG2=Users\nG4=\n");
     const auto texts = mq::loadTexts(reader, mq::texts::FormTDS);
-    ASSERT_EQ(texts.size(), 4u);
+    ASSERT_EQ(texts.size(), 5u);
     EXPECT_EQ(texts[0].kind, mq::TargetKind::WindowCaption);
     EXPECT_EQ(texts[0].text, "TDS Details");
     EXPECT_EQ(texts[1].target, "Label2");
     EXPECT_EQ(texts[1].text, "Users");
     EXPECT_EQ(texts[2].text, "ERROR");
     EXPECT_EQ(texts[3].text, "") << "an empty value is an empty caption";
+    EXPECT_EQ(texts[4].text, "Ok") << "a key added since: its English";
 }
 
 TEST(TextLoader, SharedKeysSetEveryTarget) {

@@ -144,16 +144,20 @@ void TFormProd::focusFirstOnPage() {
     for (QWidget* w = tabs->nextInFocusChain(); w && w != tabs; w = w->nextInFocusChain()) {
         if (!page->isAncestorOf(w)) continue;
         if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy()) {
-            w->setFocus(Qt::TabFocusReason);
+            // Not as Tab does: a field keeps the start of its text in sight, nothing selected.
+            w->setFocus(Qt::OtherFocusReason);
             return;
         }
     }
-    tabs->setFocus(Qt::TabFocusReason);
+    tabs->setFocus(Qt::OtherFocusReason);
 }
 
 void TFormProd::FormShow() {
-    // The window opens on its page, not on the total: a stray key there would spoil the total.
-    focusFirstOnPage();
+    // The window opens on its page, not on the total, where a stray key would spoil the total. A
+    // field of the page that had the focus when the window closed gets it back: closing was not
+    // leaving it.
+    QWidget* focus = focusWidget();
+    if (!focus || !TabBook->currentWidget()->isAncestorOf(focus)) focusFirstOnPage();
 }
 
 void TFormProd::FormCreate() {

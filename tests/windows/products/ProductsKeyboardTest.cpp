@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -110,6 +111,21 @@ TEST_F(ProductsKeys, OpensOnTheFirstControlOfItsPage) {
         EXPECT_EQ(focused() ? focused()->objectName().toStdString() : "nothing", first) << "page " << page;
         prod->close();
     }
+}
+
+// The total stays editable; a stray key there reaches the calculator with "Ok", and the error that
+// the calculation then shows names the field.
+TEST_F(ProductsKeys, AStrayKeyInTheTotalIsAnErrorThatNamesTheField) {
+    kv->showModeless();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(kv.get()));
+    open(Mac);
+    tabTo(widget<QLineEdit>(prod, "EProdTotalmem"));
+    press(Qt::Key_Space);
+    press(Qt::Key_Return);
+    ASSERT_EQ(handedOver(), " ");
+    expectBox(mq::ui::BoxKind::Error, "Installed Products: ' ' is not a valid integer value");
+    QTest::mouseClick(widget<QPushButton>(kv, "BtnCalc"), Qt::LeftButton);
+    kv->hide();
 }
 
 TEST_F(ProductsKeys, TheClearKeyClearsThePageOnDisplay) {

@@ -338,7 +338,9 @@ TEST_F(StatsWindow, ADetailButtonPressedByKeyHandsTheFocusToTheOtherOne) {
     whileStatsShown([&] {
         auto* more = widget<QToolButton>(stats, "BtnMoreD");
         auto* less = widget<QToolButton>(stats, "BtnLessD");
+        ASSERT_TRUE(QTest::qWaitForWindowActive(stats.get()));
         more->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), more);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
         EXPECT_EQ(QApplication::focusWidget(), less);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
