@@ -75,6 +75,13 @@ constexpr Assignment kCalculator[] = {
     {"D32", Tip, "BtnNSClear", "Clear all Namespace values"},
     {"D33", Tip, "BtnCDClear", "Clear all CD values"},
     {"D34", Tip, "BtnDetails", "Summarize all calculations"},
+    // The name-space boxes' texts are short in some languages; their tips say them in full.
+    {"D35", Tip, "CBoxNSOS", "Files of this name space"},
+    {"D35", Tip, "CBoxNSMac", "Files of this name space"},
+    {"D35", Tip, "CBoxNSNFS", "Files of this name space"},
+    {"D36", Tip, "CBoxSaOS", "Suballocation"},
+    {"D36", Tip, "CBoxSaMAC", "Suballocation"},
+    {"D36", Tip, "CBoxSaNFS", "Suballocation"},
     {"D28", K::CaptionPrefix, ""},
 };
 

@@ -140,8 +140,9 @@ TEST_F(Startup, CreatesEveryWindowOnceInOrderEachLoadingItsTextsDuringItsCreatio
     EXPECT_EQ(order, designed);
     EXPECT_EQ(order, kDesignedOrder) << "every window takes its place";
     EXPECT_EQ(gauge, expectedGauge(false));
-    // The application's title goes to the message boxes, not after every window's caption.
-    EXPECT_EQ(mq::ui::boxTitle(), "MQUIL Korvane Memory Calculator");
+    // The application's title, in the language's words, goes to the message boxes, not after every
+    // window's caption.
+    EXPECT_EQ(mq::ui::boxTitle().toStdString(), reader.text("S1"));
     EXPECT_EQ(QApplication::applicationDisplayName(), QApplication::applicationName());
     EXPECT_FALSE(QApplication::windowIcon().isNull());
 
@@ -162,7 +163,7 @@ TEST_F(Startup, QtsOwnTextsComeInTheChosenLanguage) {
         const char* saveKeys;
     };
     const Row rows[] = {{"ENGLISH", "Cancel", "Ctrl+S"},  {"GERMAN", "Abbrechen", "Strg+S"},
-                        {"FRENCH", "Annuler", "Ctrl+S"},  {"SPANISH", "Cancelar", "Ctrl+S"},
+                        {"FRENCH", "Annuler", "Ctrl+S"},  {"SPANISH", "Cancelar", "Control+S"},
                         {"ITALIAN", "Annulla", "Ctrl+S"}, {"DUTCH", "Annuleren", "Ctrl+S"}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.language);

@@ -15,10 +15,12 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 
 using mq::ui::showText;
@@ -144,8 +146,18 @@ void TFormProd::focusFirstOnPage() {
     for (QWidget* w = tabs->nextInFocusChain(); w && w != tabs; w = w->nextInFocusChain()) {
         if (!page->isAncestorOf(w)) continue;
         if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy()) {
-            // Not as Tab does: a field keeps the start of its text in sight, nothing selected.
+            // Not as Tab does: a field shows the start of its text, nothing selected.
             w->setFocus(Qt::OtherFocusReason);
+            if (auto* field = qobject_cast<QLineEdit*>(w)) {
+                // Also once the dialog has shown, whose focus event selects the whole text as Tab
+                // does and puts the cursor at its end.
+                field->setCursorPosition(0);
+                QTimer::singleShot(0, field, [field] {
+                    if (field->isModified()) return;
+                    field->deselect();
+                    field->setCursorPosition(0);
+                });
+            }
             return;
         }
     }
