@@ -40,7 +40,10 @@ public:
     // Read at the moment its line is built; a missing key prints "ERROR".
     std::string label(std::string_view key) const { return settings_.read(code_, key, kMissing); }
     // A text the first settings files did not have: its English when the section lacks it.
-    std::string text(const TextKey& key) const { return readText(settings_, key); }
+    std::string text(const TextKey& key) const {
+        std::string found = settings_.read(code_, key.key, kMissing);
+        return found == kMissing ? std::string(key.english) : found;
+    }
 
     void line(std::string text) { view_.append(std::move(text)); }
     void title(std::string_view key) { line(label(key)); }
