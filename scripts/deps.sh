@@ -24,6 +24,11 @@ packages=(
     poppler-utils
     # the benchmarks measure with /usr/bin/time
     time
+    # Qt's own texts (file dialogs, standard buttons, key names) in the tool's other languages
+    qt6-translations-l10n
+    # the screen-reader test reads the windows through the accessibility bus, in a session bus of
+    # its own
+    at-spi2-core python3-pyatspi dbus-daemon dbus-session-bus-common
 )
 
 if [ "${1:-}" = --list ]; then

@@ -1,6 +1,7 @@
 #include "app/About.h"
 
 #include "app/MQUIL.h"
+#include "settings/KeyTables.h"
 #include "widgets/Controls.h"
 #include "widgets/Pictures.h"
 
@@ -75,12 +76,8 @@ void TAboutBox::buildWidgets() {
 void TAboutBox::FormCreate() {
     Version->setText(versionText());
     Version->adjustSize();
-    Memo->setLines({
-        "The utility estimates the memory usage",
-        "requirements of any Tessaly Korvane server.",
-        "Comments and suggestions: see the issue tracker.",
-        "Latest version: see the project's README.",
-    });
+    // The box's texts are the language's where it has them, else the English ones.
+    loadTexts(mq::texts::AboutBox);
 }
 
 void TAboutBox::BtnOkayClick() {

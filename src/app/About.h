@@ -13,7 +13,8 @@ namespace mq::ui {
 class Memo;
 }
 
-// The about box: the tool's name, its version and a few lines about it. It has no language texts.
+// The about box: the tool's name, its version and a few lines about it. Its texts come from the
+// language section when it has them; the box has no probe key and never ends the tool.
 class TAboutBox : public mq::ui::Form {
 public:
     static constexpr const char* VersionMajor = "1";

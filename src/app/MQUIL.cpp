@@ -7,6 +7,7 @@
 #include "widgets/Controls.h"
 #include "widgets/EventGuard.h"
 #include "widgets/FileDialog.h"
+#include "widgets/LanguageTexts.h"
 #include "widgets/MessageBox.h"
 #include "widgets/OpenDialog.h"
 #include "widgets/Pictures.h"
@@ -216,7 +217,7 @@ void TMainForm::openServer(const std::filesystem::path& file) {
             try {
                 state.RecentServers.remove(file);
             } catch (const std::exception& e) {
-                showBox(this, BoxKind::Error, QString::fromStdString(e.what()));
+                showBox(this, BoxKind::Error, recentListError(mq::texts::shared::RecentWriteFailed, e));
             }
         }
         return;
@@ -231,7 +232,7 @@ void TMainForm::fillRecentMenu() {
     try {
         state.RecentServers.load();
     } catch (const std::exception& e) {
-        showBox(this, BoxKind::Error, QString::fromStdString(e.what()));
+        showBox(this, BoxKind::Error, recentListError(mq::texts::shared::RecentReadFailed, e));
     }
     int number = 0;
     for (const std::filesystem::path& file : state.RecentServers.files()) {
@@ -242,6 +243,10 @@ void TMainForm::fillRecentMenu() {
         connect(item, &QAction::triggered, this, guarded(this, [this, file] { openServer(file); }));
     }
     OpenRecent1->setEnabled(number > 0);
+}
+
+QString TMainForm::recentListError(const mq::TextKey& action, const std::exception& e) const {
+    return mq::ui::fileErrorText(action, QString::fromStdString(state.RecentServers.store().string()), e);
 }
 
 void TMainForm::About1Click() {

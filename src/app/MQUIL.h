@@ -5,6 +5,7 @@
 #include "windows/Form.h"
 
 #include <cstdint>
+#include <exception>
 #include <filesystem>
 
 class QAction;
@@ -62,6 +63,8 @@ private:
     bool musicFileExists() const;
     void musicError();
     void fillRecentMenu();
+    // The recent list's file error, in the user's language.
+    QString recentListError(const mq::TextKey& action, const std::exception& e) const;
 
     QMenuBar* Menubar;
     QMenu* File1;

@@ -3,7 +3,9 @@
 #include "app/About.h"
 #include "app/MQUIL.h"
 #include "app/Splash.h"
+#include "settings/KeyTables.h"
 #include "widgets/EventGuard.h"
+#include "widgets/LanguageTexts.h"
 #include "widgets/MessageBox.h"
 #include "widgets/Pictures.h"
 #include "windows/calculator/KVCalc.h"
@@ -19,6 +21,9 @@
 #include "windows/stats/KVstats.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 #include <array>
 #include <utility>
@@ -61,7 +66,45 @@ constexpr std::array kWindowOrder{
     entry<TFormHLPpq, &Forms::FormHLPpq>("FormHLPpq"),
 };
 
+// The shipped sections and the language of Qt's translations each stands for; a section of its own
+// names it by its "Locale" key.
+constexpr std::pair<std::string_view, std::string_view> kQtLanguages[] = {
+    {"ENG", "en"}, {"GER", "de"}, {"FRE", "fr"}, {"SPA", "es"}, {"ITA", "it"}, {"DUT", "nl"},
+};
+
 } // namespace
+
+std::string qtLanguage(const SettingsReader& settings) {
+    const auto code = settings.language();
+    if (!code) return {};
+    std::string locale = settings.read(*code, texts::kLocaleKey, "");
+    if (!locale.empty()) return locale;
+    for (const auto& [section, language] : kQtLanguages)
+        if (equalsNoCase(*code, section)) return std::string(language);
+    return {};
+}
+
+bool loadQtTranslations(const std::string& language) {
+    // One set at a time: a start-up in another language replaces the one before.
+    const QString name = QStringLiteral("memquillQtTranslations");
+    if (auto* old = qApp->findChild<QTranslator*>(name, Qt::FindDirectChildrenOnly)) {
+        QCoreApplication::removeTranslator(old);
+        delete old;
+    }
+    QLocale::setDefault(QLocale::system());
+    if (language.empty() || language == "en" || language.rfind("en_", 0) == 0) return false;
+    auto* translator = new QTranslator(qApp);
+    translator->setObjectName(name);
+    if (!translator->load(QStringLiteral("qtbase_") + QString::fromStdString(language),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return false;
+    }
+    QCoreApplication::installTranslator(translator);
+    // The file dialogs' sizes, dates and file types follow Qt's default locale.
+    QLocale::setDefault(QLocale(QString::fromStdString(language)));
+    return true;
+}
 
 std::span<const WindowEntry> windowOrder() {
     return kWindowOrder;
@@ -80,10 +123,14 @@ void startUp(Forms& forms, AppState& state, const SettingsDirectories& directori
     for (int value = 0; value <= 10; ++value)
         splash->setGauge(value);
 
-    // 3. The application's title and icon. The title names the application where the desktop names
-    // it (the message boxes, the desktop entry); Qt's display name would be appended to every
-    // window's caption, which shows exactly as its texts give it.
-    ui::setBoxTitle(kApplicationTitle);
+    // 3. The texts that no window loads and Qt's own texts (its dialogs, buttons and key names) in
+    // the chosen language; the application's title and icon. The title names the application where
+    // the desktop names it (the message boxes, the desktop entry); Qt's display name would be
+    // appended to every window's caption, which shows exactly as its texts give it.
+    const SettingsReader settings(state.SettingsPath, state.SettingsCache);
+    ui::setLanguageTexts(settings);
+    loadQtTranslations(qtLanguage(settings));
+    ui::setBoxTitle(ui::languageText(texts::shared::BoxTitle));
     QGuiApplication::setDesktopFileName(QStringLiteral("memquill"));
     QApplication::setWindowIcon(windowIcon());
 

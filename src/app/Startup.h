@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <span>
+#include <string>
 #include <string_view>
 
 class QWidget;
@@ -42,6 +43,14 @@ void startUp(ui::Forms& forms, ui::AppState& state, const SettingsDirectories& d
 // Shows the main window (which brings up the about box), then opens the server file if one is given,
 // and runs the event loop until the main window is closed. Returns the loop's exit status.
 int runEventLoop(ui::Forms& forms, const std::filesystem::path& serverFile = {});
+
+// The language of Qt's own translations for the settings' language section: its "Locale" key, else
+// the one a shipped section's name stands for ("GER": "de"), else none.
+std::string qtLanguage(const SettingsReader& settings);
+// Installs Qt's translations for `language` in place of any installed before, and makes it Qt's
+// default locale (the file dialogs' sizes, dates and file types); English and a language Qt has no
+// translations for install none and keep the system's locale. Returns whether some were installed.
+bool loadQtTranslations(const std::string& language);
 
 // Deletes every window, the last created first, and the splash if it is still there.
 void destroyWindows(ui::Forms& forms);

@@ -81,14 +81,14 @@ void calcMemory(const CalcInputs& in, std::int32_t totalFiles, Figures& f) {
 }
 
 ResultTexts calcTotal(const CalcInputs& in, Figures& f) {
-    const std::int32_t modules = parseInt(in.modulesText);
-    const std::int32_t products = parseInt(in.productsText);
+    const std::int32_t modules = parseInt(in.modulesText, "EZlmTotalMem");
+    const std::int32_t products = parseInt(in.productsText, "EProductTotalMem");
     f.TotalSRVkb = store(static_cast<ld>(in.baseCoreOS) + f.MediaMem + f.DETtotalMem + f.CacheFATmem +
                          f.FileCacheMem + modules + products + f.CDTotalMem + f.NSTotalMem);
     if (countsDirectory(in.osFlag))
-        f.TotalSRVkb = store(static_cast<ld>(parseInt(in.directoryText)) + f.TotalSRVkb);
+        f.TotalSRVkb = store(static_cast<ld>(parseInt(in.directoryText, "ETdsTotalMem")) + f.TotalSRVkb);
     if (countsMirrored(in.osFlag))
-        f.TotalSRVkb = store(static_cast<ld>(parseInt(in.mirroredText)) + f.TotalSRVkb);
+        f.TotalSRVkb = store(static_cast<ld>(parseInt(in.mirroredText, "EMrxTotalMem")) + f.TotalSRVkb);
     // Both texts are built in place: moving a short text just written byte by byte would stall on
     // store forwarding.
     return ResultTexts{figureTextOfFloat(f.TotalSRVkb, 2),

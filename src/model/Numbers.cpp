@@ -92,10 +92,22 @@ std::string conversionMessage(std::string_view text) {
     return message;
 }
 
+namespace {
+[[noreturn]] void notAWholeNumber(std::string_view text, std::string_view field) {
+    throw ConversionError(conversionMessage(text), std::string(text), std::string(field));
+}
+} // namespace
+
 std::int32_t parseInt(std::string_view text) {
     std::int32_t value;
     if (parseWhole(text, value)) return value;
-    throw ConversionError(conversionMessage(text));
+    notAWholeNumber(text, {});
+}
+
+std::int32_t parseInt(std::string_view text, std::string_view field) {
+    std::int32_t value;
+    if (parseWhole(text, value)) return value;
+    notAWholeNumber(text, field);
 }
 
 std::int32_t spinRead(std::string_view text, std::int32_t minimum) {

@@ -15,6 +15,8 @@ std::optional<std::int32_t> tryParseInt(std::string_view text);
 // The same parse; a text that is not a whole number throws ConversionError
 // "'TEXT' is not a valid integer value".
 std::int32_t parseInt(std::string_view text);
+// The same for the text of the control named `field`, which the error names.
+std::int32_t parseInt(std::string_view text, std::string_view field);
 
 // The message of the conversion error for a text.
 std::string conversionMessage(std::string_view text);

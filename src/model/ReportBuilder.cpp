@@ -16,12 +16,9 @@ using ld = long double;
 
 constexpr std::string_view kBanner = "    --- Tessaly Memquill ---";
 // The credit, where the latest version is announced, and that place.
-constexpr std::array<std::string_view, 3> kClosing = {
-    "    Memquill, a server memory estimator",
-    "    The latest version is described in",
-    "    the README file of the Memquill project",
-};
-constexpr std::string_view kFixedAmount = "2000 kb";
+constexpr std::array<TextKey, 3> kClosing = {texts::report::Closing1, texts::report::Closing2,
+                                             texts::report::Closing3};
+constexpr std::string_view kFixedAmount = "2000";
 // Puts the four digits of the fixed amount under the last four digits of a whole-number figure.
 constexpr std::int64_t kFixedAmountShift = 6;
 
@@ -42,6 +39,11 @@ public:
 
     // Read at the moment its line is built; a missing key prints "ERROR".
     std::string label(std::string_view key) const { return settings_.read(code_, key, kMissing); }
+    // A text the first settings files did not have: its English when the section lacks it.
+    std::string text(const TextKey& key) const {
+        std::string found = settings_.read(code_, key.key, kMissing);
+        return found == kMissing ? std::string(key.english) : found;
+    }
 
     void line(std::string text) { view_.append(std::move(text)); }
     void title(std::string_view key) { line(label(key)); }
@@ -63,10 +65,11 @@ public:
         return text;
     }
 
-    void fixedAmount(std::string_view key) {
+    void fixedAmount(std::string_view key, std::string_view unit) {
         std::string text = "   " + label(key);
         text += blanks(width_ - columns(text) + kFixedAmountShift);
         text += kFixedAmount;
+        text += unit;
         line(std::move(text));
     }
 
@@ -98,7 +101,8 @@ void BuildReport(const ReportSnapshot& s, const SettingsReader& settings, Report
     const Figures& f = s.figures;
     const ProductsSnapshot& p = s.products;
     const bool d = s.MoreDetails;
-    constexpr std::string_view kb = " kb";
+    const std::string kb = " " + b.text(texts::report::Kilobytes);
+    const std::string mb = " " + b.text(texts::report::Megabytes);
     constexpr std::string_view one = " ", two = "  ", three = "   ";
 
     b.title("F10");
@@ -106,9 +110,9 @@ void BuildReport(const ReportSnapshot& s, const SettingsReader& settings, Report
     b.line(" ");
     b.title("F11");
     b.dashRule();
-    b.figure(one, "F12", parseInt(s.EZlmTotalMem), 0, kb);
-    if (countsDirectory(s.OSFlag)) b.figure(one, "F13", parseInt(s.ETdsTotalMem), 0, kb);
-    if (countsMirrored(s.OSFlag)) b.figure(one, "F14", parseInt(s.EMrxTotalMem), 0, kb);
+    b.figure(one, "F12", parseInt(s.EZlmTotalMem, "EZlmTotalMem"), 0, kb);
+    if (countsDirectory(s.OSFlag)) b.figure(one, "F13", parseInt(s.ETdsTotalMem, "ETdsTotalMem"), 0, kb);
+    if (countsMirrored(s.OSFlag)) b.figure(one, "F14", parseInt(s.EMrxTotalMem, "EMrxTotalMem"), 0, kb);
     b.dashRule();
 
     b.heading("F15");
@@ -122,7 +126,7 @@ void BuildReport(const ReportSnapshot& s, const SettingsReader& settings, Report
 
     b.heading("F20");
     if (d) {
-        b.figure(two, "F21", f.UsableDiskMB, 0, " mb");
+        b.figure(two, "F21", f.UsableDiskMB, 0, mb);
         b.figure(two, "F25", f.BlockSize, 0, kb);
         b.figure(two, "F26", f.DiskBlocksMB, 0, "");
         b.figure(two, "F27", f.TotalDiskBlocks, 0, "");
@@ -141,9 +145,9 @@ void BuildReport(const ReportSnapshot& s, const SettingsReader& settings, Report
     }
     b.figure(two, "F33", f.NSTotalMem, 2, kb);
     if (d) {
-        b.figureWithLabel("   Macintosh:", f.NSDETmac, 2, kb);
-        b.figureWithLabel("   OS/2:", f.NSDETos2, 2, kb);
-        b.figureWithLabel("   NFS:", f.NSDETnfs, 2, kb);
+        b.figureWithLabel("   " + b.text(texts::report::MacNameSpace), f.NSDETmac, 2, kb);
+        b.figureWithLabel("   " + b.text(texts::report::Os2NameSpace), f.NSDETos2, 2, kb);
+        b.figureWithLabel("   " + b.text(texts::report::NfsNameSpace), f.NSDETnfs, 2, kb);
     }
     b.figure(two, "F34", f.CDTotalMem, 2, kb);
     if (d) {
@@ -152,14 +156,14 @@ void BuildReport(const ReportSnapshot& s, const SettingsReader& settings, Report
     }
     b.dashRule();
 
-    b.figure(one, "F37", parseInt(s.EProductTotalMem), 2, kb);
+    b.figure(one, "F37", parseInt(s.EProductTotalMem, "EProductTotalMem"), 2, kb);
     if (d) {
         // The check boxes decide, not the figures: a checked box prints even a figure of 0.
         if (p.CBoxKVMacEnable) b.figure(two, "F40", p.MacMem, 0, kb);
         if (p.CBoxQRXenabled) b.figure(two, "F41", p.RouterMem, 0, kb);
         if (p.CBNMS) b.figure(two, "F42", p.AgentsMem, 0, kb);
-        if (p.CBnmsAgent) b.fixedAmount("F43");
-        if (p.CBtrafAgent) b.fixedAmount("F44");
+        if (p.CBnmsAgent) b.fixedAmount("F43", kb);
+        if (p.CBtrafAgent) b.fixedAmount("F44", kb);
         if (p.CBKVC) b.figure(two, "F45", p.ConnectMem, 0, kb);
         if (p.CBVideo) b.figure(two, "F46", p.VideoMem, 0, kb);
     }
@@ -170,8 +174,8 @@ void BuildReport(const ReportSnapshot& s, const SettingsReader& settings, Report
     b.line("");
     b.line("");
     b.line(std::string(kBanner));
-    for (std::string_view closing : kClosing)
-        b.line(std::string(closing));
+    for (const TextKey& closing : kClosing)
+        b.line("    " + b.text(closing));
 }
 
 std::vector<std::string> BuildReport(const ReportSnapshot& snapshot, const SettingsReader& settings) {

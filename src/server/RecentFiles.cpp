@@ -50,7 +50,8 @@ void RecentFiles::save() const {
     fs::create_directories(store_.parent_path(), error);
     if (error)
         throw FileWriteError("Cannot write " + store_.string() +
-                             ": cannot make its folder: " + error.message());
+                                 ": cannot make its folder: " + error.message(),
+                             error.value());
     std::string text;
     for (const fs::path& file : files_)
         (text += file.string()) += '\n';

@@ -16,6 +16,8 @@ public:
     // `store` is the list's file; an empty path keeps the list in memory only.
     explicit RecentFiles(std::filesystem::path store = {}) : store_(std::move(store)) {}
 
+    // The list's file, which the windows name when it cannot be read or written.
+    const std::filesystem::path& store() const { return store_; }
     const std::vector<std::filesystem::path>& files() const { return files_; }
 
     // Reads the list; no file yet is an empty list. Throws FileReadError; the list is then empty.

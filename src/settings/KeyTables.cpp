@@ -7,19 +7,30 @@ using K = TargetKind;
 constexpr auto C = K::WindowCaption;
 constexpr auto T = K::Text;
 constexpr auto M = K::MemoLine;
+constexpr auto Tip = K::ToolTip;
+constexpr auto Item = K::Item;
+
+// Every dialog's "Ok" button.
+constexpr std::string_view kOk = "Ok";
 
 constexpr Assignment kSplash[] = {{"A1", T, "Label1"}};
 
 constexpr Assignment kMainForm[] = {
-    {"B1", T, "File1"},        {"B2", T, "Help1"},        {"B10", T, "Exit1"},
-    {"B20", T, "About1"},      {"B21", T, "Music"},       {"B11", T, "OpenServer1"},
-    {"B12", T, "OpenRecent1"}, {"B13", T, "ServerFiles"}, {"B14", T, "AllFiles"},
+    {"B1", T, "File1"},
+    {"B2", T, "Help1"},
+    {"B10", T, "Exit1"},
+    {"B20", T, "About1"},
+    {"B21", T, "Music"},
+    {"B11", T, "OpenServer1", "&Open server..."},
+    {"B12", T, "OpenRecent1", "Open &recent"},
+    {"B13", T, "ServerFiles", "Server files"},
+    {"B14", T, "AllFiles", "All files"},
 };
 
 constexpr Assignment kFileCache[] = {
     {"C1", M, "Memo1"}, {"C2", M, "Memo1"},   {"C3", M, "Memo1"}, {"C4", M, "Memo1"},
     {"C5", M, "Memo1"}, {"C6", M, "Memo1"},   {"C7", M, "Memo1"}, {"C8", M, "Memo1"},
-    {"C9", M, "Memo1"}, {"C10", T, "Label1"}, {"C11", C, ""},
+    {"C9", M, "Memo1"}, {"C10", T, "Label1"}, {"C11", C, ""},     {"S6", T, "BtnFCExit", kOk},
 };
 
 constexpr Assignment kCalculator[] = {
@@ -58,9 +69,19 @@ constexpr Assignment kCalculator[] = {
     {"D27", T, "CBoxSaOS"},
     {"D27", T, "CBoxSaMAC"},
     {"D27", T, "CBoxSaNFS"},
-    {"D29", T, "SaveServer1"},
-    {"D30", T, "SaveServerAs1"},
-    {"B13", T, "ServerFiles"},
+    {"D29", T, "SaveServer1", "&Save server"},
+    {"D30", T, "SaveServerAs1", "Save server &as..."},
+    {"B13", T, "ServerFiles", "Server files"},
+    {"D32", Tip, "BtnNSClear", "Clear all Namespace values"},
+    {"D33", Tip, "BtnCDClear", "Clear all CD values"},
+    {"D34", Tip, "BtnDetails", "Summarize all calculations"},
+    // The name-space boxes' texts are short in some languages; their tips say them in full.
+    {"D35", Tip, "CBoxNSOS", "Files of this name space"},
+    {"D35", Tip, "CBoxNSMac", "Files of this name space"},
+    {"D35", Tip, "CBoxNSNFS", "Files of this name space"},
+    {"D36", Tip, "CBoxSaOS", "Suballocation"},
+    {"D36", Tip, "CBoxSaMAC", "Suballocation"},
+    {"D36", Tip, "CBoxSaNFS", "Suballocation"},
     {"D28", K::CaptionPrefix, ""},
 };
 
@@ -68,7 +89,7 @@ constexpr Assignment kAvgFile[] = {
     {"E1", T, "Label1"},          {"E7", C, ""},
     {"E2", M, "AvgFilesizeMemo"}, {"E3", M, "AvgFilesizeMemo"},
     {"E4", M, "AvgFilesizeMemo"}, {"E5", M, "AvgFilesizeMemo"},
-    {"E6", M, "AvgFilesizeMemo"},
+    {"E6", M, "AvgFilesizeMemo"}, {"S6", T, "SpeedButton1", kOk},
 };
 
 constexpr Assignment kStats[] = {
@@ -76,21 +97,31 @@ constexpr Assignment kStats[] = {
     {"F2", T, "BtnStatsBold"},
     {"F3", T, "BtnCopyToClipbrd"},
     {"F4", T, "BtnStatsPrint"},
-    {"F5", T, "ExportText1"},
-    {"F6", T, "ExportPDF1"},
-    {"F7", T, "TextFiles"},
-    {"F8", T, "PdfFiles"},
+    {"F5", T, "ExportText1", "Export as &text..."},
+    {"F6", T, "ExportPDF1", "Export as &PDF..."},
+    {"F7", T, "TextFiles", "Text files"},
+    {"F8", T, "PdfFiles", "PDF files"},
+    {"F60", Tip, "BtnMoreD", "More details"},
+    {"F61", Tip, "BtnLessD", "Reduce details"},
+    {"S6", T, "BtnStatsOK", kOk},
 };
 
-constexpr Assignment kTDS[] = {{"G1", C, ""}, {"G2", T, "Label2"}, {"G3", T, "Label3"}, {"G4", T, "Label1"}};
+constexpr Assignment kTDS[] = {
+    {"G1", C, ""}, {"G2", T, "Label2"}, {"G3", T, "Label3"}, {"G4", T, "Label1"}, {"S6", T, "BtnTDSok", kOk},
+};
 
-constexpr Assignment kMRX[] = {{"H1", C, ""}, {"H2", T, "Label1"}, {"H3", T, "Label3"}};
+constexpr Assignment kMRX[] = {
+    {"H1", C, ""},
+    {"H2", T, "Label1"},
+    {"H3", T, "Label3"},
+    {"H4", T, "GBoxMRX", "IOEngine"},
+    {"H5", T, "Label2", "Set New Start Address For Unclaimed Memory Block="},
+    {"S6", T, "BtnMRXok", kOk},
+};
 
 constexpr Assignment kZLM[] = {
-    {"I1", C, ""},
-    {"I2", T, "GroupStdZLM"},
-    {"I3", T, "GroupMiscZLM"},
-    {"I4", T, "Label2"},
+    {"I1", C, ""},       {"I2", T, "GroupStdZLM"},     {"I3", T, "GroupMiscZLM"},
+    {"I4", T, "Label2"}, {"S6", T, "BtnZLMExit", kOk},
 };
 
 constexpr Assignment kHLPmac[] = {
@@ -100,8 +131,47 @@ constexpr Assignment kHLPmac[] = {
 };
 
 constexpr Assignment kProd[] = {
-    {"K1", C, ""},          {"K2", T, "Label1"}, {"K3", T, "CBoxKVMacEnable"}, {"K3", T, "CBoxQRXenabled"},
+    {"K1", C, ""},
+    {"K2", T, "Label1"},
+    {"K3", T, "CBoxKVMacEnable"},
+    {"K3", T, "CBoxQRXenabled"},
     {"K4", T, "LabelMac8"},
+    {"K5", Item, "TabBook:0", "KV for Mac"},
+    {"K6", Item, "TabBook:2", "Agents"},
+    {"K7", T, "LabelMac1", "Active AFP sessions:"},
+    {"K8", T, "LabelMac2", "Mac Connections:"},
+    {"K9", T, "LabelMac3", "ORPEX Print Server:"},
+    {"K10", T, "LabelMac4", "ORPEX Print Spooler:"},
+    {"K11", T, "LabelMac5", "User Concurrently Printing:"},
+    {"K12", T, "LabelMac6", "ADSP Connections:"},
+    {"K13", T, "LabelMac7", "Busy ADSP Connections:"},
+    {"K14", T, "Protocols", "Protocols"},
+    {"K15", T, "RGbuffersize", "Packet Receive Buffer Size"},
+    {"K16", T, "LabelTotBuffers", "Total PckRcvBuf:"},
+    {"K17", T, "CBNMS", "Network Management System"},
+    {"K18", T, "CBnmsAgent", "NMS Agent"},
+    {"K19", T, "CBtrafAgent", "Trafilon Agent"},
+    {"K20", T, "Label7", "Clients:"},
+    {"K21", Item, "RBtnPostora:0", "Disabled"},
+    {"K22", Item, "RBtnPostora:1", "Version 5"},
+    {"K23", T, "RBtnAccessMode", "Access Mode"},
+    {"K24", Item, "RBtnAccessMode:0", "Client/Server"},
+    {"K25", Item, "RBtnAccessMode:1", "Direct Mapped"},
+    {"K26", T, "EUserLabel", "Active Users"},
+    {"K27", T, "Threads", "Threads"},
+    {"K28", T, "MLabel", "Message File:"},
+    {"K29", T, "TCPLabel", "TCP-Handler:"},
+    {"K30", T, "ProcLabel", "Suggested Processortype:"},
+    {"K31", T, "RamLabel", "Estimated Requirement (kb):"},
+    {"K32", T, "WarningLabel", "Preliminary Calculation"},
+    {"K33", Tip, "BtnProdClear", "Clear displayed tab-values"},
+    {"K34", Tip, "EUser", "Concurrent Active Users (1-1000)"},
+    {"K35", Tip, "EFileThreads", "~12 Threads for 1000 user"},
+    {"K36", Tip, "ETcpThreads", "~30 Threads for 1000 user"},
+    {"K37", Tip, "EditProcTyp", "Dependent on  User and Access Mode"},
+    {"K38", Tip, "EditRAM", "Includes Seekdex, Stack and Core Requirements"},
+    {"K39", Tip, "WarningLabel", "This calculation is not exact yet!"},
+    {"S6", T, "BtnProdExit", kOk},
 };
 
 constexpr Assignment kHelpNS[] = {
@@ -114,6 +184,14 @@ constexpr Assignment kHLPpq[] = {
     {"M1", C, ""},      {"M2", M, "Memo1"},  {"M3", M, "Memo1"},  {"M4", M, "Memo1"},
     {"M5", M, "Memo1"}, {"M6", M, "Memo1"},  {"M7", M, "Memo1"},  {"M8", M, "Memo1"},
     {"M9", M, "Memo1"}, {"M10", M, "Memo1"}, {"M11", M, "Memo1"},
+};
+constexpr Assignment kAbout[] = {
+    {"N1", C, "", "About \"Memquill\""},
+    {"N2", M, "Memo", "The utility estimates the memory usage"},
+    {"N3", M, "Memo", "requirements of any Tessaly Korvane server."},
+    {"N4", M, "Memo", "Comments and suggestions: see the issue tracker."},
+    {"N5", M, "Memo", "Latest version: see the project's README."},
+    {"N6", T, "BtnOkay", "OK"},
 };
 } // namespace
 
@@ -131,10 +209,11 @@ const LoaderTable FormHLPmac{"FormHLPmac", "J1", "HLPmac: Missing language in MQ
 const LoaderTable FormProd{"FormProd", "K1", "KVprod: Missing language in MQUIL.INI file!", kProd};
 const LoaderTable FormHelpNS{"FormHelpNS", "L1", "HLPns: Missing language in MQUIL.INI file!", kHelpNS};
 const LoaderTable FormHLPpq{"FormHLPpq", "M1", "HLPpq: Missing language in MQUIL.INI file!", kHLPpq};
+const LoaderTable AboutBox{"AboutBox", "", "", kAbout};
 
-const std::array<const LoaderTable*, 13> All{
+const std::array<const LoaderTable*, 14> All{
     &Splash,  &MainForm, &FormFileCache, &FormKV,   &FormAvgFile, &FormStats, &FormTDS,
-    &FormMRX, &FormZLM,  &FormHLPmac,    &FormProd, &FormHelpNS,  &FormHLPpq,
+    &FormMRX, &FormZLM,  &FormHLPmac,    &FormProd, &FormHelpNS,  &FormHLPpq, &AboutBox,
 };
 
 } // namespace mq::texts

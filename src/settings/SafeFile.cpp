@@ -53,13 +53,13 @@ private:
 struct Names {
     fs::path given;
     fs::path target;
-    [[noreturn]] void fail(const std::string& why) const {
+    [[noreturn]] void fail(const std::string& why, int error = 0, const fs::path& folder = {}) const {
         std::string where = given.string();
         if (target != given) where += " (" + target.string() + ")";
-        throw FileWriteError("Cannot write " + where + ": " + why);
+        throw FileWriteError("Cannot write " + where + ": " + why, error, folder.string());
     }
     [[noreturn]] void failErrno(int error, const std::string& what = {}) const {
-        fail(what.empty() ? std::string(std::strerror(error)) : what + ": " + std::strerror(error));
+        fail(what.empty() ? std::string(std::strerror(error)) : what + ": " + std::strerror(error), error);
     }
 };
 
@@ -227,8 +227,9 @@ void writeReplacing(const Names& names, std::string_view content, const Locked& 
         if (!out && (errno != EEXIST || attempt == 100)) {
             const int error = errno;
             temporary.path.clear(); // not ours
-            if (error == EACCES || error == EPERM || error == EROFS)
-                names.failErrno(error, "the folder " + folderOf(file).string() + " cannot be written to");
+            if (error == EACCES || error == EPERM)
+                names.fail("the folder " + folderOf(file).string() + " cannot be written to",
+                           FileWriteError::kFolderNotWritable, folderOf(file));
             names.failErrno(error);
         }
     }
@@ -292,7 +293,7 @@ void updateFile(const fs::path& file,
     if (locked.exists &&
         ((locked.st.st_mode & 0222) == 0 ||
          (::faccessat(AT_FDCWD, names.target.c_str(), W_OK, AT_EACCESS) != 0 && errno == EACCES)))
-        names.fail("the file is read-only");
+        names.fail("the file is read-only", FileWriteError::kReadOnlyFile);
     std::optional<std::string> current;
     if (locked.exists) current = readAll(locked.lock.get(), names);
     const std::string content = change(current);

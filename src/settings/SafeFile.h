@@ -12,7 +12,13 @@ namespace mq {
 // A failed write of a file: "Cannot write <file>: <reason>".
 class FileWriteError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    // Reasons of the tool's own, beside the system's error numbers.
+    static constexpr int kReadOnlyFile = -1;      // the file's mode does not let it be written
+    static constexpr int kFolderNotWritable = -2; // `folder` does not let a file be created in it
+    explicit FileWriteError(const std::string& message, int error = 0, std::string folder = {})
+        : std::runtime_error(message), error(error), folder(std::move(folder)) {}
+    int error; // the errno of the failure, one of the reasons above, or 0
+    std::string folder;
 };
 
 // Reads, changes and writes a file as one step: `change` receives the file's content, or nothing

@@ -1,8 +1,11 @@
 #include "widgets/Access.h"
 
+#include "settings/KeyTables.h"
 #include "widgets/Controls.h"
+#include "widgets/LanguageTexts.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QKeySequence>
@@ -14,6 +17,7 @@
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QToolButton>
 
 #include <algorithm>
 #include <optional>
@@ -137,6 +141,64 @@ QString besideName(const QLineEdit* field) {
     return field->toolTip();
 }
 
+// What a screen reader says for `w` now: its own name, else its label's text, else Qt's.
+QString spokenName(QWidget* w) {
+    if (!w->accessibleName().isEmpty()) return w->accessibleName();
+    if (QAccessibleInterface* face = QAccessible::queryAccessibleInterface(w))
+        return face->text(QAccessible::Name).simplified();
+    return {};
+}
+
+QString withoutColon(QString name) {
+    name = name.trimmed();
+    while (name.endsWith(':'))
+        name.chop(1);
+    return name.trimmed();
+}
+
+// A spin field's arrows say which field they step.
+void nameArrows(SpinEdit* field) {
+    const QString fieldName = withoutColon(spokenName(field));
+    for (QToolButton* arrow : field->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly)) {
+        const QString word =
+            languageText(arrow->arrowType() == Qt::UpArrow ? texts::shared::Up : texts::shared::Down);
+        arrow->setAccessibleName(fieldName.isEmpty() ? word : fieldName + ": " + word);
+    }
+}
+
+// Controls of one window that would be said alike (the "Files:" box of each name space, the
+// "Details" button of each sub-total) are told apart by the title of the group each stands in: the
+// title and the control's text, or the title alone where a field of the group already reads as the
+// first ("OS/2 Files:" is the count of files; its box that loads the name space is "OS/2").
+void distinguishNames(QWidget* window) {
+    std::vector<std::pair<QWidget*, QString>> controls;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!qobject_cast<QAbstractButton*>(w) && !qobject_cast<QLineEdit*>(w)) continue;
+        if (qobject_cast<QToolButton*>(w) && dynamic_cast<SpinEdit*>(w->parentWidget())) continue;
+        const QString name = spokenName(w);
+        if (!name.isEmpty()) controls.emplace_back(w, name);
+    }
+    std::vector<QString> taken;
+    for (const auto& entry : controls)
+        taken.push_back(entry.second);
+    const auto isTaken = [&taken](const QString& name) {
+        return std::find(taken.begin(), taken.end(), name) != taken.end();
+    };
+    for (const auto& [control, name] : controls) {
+        const auto alike = std::count_if(controls.begin(), controls.end(),
+                                         [&](const auto& other) { return other.second == name; });
+        if (alike < 2) continue;
+        const QString title = containerTitle(control);
+        if (title.isEmpty() || name.startsWith(title)) continue;
+        for (const QString& candidate : {title + ' ' + name, title}) {
+            if (isTaken(candidate)) continue;
+            control->setAccessibleName(candidate);
+            taken.push_back(candidate);
+            break;
+        }
+    }
+}
+
 } // namespace
 
 void orderTabsByPlace(QWidget* window) {
@@ -192,6 +254,13 @@ void nameControls(QWidget* window) {
     for (QAbstractButton* button : window->findChildren<QAbstractButton*>())
         if (button->text().isEmpty() && !button->toolTip().isEmpty())
             button->setAccessibleName(button->toolTip());
+    // A group inside a group (a name space's row, the block sizes) is named by its own title, not by
+    // the title around it.
+    for (QGroupBox* group : window->findChildren<QGroupBox*>())
+        if (hasWords(group->title())) group->setAccessibleName(plain(group->title()));
+    distinguishNames(window);
+    for (QLineEdit* field : window->findChildren<QLineEdit*>())
+        if (auto* spin = dynamic_cast<SpinEdit*>(field)) nameArrows(spin);
 }
 
 void addButtonKey(QAbstractButton* button, const QKeySequence& keys) {

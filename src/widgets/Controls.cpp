@@ -2,9 +2,11 @@
 
 #include "model/Configuration.h"
 #include "model/Numbers.h"
+#include "settings/KeyTables.h"
 #include "widgets/Access.h"
 #include "widgets/DeferredIcon.h"
 #include "widgets/EventGuard.h"
+#include "widgets/LanguageTexts.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -56,8 +58,8 @@ SpinEdit::SpinEdit(QWidget* parent, const QString& name, std::int32_t minimum, s
     up_->setArrowType(Qt::UpArrow);
     down_->setArrowType(Qt::DownArrow);
     // Named for screen readers; the field itself is named by its label.
-    up_->setAccessibleName(QStringLiteral("Up"));
-    down_->setAccessibleName(QStringLiteral("Down"));
+    up_->setAccessibleName(languageText(texts::shared::Up));
+    down_->setAccessibleName(languageText(texts::shared::Down));
     for (QToolButton* b : {up_, down_}) {
         b->setFocusPolicy(Qt::NoFocus);
         b->setAutoRepeat(true);
@@ -349,12 +351,12 @@ QToolButton* makePictureButton(QWidget* parent, const QString& name, Picture pic
     if (picture == Picture::Clear) {
         // A clear button takes no focus, so the field being edited keeps it; a key reaches it.
         button->setFocusPolicy(Qt::NoFocus);
-        button->setAccessibleName(QStringLiteral("Clear"));
+        button->setAccessibleName(languageText(texts::shared::Clear));
         addButtonKey(button, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Delete));
     } else {
         // Tab reaches a help button; a click still leaves the focus where it is.
         button->setFocusPolicy(Qt::TabFocus);
-        button->setAccessibleName(QStringLiteral("Help"));
+        button->setAccessibleName(languageText(texts::shared::Help));
     }
     button->setAutoRaise(false);
     place(button, left, top, width, height);

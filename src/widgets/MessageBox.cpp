@@ -1,8 +1,11 @@
 #include "widgets/MessageBox.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QSpacerItem>
 
 #include <cstdlib>
 
@@ -68,6 +71,16 @@ std::unique_ptr<QMessageBox> makeBox(QWidget* parent, BoxKind kind, const QStrin
     }
     box->setAccessibleName(boxTitle());
     box->setAccessibleDescription(text);
+    // A box sizes itself by its text and buttons; a short message would cut the title in the
+    // title bar, which also holds the window manager's icon and buttons.
+    if (auto* grid = qobject_cast<QGridLayout*>(box->layout())) {
+        QFont titleFont = box->font();
+        titleFont.setBold(true);
+        constexpr int kTitleBarExtras = 130;
+        const int width = QFontMetrics(titleFont).horizontalAdvance(boxTitle()) + kTitleBarExtras;
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(),
+                      0, 1, grid->columnCount());
+    }
     return box;
 }
 

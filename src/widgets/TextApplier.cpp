@@ -8,6 +8,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
+#include <QRadioButton>
+#include <QTabWidget>
 #include <QWidget>
 
 #include <algorithm>
@@ -33,6 +35,20 @@ void setCaption(QObject* target, const QString& text) {
     else
         qWarning("No caption on %s", qPrintable(target->objectName()));
 }
+
+// "Name:index": a page of a notebook or an item of a radio group.
+void setItemCaption(QWidget* window, const QString& target, const QString& text) {
+    const QString name = target.section(':', 0, 0);
+    bool number = false;
+    const int index = target.section(':', 1).toInt(&number);
+    QObject* control = window->findChild<QObject*>(name);
+    if (auto* book = qobject_cast<QTabWidget*>(control); book && number && index < book->count())
+        book->setTabText(index, text);
+    else if (auto* group = dynamic_cast<RadioGroup*>(control); group && number && index < group->count())
+        group->item(index)->setText(text);
+    else
+        qWarning("No item %s on %s", qPrintable(target), qPrintable(window->objectName()));
+}
 } // namespace
 
 void applyTexts(QWidget* window, const std::vector<TextAssignment>& texts, QString& captionPrefix) {
@@ -46,6 +62,10 @@ void applyTexts(QWidget* window, const std::vector<TextAssignment>& texts, QStri
         case TargetKind::CaptionPrefix:
             captionPrefix = text;
             break;
+        case TargetKind::Item:
+            setItemCaption(window, QString::fromStdString(t.target), text);
+            break;
+        case TargetKind::ToolTip:
         case TargetKind::Text:
         case TargetKind::MemoLine: {
             const QString name = QString::fromStdString(t.target);
@@ -54,7 +74,9 @@ void applyTexts(QWidget* window, const std::vector<TextAssignment>& texts, QStri
                 qWarning("No control %s on %s", qPrintable(name), qPrintable(window->objectName()));
                 break;
             }
-            if (t.kind == TargetKind::Text) {
+            if (t.kind == TargetKind::ToolTip) {
+                if (auto* widget = qobject_cast<QWidget*>(target)) widget->setToolTip(text);
+            } else if (t.kind == TargetKind::Text) {
                 setCaption(target, text);
             } else if (auto* memo = dynamic_cast<Memo*>(target)) {
                 // A memo's loaded lines replace its designed ones; they are set at once at the end,

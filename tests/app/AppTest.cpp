@@ -86,6 +86,7 @@ AppTest::AppTest() : audioFile(dir.path() / "music.wav") {
 
 AppTest::~AppTest() {
     app::destroyWindows(forms);
+    app::loadQtTranslations({}); // the next test starts with Qt's English texts
     // The splash, released during start-up, goes with the deferred deletions.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     std::filesystem::current_path(previousDir_);

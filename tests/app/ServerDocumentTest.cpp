@@ -343,7 +343,7 @@ TEST_F(RoundTrip, ASaveOverAReadOnlyFileIsRefused) {
     ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
     showCalculator(3, 5120);
     expectBox(ui::BoxKind::Error,
-              "Cannot write " + QString::fromStdString(file.string()) + ": the file is read-only");
+              "Cannot save the server to " + QString::fromStdString(file.string()) + ": the file is read-only");
     saveAs(file);
     EXPECT_EQ(readFile(file), "[server]\nedition = 3\n");
     EXPECT_TRUE(state.Server.file().empty());

@@ -96,8 +96,8 @@ TEST_P(BadServerFiles, ShowAnErrorNamingFileLineAndKeyAndChangeNothing) {
     typeAndLeave(kv, "EClients", "77");
     kv->close();
     const auto file = dir.write("bad.mqs", GetParam().text);
-    expectBox(BoxKind::Error,
-              "Cannot open the server file: " + QString::fromStdString(file.string()) + GetParam().message);
+    const QString path = QString::fromStdString(file.string());
+    expectBox(BoxKind::Error, "Cannot open the server file " + path + ": " + path + GetParam().message);
     openAnswer = QString::fromStdString(file.string());
     forms.MainForm->OpenServer1Click();
     EXPECT_EQ(boxes().size(), 1u);
@@ -124,7 +124,7 @@ TEST_F(ServerFiles, AFailedSaveSaysWhyAndLeavesThePreviousFileWhole) {
     mq::fileSaveHook = [](const std::filesystem::path&) {
         throw std::runtime_error("No space left on device");
     };
-    expectBox(BoxKind::Error, "Cannot write " + saveAnswer + ": No space left on device");
+    expectBox(BoxKind::Error, "Cannot save the server to " + saveAnswer + ": No space left on device");
     QTest::keyClick(kv, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
     mq::fileSaveHook = nullptr;
     EXPECT_EQ(boxes().size(), 1u);
@@ -150,9 +150,9 @@ TEST_F(ServerFiles, TheRecentListOffersTheFilesOpenedAndSavedNewestFirst) {
 
     // A file that has gone is said and leaves the list.
     std::filesystem::remove(dir.path() / "b.mqs");
-    expectBox(BoxKind::Error, "Cannot open the server file: cannot read the sizing file '" +
+    expectBox(BoxKind::Error, "Cannot open the server file " +
                                   QString::fromStdString((dir.path() / "b.mqs").string()) +
-                                  "': No such file or directory");
+                                  ": No such file or directory");
     recent->actions()[0]->trigger();
     emit file->aboutToShow();
     ASSERT_EQ(recent->actions().size(), 1);

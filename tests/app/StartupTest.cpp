@@ -7,6 +7,7 @@
 #include "widgets/Controls.h"
 #include "widgets/PathLabel.h"
 #include "windows/Form.h"
+#include "windows/calculator/KVCalc.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -139,8 +140,9 @@ TEST_F(Startup, CreatesEveryWindowOnceInOrderEachLoadingItsTextsDuringItsCreatio
     EXPECT_EQ(order, designed);
     EXPECT_EQ(order, kDesignedOrder) << "every window takes its place";
     EXPECT_EQ(gauge, expectedGauge(false));
-    // The application's title goes to the message boxes, not after every window's caption.
-    EXPECT_EQ(mq::ui::boxTitle(), "MQUIL Korvane Memory Calculator");
+    // The application's title, in the language's words, goes to the message boxes, not after every
+    // window's caption.
+    EXPECT_EQ(mq::ui::boxTitle().toStdString(), reader.text("S1"));
     EXPECT_EQ(QApplication::applicationDisplayName(), QApplication::applicationName());
     EXPECT_FALSE(QApplication::windowIcon().isNull());
 
@@ -150,6 +152,40 @@ TEST_F(Startup, CreatesEveryWindowOnceInOrderEachLoadingItsTextsDuringItsCreatio
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(splash);
     EXPECT_FALSE(anyWindowVisible());
+}
+
+// Qt's own texts (the standard buttons of its dialogs, the names of keys in menus) come in the
+// chosen language; English needs none.
+TEST_F(Startup, QtsOwnTextsComeInTheChosenLanguage) {
+    struct Row {
+        const char* language;
+        const char* cancel;
+        const char* saveKeys;
+    };
+    const Row rows[] = {{"ENGLISH", "Cancel", "Ctrl+S"},  {"GERMAN", "Abbrechen", "Strg+S"},
+                        {"FRENCH", "Annuler", "Ctrl+S"},  {"SPANISH", "Cancelar", "Control+S"},
+                        {"ITALIAN", "Annulla", "Ctrl+S"}, {"DUTCH", "Annuleren", "Ctrl+S"}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.language);
+        useSettings(mq::test::settingsWith("Language=ENGLISH", std::string("Language=") + row.language));
+        startUp();
+        EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), row.cancel);
+        auto* save = forms.FormKV->findChild<QAction*>("SaveServer1");
+        ASSERT_TRUE(save);
+        EXPECT_EQ(save->shortcut().toString(QKeySequence::NativeText), row.saveKeys);
+        mq::app::destroyWindows(forms);
+    }
+}
+
+// A section of its own names the language of Qt's texts by its "Locale" key.
+TEST(QtLanguage, ComesFromTheSectionOrItsShippedName) {
+    const auto of = [](const char* text) {
+        return mq::app::qtLanguage(mq::SettingsReader(mq::IniFile::fromText(text)));
+    };
+    EXPECT_EQ(of("[MQUIL]\nLanguage=GERMAN\n[GER]\nA1=x\n"), "de");
+    EXPECT_EQ(of("[MQUIL]\nLanguage=PORTUGUESE\n[POR]\nLocale=pt\n"), "pt");
+    EXPECT_EQ(of("[MQUIL]\nLanguage=KLINGON\n[KLI]\nA1=x\n"), "");
+    EXPECT_EQ(of("[MQUIL]\n"), "");
 }
 
 TEST_F(Startup, FindsTheSettingsInTheSystemFolderWhenTheUserFolderHasNone) {

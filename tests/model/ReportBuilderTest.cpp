@@ -282,6 +282,32 @@ TEST(ReportBuilder, ProductsLinesPrintTheirFiguresAndTheAgentsFixedAmount) {
                                      "       400 kb");
 }
 
+// The report's own lines come from the language section too: the name spaces' labels, the closing
+// credit and the units; a section without them (written before they existed) prints the English.
+TEST(ReportBuilder, NameSpacesCreditAndUnitsInTheSectionsLanguage) {
+    mq::ReportSnapshot s = edition(3, true);
+    s.products.CBnmsAgent = true;
+    const Changes french{{"Stats_Spacing", "16"}, {"F47", "Macintosh :"}, {"F48", "OS/2 :"},
+                         {"F49", "NFS :"},        {"F50", "Crédit"},      {"F51", "Deux"},
+                         {"F52", "Trois"},        {"F53", "Ko"},          {"F54", "Mo"}};
+    const Lines lines = mq::BuildReport(s, settings(french));
+    const auto found = [](const Lines& in, const std::string& line) {
+        return std::find(in.begin(), in.end(), line) != in.end();
+    };
+    EXPECT_TRUE(found(lines, "   Macintosh :" + blanks(2 + 9) + "0.00 Ko"));
+    EXPECT_TRUE(found(lines, "   NFS :" + blanks(8 + 9) + "0.00 Ko"));
+    EXPECT_EQ(*lineOf(lines, "F21"), "  F21" + blanks(11 + 9) + "0 Mo");
+    EXPECT_EQ(*lineOf(lines, "F43"), "   F43" + blanks(16) + "2000 Ko");
+    EXPECT_EQ(Lines(lines.end() - 3, lines.end()), (Lines{"    Crédit", "    Deux", "    Trois"}));
+
+    const Lines english = mq::BuildReport(s, settings({{"Stats_Spacing", "16"}}));
+    EXPECT_TRUE(found(english, "   Macintosh:" + blanks(3 + 9) + "0.00 kb"));
+    EXPECT_EQ(*lineOf(english, "F21"), "  F21" + blanks(11 + 9) + "0 mb");
+    EXPECT_EQ(Lines(english.end() - 3, english.end()),
+              (Lines{"    Memquill, a server memory estimator", "    The latest version is described in",
+                     "    the README file of the Memquill project"}));
+}
+
 TEST(ReportBuilder, FixedAmountPadCountsItsSixExtraColumns) {
     mq::ReportSnapshot s = edition(1, true);
     s.products.CBnmsAgent = true;

@@ -89,6 +89,26 @@ TEST_P(ShippedLanguage, HasEveryKeyOfEnglish) {
             << "[" << GetParam().section << "] lacks " << key;
 }
 
+// A message's blanks to fill in (%1 the file or text, %2 the reason or field) are in every
+// translation, so that no message loses the file or the reason.
+TEST_P(ShippedLanguage, MessagesKeepTheirPlaceholders) {
+    const auto reader = shippedWithLanguage(GetParam().value);
+    const auto placeholders = [](std::string_view text) {
+        std::vector<std::string> found;
+        for (std::size_t at = text.find('%'); at != std::string_view::npos; at = text.find('%', at + 1))
+            if (at + 1 < text.size()) found.push_back(std::string(text.substr(at, 2)));
+        std::sort(found.begin(), found.end());
+        return found;
+    };
+    using namespace mq::texts::shared;
+    for (const mq::TextKey& key : {NotInteger, NotIntegerIn, OpenServerFailed, SaveServerFailed, ExportFailed,
+                                   RecentReadFailed, RecentWriteFailed}) {
+        const std::string text = reader.text(key.key);
+        ASSERT_NE(text, mq::kMissing) << key.key;
+        EXPECT_EQ(placeholders(text), placeholders(key.english)) << key.key << " " << text;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Shipped, ShippedLanguage, testing::ValuesIn(mq::test::kShippedLanguages),
                          [](const testing::TestParamInfo<Language>& info) { return info.param.section; });
 

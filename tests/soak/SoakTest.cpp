@@ -492,8 +492,12 @@ std::optional<BoxRequest> Soak::reportBox() const {
     read.push_back(widget<Edit>(kv, "EProductTotalMem"));
     for (const QLineEdit* field : read) {
         const std::string text = field->text().toStdString();
-        if (!mq::tryParseInt(text))
-            return BoxRequest{BoxKind::Error, QString::fromStdString(mq::conversionMessage(text))};
+        if (!mq::tryParseInt(text)) {
+            // The message names the field as a screen reader does.
+            const QString message = QString::fromStdString(mq::conversionMessage(text));
+            const QString name = field->accessibleName();
+            return BoxRequest{BoxKind::Error, name.isEmpty() ? message : name + ": " + message};
+        }
     }
     return std::nullopt;
 }
@@ -980,7 +984,11 @@ void Soak::checkCalculation(Frame& frame) {
         expectedMB = result.texts.totalMB;
         expectedFiles = result.totalFiles;
     } catch (const mq::ConversionError& error) {
-        frame.expected.push_back({BoxKind::Error, QString::fromStdString(error.what())});
+        // The message names the field (a sub-total) as a screen reader does.
+        const QString message = QString::fromStdString(error.what());
+        const QString name =
+            error.field.empty() ? QString() : widget<Edit>(kv, error.field.c_str())->accessibleName();
+        frame.expected.push_back({BoxKind::Error, name.isEmpty() ? message : name + ": " + message});
     }
     std::string wrong;
     if (widget<Edit>(kv, "ETotalMemKB")->text().toStdString() != expectedKB)

@@ -1,5 +1,7 @@
 #include "support/UiTest.h"
 
+#include "widgets/LanguageTexts.h"
+
 #include <fstream>
 #include <sstream>
 
@@ -22,6 +24,8 @@ std::string settingsWithout(const std::vector<std::string>& keys) {
 }
 
 UiTest::UiTest() {
+    // Each test starts with the English texts; start-up hands over the language of its settings.
+    ui::clearLanguageTexts();
     useSettings(shippedSettings());
     ui::setBoxResponder([this](const ui::BoxRequest& box) {
         seen_.push_back(box);
@@ -43,6 +47,7 @@ UiTest::~UiTest() {
     ui::setBoxResponder(nullptr);
     ui::setInputResponder(nullptr);
     ui::setFatalExitHook(nullptr);
+    ui::clearLanguageTexts();
 }
 
 void UiTest::useSettings(const std::string& text) {

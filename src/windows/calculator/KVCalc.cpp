@@ -8,6 +8,7 @@
 #include "settings/SafeFile.h"
 #include "widgets/EventGuard.h"
 #include "widgets/FileDialog.h"
+#include "widgets/LanguageTexts.h"
 #include "widgets/Layout.h"
 #include "widgets/MessageBox.h"
 #include "widgets/Style.h"
@@ -35,6 +36,7 @@
 using mq::ui::Rect;
 
 using mq::ui::qs;
+namespace msg = mq::texts::shared;
 
 namespace {
 
@@ -96,7 +98,6 @@ constexpr Rect BtnDetails{6, 8, 109, 25};
 constexpr Rect BtnCalc{6, 40, 109, 25};
 } // namespace design
 
-const QString kHelpMessage = QStringLiteral("HELP catalog still not implemented. Sorry");
 
 mq::ui::Bevel* makePanel(QWidget* parent, const QString& name, const Rect& r) {
     auto* panel = new mq::ui::Bevel(parent, name, QFrame::Panel, QFrame::Raised);
@@ -381,7 +382,7 @@ bool TFormKV::FormCloseQuery() {
 bool TFormKV::settleChanges() {
     if (!mq::server::hasUnsavedChanges(server())) return true;
     const QString file = qs(server().file().filename().string());
-    switch (mq::ui::askToSave(this, "The server " + file + " has changes that are not saved. Save them?")) {
+    switch (mq::ui::askToSave(this, mq::ui::languageText(msg::UnsavedChanges).arg(file))) {
     case mq::ui::Answer::Save:
         return saveServer();
     case mq::ui::Answer::Discard: {
@@ -395,8 +396,9 @@ bool TFormKV::settleChanges() {
 
 bool TFormKV::readServer(const std::filesystem::path& file) {
     if (!settleChanges()) return false;
-    const auto refuse = [this](const std::exception& e) {
-        mq::ui::showBox(this, mq::ui::BoxKind::Error, "Cannot open the server file: " + qs(e.what()));
+    const auto refuse = [this, &file](const std::exception& e) {
+        mq::ui::showBox(this, mq::ui::BoxKind::Error,
+                        mq::ui::fileErrorText(msg::OpenServerFailed, qs(file.string()), e));
         return false;
     };
     try {
@@ -451,9 +453,10 @@ bool TFormKV::saveTo(const std::filesystem::path& file) {
             saved = true;
         } catch (const mq::server::UsageError& e) {
             mq::ui::showBox(this, mq::ui::BoxKind::Error,
-                            "Cannot save the server to " + qs(file.string()) + ": " + qs(e.what()));
+                            mq::ui::fileErrorText(msg::SaveServerFailed, qs(file.string()), e));
         } catch (const mq::FileWriteError& e) {
-            mq::ui::showBox(this, mq::ui::BoxKind::Error, qs(e.what()));
+            mq::ui::showBox(this, mq::ui::BoxKind::Error,
+                            mq::ui::fileErrorText(msg::SaveServerFailed, qs(file.string()), e));
         }
     });
     if (!saved) return false;
@@ -468,7 +471,9 @@ void TFormKV::rememberServer(const std::filesystem::path& file) {
     try {
         state.RecentServers.add(file);
     } catch (const mq::FileWriteError& e) {
-        mq::ui::showBox(this, mq::ui::BoxKind::Error, qs(e.what()));
+        mq::ui::showBox(
+            this, mq::ui::BoxKind::Error,
+            mq::ui::fileErrorText(msg::RecentWriteFailed, qs(state.RecentServers.store().string()), e));
     }
 }
 
@@ -485,7 +490,7 @@ void TFormKV::BtnExitCalcClick() {
 }
 
 void TFormKV::BtnHelpClick() {
-    mq::ui::showBox(this, mq::ui::BoxKind::Information, kHelpMessage);
+    mq::ui::showBox(this, mq::ui::BoxKind::Information, mq::ui::languageText(mq::texts::CalculatorHelp));
 }
 
 void TFormKV::BtnNSClearClick() {

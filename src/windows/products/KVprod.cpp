@@ -3,6 +3,7 @@
 #include "model/ReportBuilder.h"
 #include "settings/KeyTables.h"
 #include "settings/Settings.h"
+#include "settings/TextLoader.h"
 #include "widgets/ControlEvents.h"
 #include "widgets/LabelEffect.h"
 #include "widgets/Text.h"
@@ -13,8 +14,12 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 
 using mq::ui::showText;
@@ -109,19 +114,72 @@ void TFormProd::connectHandlers() {
     onClick(BtnPQHelp, [this] { BtnPQHelpClick(); });
     EProdTotalmem->onChange(
         [this] { act([&] { products().typeTotal(EProdTotalmem->text().toStdString()); }); });
+
+    // Ctrl+Tab turns the pages from every control of the window, also from the total below the
+    // notebook, which the notebook's own key does not reach.
+    const std::pair<QKeySequence, int> turns[] = {{QKeySequence(Qt::CTRL | Qt::Key_Tab), 1},
+                                                  {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), -1},
+                                                  {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), -1}};
+    for (const auto& [keys, step] : turns) {
+        auto* shortcut = new QShortcut(keys, this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this, step = step] { turnPage(step); });
+    }
+}
+
+void TFormProd::turnPage(int step) {
+    const int count = TabBook->count();
+    if (count < 2) return;
+    const bool onPage = TabBook->currentWidget()->isAncestorOf(focusWidget());
+    TabBook->setCurrentIndex((TabBook->currentIndex() + step + count) % count);
+    QWidget* focus = focusWidget();
+    if (onPage || !focus || !focus->isVisible()) focusFirstOnPage();
+}
+
+// The first control that Tab reaches on the page on display, else the page's tab.
+void TFormProd::focusFirstOnPage() {
+    QWidget* page = TabBook->currentWidget();
+    QWidget* tabs = TabBook->tabBar();
+    for (QWidget* w = tabs->nextInFocusChain(); w && w != tabs; w = w->nextInFocusChain()) {
+        if (!page->isAncestorOf(w)) continue;
+        if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy()) {
+            // Not as Tab does: a field shows the start of its text, nothing selected.
+            w->setFocus(Qt::OtherFocusReason);
+            if (auto* field = qobject_cast<QLineEdit*>(w)) {
+                // Also once the dialog has shown, whose focus event selects the whole text as Tab
+                // does and puts the cursor at its end.
+                field->setCursorPosition(0);
+                QTimer::singleShot(0, field, [field] {
+                    if (field->isModified()) return;
+                    field->deselect();
+                    field->setCursorPosition(0);
+                });
+            }
+            return;
+        }
+    }
+    tabs->setFocus(Qt::OtherFocusReason);
+}
+
+void TFormProd::FormShow() {
+    refresh();
+    // The window opens on its page, not on the total, where a stray key would spoil the total. A
+    // field of the page that had the focus when the window closed gets it back: closing was not
+    // leaving it.
+    QWidget* focus = focusWidget();
+    if (!focus || !TabBook->currentWidget()->isAncestorOf(focus)) focusFirstOnPage();
 }
 
 void TFormProd::FormCreate() {
     loadTexts(mq::texts::FormProd);
     Editor = new mq::LayoutEditor(this, TabBook, state);
     const mq::SettingsReader settings(state.SettingsPath, state.SettingsCache);
+    processor486_ = mq::ui::qs(mq::readText(settings, mq::texts::Processor486));
     mq::BuildProductPages(TabBook, settings, Editor->components());
     // The layout editor's strip shows only with the debug setting.
-    setFixedSize(mq::productsWindowWidth(settings.read(mq::keys::Debug)), height());
-}
-
-void TFormProd::FormShow() {
-    refresh();
+    const std::string debug = settings.read(mq::keys::Debug);
+    setFixedSize(mq::productsWindowWidth(debug), height());
+    Editor->showStrip(mq::productsWindowWidth(debug) == mq::kProductsWideWidth);
 }
 
 void TFormProd::FormClose() {
@@ -164,7 +222,13 @@ void TFormProd::showDocument() {
     showField(EUser, c.EUser);
     showField(EFileThreads, c.EFileThreads);
     showField(ETcpThreads, c.ETcpThreads);
-    showText(EditProcTyp, c.EditProcTyp);
+    // The one suggestion that is more than a processor's name is said in the user's language; the
+    // model, the estimator and the server file keep the English.
+    if (c.EditProcTyp == mq::texts::Processor486.english) {
+        if (EditProcTyp->text() != processor486_) EditProcTyp->setText(processor486_);
+    } else {
+        showText(EditProcTyp, c.EditProcTyp);
+    }
     showText(EditRAM, c.EditRAM);
     if (WarningLabel->isHidden() == c.WarningLabelShown) WarningLabel->setVisible(c.WarningLabelShown);
     // The window.

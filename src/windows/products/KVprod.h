@@ -4,6 +4,8 @@
 #include "widgets/Controls.h"
 #include "windows/Form.h"
 
+#include <QString>
+
 #include <array>
 #include <cstdint>
 
@@ -62,6 +64,9 @@ protected:
     void showDocument() override;
 
 private:
+    // Turns the notebook by `step` pages; the focus goes to the new page when it was on the old one.
+    void turnPage(int step);
+    void focusFirstOnPage();
     void buildWindow();
     void buildMacPage(QWidget* page);
     void buildRouterPage(QWidget* page);
@@ -149,4 +154,6 @@ private:
     mq::ui::Edit* EditRAM;
     mq::ui::LabelEffect* WarningLabel;
     QToolButton* BtnPQHelp;
+
+    QString processor486_; // the suggestion for up to 250 users, in the user's language
 };

@@ -80,8 +80,16 @@ QLabel* makeFixedLabel(QWidget* parent, const QString& name, const QString& text
 
 LayoutEditor::LayoutEditor(QWidget* window, QTabWidget* tabBook, ui::AppState& state)
     : QObject(window), window_(window), tabBook_(tabBook), state_(state) {
+    const QList<QWidget*> before = window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
     buildStrip();
+    for (QWidget* w : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (!before.contains(w)) strip_.push_back(w);
     connectHandlers();
+}
+
+void LayoutEditor::showStrip(bool shown) {
+    for (QWidget* w : strip_)
+        w->setVisible(shown);
 }
 
 void LayoutEditor::buildStrip() {
@@ -147,6 +155,7 @@ void LayoutEditor::Label1Click() {
     if (ui::showBox(window_, ui::BoxKind::Confirmation, kSwitchQuestion) != ui::Answer::Yes) return;
     const int width = window_->width() == kProductsNarrowWidth ? kProductsWideWidth : kProductsNarrowWidth;
     window_->setFixedSize(width, window_->height());
+    showStrip(width == kProductsWideWidth);
 }
 
 int& LayoutEditor::counterOf(ComponentKind kind) {

@@ -6,6 +6,8 @@
 #include <QObject>
 #include <QString>
 
+#include <vector>
+
 class QLabel;
 class QPushButton;
 class QTabWidget;
@@ -62,6 +64,9 @@ public:
 
     // The window's click on the total label.
     void Label1Click();
+    // Shows or hides the strip with the window's width: a strip past the window's edge would still
+    // be there for the keyboard and for screen readers.
+    void showStrip(bool shown);
     void BtnLayLabelClick() { AddLayoutComponent(ComponentKind::Label); }
     void BtnLayEditClick() { AddLayoutComponent(ComponentKind::Edit); }
     void BtnLayCboxClick() { AddLayoutComponent(ComponentKind::CheckBox); }
@@ -85,6 +90,7 @@ private:
     QTabWidget* tabBook_;
     ui::AppState& state_;
     ProductComponents components_;
+    std::vector<QWidget*> strip_; // the strip's controls, children of the window
 };
 
 } // namespace mq

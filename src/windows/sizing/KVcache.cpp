@@ -46,7 +46,7 @@ TFormFileCache::TFormFileCache(mq::ui::WindowRegistry& forms_, mq::ui::AppState&
     BtnFCExit = makeNoFocusButton(this, "BtnFCExit", "Ok", design::BtnFCExit);
     setEnterButton(BtnFCExit);
     onClick(BtnFCExit, [this] { BtnFCExitClick(); });
-    EFilecache->onChange([this] { state.Server.typeFileCache(EFilecache->text().toStdString()); });
+    EFilecache->onChange([this] { act([&] { state.Server.typeFileCache(EFilecache->text().toStdString()); }); });
 }
 
 void TFormFileCache::FormCreate() {
@@ -57,13 +57,14 @@ void TFormFileCache::showDocument() {
     mq::ui::showText(EFilecache, state.Server.fileCache().text());
 }
 
+// The dialog opens on its field, as the other dialogs do, not on its text.
 void TFormFileCache::FormShow() {
-    showDocument();
+    refresh();
+    EFilecache->setFocus();
 }
 
 void TFormFileCache::FormClose() {
-    state.Server.closeFileCache();
-    showDocument();
+    act([&] { state.Server.closeFileCache(); });
 }
 
 void TFormFileCache::BtnFCExitClick() {

@@ -18,10 +18,9 @@ public:
 protected:
     void FormShow() override;
     void FormClose() override;
+    void showDocument() override;
 
 private:
-    void showDocument();
-
     mq::ui::SpinEdit* EFilecache;
     mq::ui::Memo* Memo1;
     QLabel* Label1;

@@ -44,7 +44,8 @@ TFormAvgFile::TFormAvgFile(mq::ui::WindowRegistry& forms_, mq::ui::AppState& sta
     SpeedButton1 = makeNoFocusButton(this, "SpeedButton1", "Ok", design::SpeedButton1);
     setEnterButton(SpeedButton1);
     onClick(SpeedButton1, [this] { SpeedButton1Click(); });
-    EAvgFilesize->onChange([this] { state.Server.typeAverageFileSize(EAvgFilesize->text().toStdString()); });
+    EAvgFilesize->onChange(
+        [this] { act([&] { state.Server.typeAverageFileSize(EAvgFilesize->text().toStdString()); }); });
 }
 
 void TFormAvgFile::FormCreate() {
@@ -56,12 +57,11 @@ void TFormAvgFile::showDocument() {
 }
 
 void TFormAvgFile::FormShow() {
-    showDocument();
+    refresh();
 }
 
 void TFormAvgFile::FormClose() {
-    state.Server.closeAverageFileSize();
-    showDocument();
+    act([&] { state.Server.closeAverageFileSize(); });
 }
 
 void TFormAvgFile::SpeedButton1Click() {

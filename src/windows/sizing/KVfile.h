@@ -18,10 +18,9 @@ public:
 protected:
     void FormShow() override;
     void FormClose() override;
+    void showDocument() override;
 
 private:
-    void showDocument();
-
     QLabel* Label1;
     mq::ui::SpinEdit* EAvgFilesize;
     mq::ui::Memo* AvgFilesizeMemo;

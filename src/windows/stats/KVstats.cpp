@@ -8,6 +8,7 @@
 #include "widgets/DeferredIcon.h"
 #include "widgets/EventGuard.h"
 #include "widgets/FileDialog.h"
+#include "widgets/LanguageTexts.h"
 #include "widgets/Layout.h"
 #include "widgets/MessageBox.h"
 #include "widgets/Printing.h"
@@ -196,17 +197,21 @@ void TFormStats::BuildReport() {
     mq::BuildReport(mq::server::reportSnapshot(state.Server, state.MoreDetails), settings, view);
 }
 
+// A detail button turns itself off; the focus that was on it goes to the other one, not on to
+// "Style", where the next Enter would switch the type.
 void TFormStats::BtnMoreDClick() {
     state.MoreDetails = true;
-    BtnMoreD->setEnabled(false);
     BtnLessD->setEnabled(true);
+    if (BtnMoreD->hasFocus()) BtnLessD->setFocus(Qt::OtherFocusReason);
+    BtnMoreD->setEnabled(false);
     BuildReport();
 }
 
 void TFormStats::BtnLessDClick() {
     state.MoreDetails = false;
-    BtnLessD->setEnabled(false);
     BtnMoreD->setEnabled(true);
+    if (BtnLessD->hasFocus()) BtnMoreD->setFocus(Qt::OtherFocusReason);
+    BtnLessD->setEnabled(false);
     BuildReport();
 }
 
@@ -282,7 +287,8 @@ void TFormStats::exportReport(const QAction& command, const mq::ui::FileType& ty
     try {
         save(std::filesystem::path(QFile::encodeName(chosen).toStdString()));
     } catch (const mq::FileWriteError& error) {
-        mq::ui::showBox(this, mq::ui::BoxKind::Error, QString::fromStdString(error.what()));
+        mq::ui::showBox(this, mq::ui::BoxKind::Error,
+                        mq::ui::fileErrorText(mq::texts::shared::ExportFailed, chosen, error));
     }
 }
 

@@ -408,10 +408,11 @@ INSTANTIATE_TEST_SUITE_P(
                             .mb = "120563"}),
     [](const auto& info) { return std::string(info.param.rule); });
 
+// The message names the field by its group, as a screen reader names it.
 TEST_F(Calculator, BadSubTotalShowsTheConversionMessageAndKeepsTheResults) {
     showCalculator(1);
     typeInto(widget<Edit>(kv, "EProductTotalMem"), "abc");
-    expectBox(BoxKind::Error, "'abc' is not a valid integer value");
+    expectBox(BoxKind::Error, "Installed Products: 'abc' is not a valid integer value");
     clickOn(widget<QPushButton>(kv, "BtnCalc"));
     EXPECT_TRUE(widget<QPushButton>(kv, "BtnDetails")->isEnabled())
         << "statistics are enabled before the failing step";
@@ -422,7 +423,7 @@ TEST_F(Calculator, BadSubTotalShowsTheConversionMessageAndKeepsTheResults) {
     ASSERT_EQ(widget<Edit>(kv, "ETotalMemKB")->text(), "2448.60");
     typeInto(widget<Edit>(kv, "EZlmTotalMem"), "1x");
     typeInto(widget<SpinEdit>(kv, "EClients"), "50");
-    expectBox(BoxKind::Error, "'1x' is not a valid integer value");
+    expectBox(BoxKind::Error, "Loaded ZLMs: '1x' is not a valid integer value");
     clickOn(widget<QPushButton>(kv, "BtnCalc"));
     EXPECT_EQ(widget<Edit>(kv, "ETotalMemKB")->text(), "2448.60");
     EXPECT_EQ(widget<Edit>(kv, "ETotalMemMB")->text(), "2");

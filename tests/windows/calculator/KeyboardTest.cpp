@@ -140,6 +140,28 @@ INSTANTIATE_TEST_SUITE_P(
                     DialogRow{"Mirrored", "BtnMRX", "FormMRX", "EmrxIOmem", "16"}),
     [](const testing::TestParamInfo<DialogRow>& info) { return std::string(info.param.name); });
 
+// A dialog of fields opens on its first field, so that typing goes where the user expects; the file
+// cache dialog used to open on its read-only text. (The modules dialog opens on its first box.)
+TEST_F(CalculatorKeys, ADialogOfFieldsOpensOnItsFirstField) {
+    const DialogRow rows[] = {{"FileCache", "BtnFilecache", "FormFileCache", "EFilecache", ""},
+                              {"AvgFile", "BtnFilesize", "FormAvgFile", "EAvgFilesize", ""},
+                              {"Directory", "BtnTDS", "FormTDS", "EuserObj", ""},
+                              {"Mirrored", "BtnMRX", "FormMRX", "EmrxIOmem", ""}};
+    showCalculator(4);
+    for (const DialogRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        QWidget* dialogWindow = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == row.dialog) dialogWindow = w;
+        ASSERT_TRUE(dialogWindow) << row.dialog;
+        inDialogByKeys(widget<QPushButton>(kv, row.opener), dialogWindow, [&] {
+            EXPECT_EQ(focused(), widget<QLineEdit>(dialogWindow, row.field))
+                << (focused() ? focused()->objectName().toStdString() : "nothing") << " has the focus";
+            press(Qt::Key_Escape);
+        });
+    }
+}
+
 TEST_F(CalculatorKeys, EscapeClosesADialogAsItsCloseBoxDoesAndHandsTheTotalOver) {
     showCalculator(4);
     inDialogByKeys(widget<QPushButton>(kv, "BtnTDS"), tds.get(), [&] {

@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -75,6 +77,55 @@ TEST_F(ProductsKeys, EnterPressesOkWithoutLeavingTheFieldAsAClickDoes) {
     press(Qt::Key_Return);
     EXPECT_FALSE(prod->isVisible());
     EXPECT_EQ(handedOver(), "554");
+}
+
+// Ctrl+Tab turns the pages from every control, also from the total below the notebook, whose own
+// key does not reach it; the focus stays on the total.
+TEST_F(ProductsKeys, CtrlTabTurnsThePageFromTheTotalField) {
+    open(Mac);
+    auto* totalField = widget<QLineEdit>(prod, "EProdTotalmem");
+    tabTo(totalField);
+    press(Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(widget<QTabWidget>(prod, "TabBook")->currentIndex(), Router);
+    EXPECT_EQ(focused(), totalField);
+    press(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(widget<QTabWidget>(prod, "TabBook")->currentIndex(), Mac);
+    EXPECT_EQ(total(), "0") << "the keys typed nothing into the total";
+}
+
+// From a control of a page, the focus goes with the page to the new page's first control.
+TEST_F(ProductsKeys, CtrlTabFromAPageMovesTheFocusToTheNextPagesFirstControl) {
+    open(Mac);
+    tabTo(widget<QCheckBox>(prod, "CBoxKVMacEnable"));
+    press(Qt::Key_Tab, Qt::ControlModifier);
+    press(Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(focused(), widget<QCheckBox>(prod, "CBNMS"));
+}
+
+// The window opens on the first control of its page, at every opening, not on the total, where a
+// stray key would spoil the total.
+TEST_F(ProductsKeys, OpensOnTheFirstControlOfItsPage) {
+    for (const auto& [page, first] : {std::pair{Mac, "CBoxKVMacEnable"}, std::pair{Agents, "CBNMS"},
+                                      std::pair{Groupware, "RBtnPostora_0"}}) {
+        open(page);
+        EXPECT_EQ(focused() ? focused()->objectName().toStdString() : "nothing", first) << "page " << page;
+        prod->close();
+    }
+}
+
+// The total stays editable; a stray key there reaches the calculator with "Ok", and the error that
+// the calculation then shows names the field.
+TEST_F(ProductsKeys, AStrayKeyInTheTotalIsAnErrorThatNamesTheField) {
+    kv->showModeless();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(kv.get()));
+    open(Mac);
+    tabTo(widget<QLineEdit>(prod, "EProdTotalmem"));
+    press(Qt::Key_Space);
+    press(Qt::Key_Return);
+    ASSERT_EQ(handedOver(), " ");
+    expectBox(mq::ui::BoxKind::Error, "Installed Products: ' ' is not a valid integer value");
+    QTest::mouseClick(widget<QPushButton>(kv, "BtnCalc"), Qt::LeftButton);
+    kv->hide();
 }
 
 TEST_F(ProductsKeys, TheClearKeyClearsThePageOnDisplay) {

@@ -321,6 +321,25 @@ TEST_F(StatsWindow, DetailLevelSurvivesClosingAndReopening) {
     whileStatsShown([&] { EXPECT_EQ(widget<Memo>(stats, "Memo")->lines(), normal); });
 }
 
+// From the keyboard: a detail button turns itself off, and the focus goes to the other one, so that
+// the next key turns the details back instead of pressing "Style".
+TEST_F(StatsWindow, ADetailButtonPressedByKeyHandsTheFocusToTheOtherOne) {
+    calculate(kAlto);
+    whileStatsShown([&] {
+        auto* more = widget<QToolButton>(stats, "BtnMoreD");
+        auto* less = widget<QToolButton>(stats, "BtnLessD");
+        ASSERT_TRUE(QTest::qWaitForWindowActive(stats.get()));
+        more->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), more);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        EXPECT_EQ(QApplication::focusWidget(), less);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        EXPECT_EQ(QApplication::focusWidget(), more);
+        EXPECT_FALSE(state.MoreDetails);
+        EXPECT_FALSE(widget<Memo>(stats, "Memo")->font().bold()) << "Style was pressed";
+    });
+}
+
 TEST_F(StatsWindow, ACalculationAfterClosingShowsAtTheNextOpeningAtTheCurrentLevel) {
     calculate(kAlto);
     whileStatsShown([&] { QTest::mouseClick(widget<QToolButton>(stats, "BtnMoreD"), Qt::LeftButton); });
@@ -580,7 +599,7 @@ TEST_F(StatsWindow, APrintJobThatCannotBeOpenedIsReportedAndPrintsNothing) {
 TEST_F(StatsWindow, ASubTotalThatIsNotANumberStopsTheReportAndTheNextShowRunsItAgain) {
     calculate(kAlto);
     typeOver(widget<Edit>(kv, "EZlmTotalMem"), "12x");
-    expectBox(BoxKind::Error, "'12x' is not a valid integer value");
+    expectBox(BoxKind::Error, "Loaded ZLMs: '12x' is not a valid integer value");
     whileStatsShown([&] {
         // The title, its rule, the blank line, the heading and its rule stand before the failing line.
         EXPECT_EQ(widget<Memo>(stats, "Memo")->lines(), estimatorReport(kAlto, false).mid(0, 5));
@@ -894,14 +913,14 @@ TEST_P(FailedExport, NamesTheFileAndWhyAndLeavesThePreviousFileWhole) {
     const auto file = c.underAFile ? blocker / "report.out" : dir.write("exports/report.out", previous);
     answerSaveWith(file);
     if (c.underAFile) {
-        expectBox(BoxKind::Error,
-                  QString::fromStdString("Cannot write " + file.string() + ": Not a directory"));
+        expectBox(BoxKind::Error, QString::fromStdString("Cannot export the report to " + file.string() +
+                                                         ": Not a directory"));
     } else {
         mq::fileSaveHook = [](const std::filesystem::path&) {
             throw std::runtime_error("No space left on device");
         };
-        expectBox(BoxKind::Error,
-                  QString::fromStdString("Cannot write " + file.string() + ": No space left on device"));
+        expectBox(BoxKind::Error, QString::fromStdString("Cannot export the report to " + file.string() +
+                                                         ": No space left on device"));
     }
     whileStatsShown([&] {
         exportAs(c.format, Via::Keys);

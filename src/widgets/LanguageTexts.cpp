@@ -1,0 +1,96 @@
+#include "widgets/LanguageTexts.h"
+
+#include "settings/InputFile.h"
+#include "settings/KeyTables.h"
+#include "settings/SafeFile.h"
+
+#include <cerrno>
+#include <cstring>
+#include <optional>
+
+namespace mq::ui {
+
+namespace {
+std::optional<SettingsReader>& held() {
+    static std::optional<SettingsReader> reader;
+    return reader;
+}
+
+QString fromUtf8(const std::string& text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+const TextKey* reasonKey(int error) {
+    using namespace texts::shared;
+    switch (error) {
+    case ENOENT:
+        return &NoSuchFile;
+    case EACCES:
+    case EPERM:
+        return &NoPermission;
+    case EISDIR:
+        return &IsFolder;
+    case ENOTDIR:
+        return &NotFolder;
+    case ENOSPC:
+        return &DiskFull;
+    case EROFS:
+        return &ReadOnly;
+    case EINVAL:
+        return &NotRegular;
+    case EIO:
+        return &InputOutput;
+    case EDQUOT:
+        return &QuotaFull;
+    case ENAMETOOLONG:
+        return &NameTooLong;
+    case EFBIG:
+        return &TooLarge;
+    case FileWriteError::kReadOnlyFile:
+        return &ReadOnlyFile;
+    case FileWriteError::kFolderNotWritable:
+        return &FolderNotWritable;
+    default:
+        return nullptr;
+    }
+}
+} // namespace
+
+void setLanguageTexts(const SettingsReader& settings) {
+    held() = settings;
+}
+
+void clearLanguageTexts() {
+    held().reset();
+}
+
+QString languageText(const TextKey& key) {
+    if (held()) return fromUtf8(readText(*held(), key));
+    return fromUtf8(std::string(key.english));
+}
+
+QString failureReason(const std::exception& error) {
+    int number = 0;
+    QString folder;
+    if (const auto* read = dynamic_cast<const FileReadError*>(&error)) number = read->error;
+    if (const auto* write = dynamic_cast<const FileWriteError*>(&error)) {
+        number = write->error;
+        folder = fromUtf8(write->folder);
+    }
+    if (number == 0) {
+        // The reason without the lower layer's own "Cannot write FILE: " in front of it.
+        const QString text = fromUtf8(error.what());
+        if (!text.startsWith("Cannot write ") && !text.startsWith("cannot read ")) return text;
+        const qsizetype colon = text.indexOf(QStringLiteral(": "));
+        return colon < 0 ? text : text.mid(colon + 2);
+    }
+    if (number == FileWriteError::kFolderNotWritable) return languageText(texts::shared::FolderNotWritable).arg(folder);
+    if (const TextKey* key = reasonKey(number)) return languageText(*key);
+    return fromUtf8(std::strerror(number));
+}
+
+QString fileErrorText(const TextKey& action, const QString& file, const std::exception& error) {
+    return languageText(action).arg(file, failureReason(error));
+}
+
+} // namespace mq::ui
