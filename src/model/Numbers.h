@@ -16,7 +16,7 @@ std::optional<std::int32_t> tryParseInt(std::string_view text);
 // "'TEXT' is not a valid integer value".
 std::int32_t parseInt(std::string_view text);
 
-// The message of the conversion error for a text.
+// The message of the conversion error for a text, its bytes shown visibly (settings/VisibleText.h).
 std::string conversionMessage(std::string_view text);
 
 // How a spin field reads its text: the parsed value, or the minimum when the text does not parse.

@@ -307,7 +307,8 @@ TEST(EstimatorReport, BadSpacingIsAConversionErrorWithNothingPrinted) {
     const Outcome o = runWith({"--edition", "1", "--report", "normal", "--settings", file}, {});
     EXPECT_EQ(o.status, mq::cli::ConversionFailed);
     EXPECT_EQ(o.out, "");
-    EXPECT_EQ(o.err, "'1 6' is not a valid integer value\n");
+    // The message names the file, the line and the key.
+    EXPECT_EQ(o.err, file + ":5: key 'Stats_Spacing' in [ENG]: '1 6' is not a valid integer value\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(
