@@ -101,8 +101,8 @@ What to print
 
 Exit status: 0 on success; 1 when a sub-total text or "Stats_Spacing" is not a whole number, or
 when a --batch line failed; 2 on a usage error (also a bad sizing file, naming its line and key)
-or an input that cannot be read; 3 when the settings file or its language is missing or the
-settings file cannot be read (--report); 4 when the results cannot be written (a full disk, a
+or an input that cannot be read or is over its limit; 3 when the settings file or its language is
+missing or the settings file cannot be read or holds more than 4 MiB (--report); 4 when the results cannot be written (a full disk, a
 closed output). A reader that goes away (| head -1) ends the tool quietly.
 )";
 
