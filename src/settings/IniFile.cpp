@@ -10,17 +10,35 @@ namespace mq {
 
 namespace {
 
-std::string_view trim(std::string_view s) {
-    const auto isBlank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
-    while (!s.empty() && isBlank(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && isBlank(s.back()))
-        s.remove_suffix(1);
-    return s;
+// Blanks and lower case by table: every name and value of a file passes through them.
+struct CharTables {
+    bool blank[256] = {};
+    char lower[256] = {};
+};
+constexpr CharTables kChars = [] {
+    CharTables t;
+    for (int c = 0; c < 256; ++c)
+        t.lower[c] = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    t.blank[static_cast<unsigned char>(' ')] = t.blank[static_cast<unsigned char>('\t')] =
+        t.blank[static_cast<unsigned char>('\r')] = true;
+    return t;
+}();
+
+bool isBlank(char c) {
+    return kChars.blank[static_cast<unsigned char>(c)];
 }
 
 char lower(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    return kChars.lower[static_cast<unsigned char>(c)];
+}
+
+std::string_view trim(std::string_view s) {
+    std::size_t begin = 0, end = s.size();
+    while (begin < end && isBlank(s[begin]))
+        ++begin;
+    while (end > begin && isBlank(s[end - 1]))
+        --end;
+    return s.substr(begin, end - begin);
 }
 
 // FNV-1a of the name without regard to case, mixed with the section's number for keys.
@@ -30,6 +48,14 @@ std::size_t nameHash(std::string_view name, std::size_t section) {
         h = (h ^ static_cast<unsigned char>(lower(c))) * 1099511628211ULL;
     h ^= static_cast<std::uint64_t>(section) * 0x9E3779B97F4A7C15ULL;
     return static_cast<std::size_t>(h ^ (h >> 29));
+}
+
+// What follows the "=" of an entry, as its value: without blanks, one pair of quotes removed.
+std::string_view valueAfterEquals(std::string_view text) {
+    std::string_view v = trim(text);
+    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+        v = v.substr(1, v.size() - 2);
+    return v;
 }
 
 } // namespace
@@ -50,10 +76,7 @@ IniLine lexIniLine(std::string_view line) {
                eq != std::string_view::npos && !trim(content.substr(0, eq)).empty()) {
         l.kind = IniLine::Entry;
         l.name = trim(content.substr(0, eq));
-        std::string_view v = trim(content.substr(eq + 1));
-        if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
-            v = v.substr(1, v.size() - 2);
-        l.value = v;
+        l.value = valueAfterEquals(content.substr(eq + 1));
     } else {
         l.kind = IniLine::Other;
     }
@@ -89,46 +112,75 @@ IniFile IniFile::fromText(std::string_view text) {
 void IniFile::parse(std::string_view text) {
     text_.assign(text);
     lines_.clear();
+    first_ = last_ = kEnd;
+    clearIndex();
+    // One pass: each line is lexed once, and its name goes into the index at once.
+    std::size_t current = kNotFound;
     for (std::size_t start = 0; start < text_.size();) {
         std::size_t end = text_.find('\n', start);
         if (end == std::string::npos) end = text_.size();
         std::string_view raw = std::string_view(text_).substr(start, end - start);
         if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
-        const IniLine::Kind lexed = lexIniLine(raw).kind;
-        const Kind kind = lexed == IniLine::Section ? SectionLine
-                          : lexed == IniLine::Entry ? EntryLine
-                                                    : Other;
-        if (kind == Other && !lines_.empty() && lines_.back().kind() == Other) {
+        const IniLine lexed = lexIniLine(raw);
+        const Kind kind = lexed.kind == IniLine::Section ? SectionLine
+                          : lexed.kind == IniLine::Entry ? EntryLine
+                                                         : Other;
+        if (kind == Other && last_ != kEnd && lines_[last_].kind() == Other) {
             // Blank lines, comments and the like that follow each other are one record.
-            lines_.back().length = static_cast<std::uint32_t>(start + raw.size() - lines_.back().start);
+            lines_[last_].length = static_cast<std::uint32_t>(start + raw.size() - lines_[last_].start);
         } else {
             Line line;
             line.start = static_cast<std::uint32_t>(start);
             line.length = static_cast<std::uint32_t>(raw.size());
             line.set(kind, 0);
             lines_.push_back(line);
+            const auto id = static_cast<std::uint32_t>(lines_.size() - 1);
+            linkAfter(last_, id);
+            indexLine(id, lexed.name, current);
         }
         start = end + 1;
     }
     lines_.shrink_to_fit();
-    rebuildIndex();
 }
 
-void IniFile::rebuildIndex() {
+void IniFile::linkAfter(std::uint32_t after, std::uint32_t id) {
+    if (after == kEnd) {
+        lines_[id].next = kEnd;
+        if (last_ == kEnd)
+            first_ = id;
+        else
+            lines_[last_].next = id;
+        last_ = id;
+        return;
+    }
+    lines_[id].next = lines_[after].next;
+    lines_[after].next = id;
+    if (last_ == after) last_ = id;
+}
+
+void IniFile::clearIndex() {
     // The tables grow as names come: a file of many lines with few names to find keeps them small.
     sections_.assign(8, kEmpty);
     entries_.assign(8, kEmpty);
     sectionCount_ = entryCount_ = 0;
-    std::size_t current = kNotFound; // the section line the entries belong to, when it is indexed
-    for (std::size_t i = 0; i < lines_.size(); ++i) {
-        if (lines_[i].kind() == SectionLine) {
-            current = sectionIndex(name(lines_[i])) == kNotFound ? i : kNotFound;
-            if (current != kNotFound) addSection(i);
-        } else if (lines_[i].kind() == EntryLine && current != kNotFound &&
-                   entryIndex(current, name(lines_[i])) == kNotFound) {
-            addEntry(i, current);
-        }
+    lastEntry_.clear();
+}
+
+void IniFile::indexLine(std::uint32_t id, std::string_view name, std::size_t& current) {
+    if (lines_[id].kind() == SectionLine) {
+        current = sectionIndex(name) == kNotFound ? id : kNotFound;
+        if (current != kNotFound) addSection(id, name);
+    } else if (lines_[id].kind() == EntryLine && current != kNotFound) {
+        lastEntry_[lines_[current].number()] = id;
+        if (entryIndex(current, name) == kNotFound) addEntry(id, current, name);
     }
+}
+
+void IniFile::rebuildIndex() {
+    clearIndex();
+    std::size_t current = kNotFound;
+    for (std::uint32_t id = first_; id != kEnd; id = lines_[id].next)
+        if (lines_[id].kind() != Other) indexLine(id, name(lines_[id]), current);
 }
 
 void IniFile::insert(std::vector<std::uint32_t>& table, std::size_t line, std::size_t hash) {
@@ -150,17 +202,18 @@ void IniFile::makeRoom(std::vector<std::uint32_t>& table, std::size_t count, boo
             insert(table, line, nameHash(name(lines_[line]), entries ? lines_[line].number() : 0));
 }
 
-void IniFile::addSection(std::size_t line) {
+void IniFile::addSection(std::size_t line, std::string_view section) {
     makeRoom(sections_, sectionCount_, false);
-    insert(sections_, line, nameHash(name(lines_[line]), 0));
+    insert(sections_, line, nameHash(section, 0));
     lines_[line].set(SectionLine, static_cast<std::uint32_t>(sectionCount_++));
+    lastEntry_.push_back(static_cast<std::uint32_t>(line));
 }
 
-void IniFile::addEntry(std::size_t line, std::size_t sectionLine) {
+void IniFile::addEntry(std::size_t line, std::size_t sectionLine, std::string_view key) {
     makeRoom(entries_, entryCount_, true);
     const std::uint32_t section = lines_[sectionLine].number();
     lines_[line].set(EntryLine, section);
-    insert(entries_, line, nameHash(name(lines_[line]), section));
+    insert(entries_, line, nameHash(key, section));
     ++entryCount_;
 }
 
@@ -187,7 +240,7 @@ std::optional<std::string> IniFile::find(std::string_view section, std::string_v
     if (s == kNotFound) return std::nullopt;
     const std::size_t e = entryIndex(s, key);
     if (e == kNotFound) return std::nullopt;
-    return std::string(cut(lexIniLine(raw(lines_[e])).value));
+    return std::string(cut(value(lines_[e])));
 }
 
 std::string IniFile::read(std::string_view section, std::string_view key, std::string_view fallback) const {
@@ -204,18 +257,21 @@ std::size_t IniFile::lineOf(std::string_view section, std::string_view key) cons
     const std::size_t e = s == kNotFound ? kNotFound : entryIndex(s, key);
     if (e == kNotFound) return 0;
     std::size_t number = 1;
-    for (std::size_t i = 0; i < e; ++i) {
-        const std::string_view text = raw(lines_[i]);
-        number += 1 + static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+    for (std::uint32_t id = first_; id != e; id = lines_[id].next) {
+        ++number;
+        if (lines_[id].kind() == Other) {
+            const std::string_view text = raw(lines_[id]);
+            number += static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+        }
     }
     return number;
 }
 
 std::vector<std::string> IniFile::sections() const {
     std::vector<std::string> names;
-    for (std::size_t i = 0; i < lines_.size(); ++i)
-        if (lines_[i].kind() == SectionLine && sectionIndex(name(lines_[i])) == i)
-            names.emplace_back(name(lines_[i]));
+    for (std::uint32_t id = first_; id != kEnd; id = lines_[id].next)
+        if (lines_[id].kind() == SectionLine && sectionIndex(name(lines_[id])) == id)
+            names.emplace_back(name(lines_[id]));
     return names;
 }
 
@@ -223,77 +279,113 @@ std::vector<std::string> IniFile::keys(std::string_view section) const {
     std::vector<std::string> names;
     const std::size_t s = sectionIndex(section);
     if (s == kNotFound) return names;
-    for (std::size_t i = s + 1; i < lines_.size() && lines_[i].kind() != SectionLine; ++i)
-        if (lines_[i].kind() == EntryLine && entryIndex(s, name(lines_[i])) == i)
-            names.emplace_back(name(lines_[i]));
+    for (std::uint32_t id = lines_[s].next; id != kEnd && lines_[id].kind() != SectionLine;
+         id = lines_[id].next)
+        if (lines_[id].kind() == EntryLine && entryIndex(s, name(lines_[id])) == id)
+            names.emplace_back(name(lines_[id]));
     return names;
 }
 
-IniFile::Line IniFile::appendLine(std::string_view rawText, Kind kind) {
-    if (text_.size() + rawText.size() > kMaxText) throw std::length_error("an INI document over 1 GiB");
+std::string_view IniFile::name(const Line& line) const {
+    if (!line.written()) return lexIniLine(raw(line)).name;
+    std::uint32_t length = 0;
+    text_.copy(reinterpret_cast<char*>(&length), sizeof length, line.start - sizeof length);
+    return raw(line).substr(line.kind() == SectionLine ? 1 : 0, length);
+}
+
+std::string_view IniFile::value(const Line& line) const {
+    if (!line.written()) return lexIniLine(raw(line)).value;
+    return valueAfterEquals(raw(line).substr(name(line).size() + 1));
+}
+
+std::uint32_t IniFile::appendLine(Kind kind, std::string_view name, std::string_view value) {
+    const std::size_t size = kind == SectionLine ? name.size() + 2 : name.size() + 1 + value.size();
+    if (text_.size() + sizeof(std::uint32_t) + size > kMaxText || lines_.size() >= kNumberMask)
+        throw std::length_error("an INI document over 1 GiB");
+    const auto length = static_cast<std::uint32_t>(name.size());
+    text_.append(reinterpret_cast<const char*>(&length), sizeof length);
     Line line;
     line.start = static_cast<std::uint32_t>(text_.size());
-    line.length = static_cast<std::uint32_t>(rawText.size());
+    line.length = static_cast<std::uint32_t>(size);
+    line.tag = kWrittenBit;
     line.set(kind, 0);
-    text_ += rawText;
-    return line;
+    if (kind == SectionLine)
+        ((text_ += '[') += name) += ']';
+    else
+        ((text_ += name) += '=') += value;
+    lines_.push_back(line);
+    return static_cast<std::uint32_t>(lines_.size() - 1);
 }
 
 void IniFile::write(std::string_view section, std::string_view key, std::string_view value) {
     const std::size_t s = sectionIndex(section);
     if (s == kNotFound) {
-        lines_.push_back(appendLine("[" + std::string(section) + "]", SectionLine));
-        addSection(lines_.size() - 1);
-        const std::size_t header = lines_.size() - 1;
-        lines_.push_back(appendLine(std::string(key) + "=" + std::string(value), EntryLine));
-        addEntry(lines_.size() - 1, header);
+        // A new section at the end, indexed by its names as written (the arguments may have pointed
+        // into the text that grew).
+        const std::uint32_t header = appendLine(SectionLine, section);
+        linkAfter(kEnd, header);
+        addSection(header, name(lines_[header]));
+        const std::uint32_t entry = appendLine(EntryLine, key, value);
+        linkAfter(kEnd, entry);
+        lastEntry_[lines_[header].number()] = entry;
+        addEntry(entry, header, name(lines_[entry]));
         return;
     }
     const std::size_t e = entryIndex(s, key);
     if (e != kNotFound) {
-        // Keep the key's spelling as the file has it.
-        const std::uint32_t tag = lines_[e].tag;
-        const std::string name(this->name(lines_[e]));
-        lines_[e] = appendLine(name + "=" + std::string(value), EntryLine);
-        lines_[e].tag = tag;
+        // The line keeps its place, its section and the key's spelling as the file has it.
+        const Line old = lines_[e];
+        const std::string spelling(name(old));
+        const std::uint32_t id = appendLine(EntryLine, spelling, value);
+        Line& line = lines_[id];
+        lines_[e].start = line.start;
+        lines_[e].length = line.length;
+        lines_[e].tag = kWrittenBit;
+        lines_[e].set(EntryLine, old.number());
+        lines_.pop_back();
         return;
     }
     // After the last entry of the section, before any blank lines that separate it from the next.
-    std::size_t insertAt = s + 1;
-    for (std::size_t i = s + 1; i < lines_.size() && lines_[i].kind() != SectionLine; ++i)
-        if (lines_[i].kind() == EntryLine) insertAt = i + 1;
-    const Line entry = appendLine(std::string(key) + "=" + std::string(value), EntryLine);
-    // The lines from insertAt on move down by one (none when the section ends the file); the section
-    // numbers stay.
-    if (insertAt < lines_.size())
-        for (std::vector<std::uint32_t>* table : {&sections_, &entries_})
-            for (std::uint32_t& slot : *table)
-                if (slot != kEmpty && slot >= insertAt) ++slot;
-    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insertAt), entry);
-    addEntry(insertAt, s);
+    const std::uint32_t entry = appendLine(EntryLine, key, value);
+    std::uint32_t& after = lastEntry_[lines_[s].number()];
+    linkAfter(after, entry);
+    after = entry;
+    addEntry(entry, s, name(lines_[entry]));
 }
 
 void IniFile::eraseSection(std::string_view section) {
     const std::size_t s = sectionIndex(section);
     if (s == kNotFound) return;
-    std::size_t end = s + 1;
-    while (end < lines_.size() && lines_[end].kind() != SectionLine)
-        ++end;
-    lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(s),
-                 lines_.begin() + static_cast<std::ptrdiff_t>(end));
+    // The line before the header, and the first line after the section.
+    std::uint32_t before = kEnd;
+    for (std::uint32_t id = first_; id != s; id = lines_[id].next)
+        before = id;
+    std::uint32_t after = lines_[s].next;
+    std::uint32_t lastOfSection = static_cast<std::uint32_t>(s);
+    while (after != kEnd && lines_[after].kind() != SectionLine) {
+        lastOfSection = after;
+        after = lines_[after].next;
+    }
+    if (before == kEnd)
+        first_ = after;
+    else
+        lines_[before].next = after;
+    if (last_ == lastOfSection) last_ = before;
+    // The unlinked lines stay in lines_ and text_ unused; the index is made again from the rest.
     rebuildIndex();
 }
 
 std::string IniFile::text() const {
     std::string out;
     std::size_t size = 0;
-    for (const Line& line : lines_)
-        size += line.length + 2;
+    for (std::uint32_t id = first_; id != kEnd; id = lines_[id].next)
+        size += lines_[id].length + 2;
     out.reserve(size);
-    for (const Line& line : lines_) {
-        // A record of several lines: each ends as a single line does.
+    for (std::uint32_t id = first_; id != kEnd; id = lines_[id].next) {
+        const Line& line = lines_[id];
+        // A record of several lines read from a text: each ends as a single line does.
         std::string_view text = raw(line);
-        for (std::size_t end; (end = text.find('\n')) != std::string_view::npos;
+        for (std::size_t end; line.kind() == Other && (end = text.find('\n')) != std::string_view::npos;
              text.remove_prefix(end + 1)) {
             std::string_view piece = text.substr(0, end);
             if (!piece.empty() && piece.back() == '\r') piece.remove_suffix(1);
@@ -312,7 +404,7 @@ void IniFile::save(const std::filesystem::path& path) const {
 
 std::size_t IniFile::memoryUsed() const {
     return text_.capacity() + lines_.capacity() * sizeof(Line) +
-           (sections_.capacity() + entries_.capacity()) * sizeof(std::uint32_t);
+           (sections_.capacity() + entries_.capacity() + lastEntry_.capacity()) * sizeof(std::uint32_t);
 }
 
 } // namespace mq

@@ -52,10 +52,10 @@ template <class Visit> void forEachIniLine(std::string_view text, Visit&& visit)
 // single or double quotes is removed, and a value is cut to 1023 bytes (before a UTF-8 character that
 // would not fit whole).
 //
-// Look-ups take constant time whatever the size of the file. The index costs 12 bytes for each
-// section or entry line (blank lines and comments in a row share one record) and 4 to 8 bytes more
-// for each name it can find; names and values are read from the line's text when asked for, never
-// kept twice. With the text, a file of the shortest distinct "k=1" lines takes under five times its
+// Look-ups and writes take constant time whatever the size of the file. The index costs 16 bytes
+// for each section or entry line (blank lines and comments in a row share one record) and 4 to 8
+// bytes more for each name it can find; names and values are read from the line's text when asked
+// for, never kept twice. With the text, a file of the shortest "k=1" lines takes about five times its
 // size, the shipped settings file under three times.
 class IniFile {
 public:
@@ -104,46 +104,67 @@ public:
 
 private:
     enum Kind : std::uint8_t { Other, SectionLine, EntryLine };
-    // A line (or lines of kind Other in a row): its raw text in text_, its kind, and a number: an
-    // indexed section's place in the index, or for an entry the place of the section it belongs to.
-    // Its name and value are lexed from the text when needed.
+    // A line (or lines of kind Other in a row): its raw text in text_, its kind, a number (an indexed
+    // section's place in the index, or for an entry the place of the section it belongs to) and the
+    // line after it. Lines are kept in the order they were made and linked in the file's order, so
+    // that a line goes in anywhere without moving the others. Names and values are lexed from the
+    // text when needed.
     struct Line {
         std::uint32_t start = 0;
         std::uint32_t length = 0;
-        std::uint32_t tag = 0; // the kind in the top two bits, the number in the others
+        std::uint32_t tag = 0; // the kind in the top two bits, then the written flag, then the number
+        std::uint32_t next = kEnd;
 
         Kind kind() const { return static_cast<Kind>(tag >> 30); }
+        // A line that write() made: its name is known exactly, also one the lexer would read
+        // otherwise (an empty key, one with "=" or "]"). Its name's length is kept in the four bytes
+        // before it in text_.
+        bool written() const { return (tag & kWrittenBit) != 0; }
         std::uint32_t number() const { return tag & kNumberMask; }
         void set(Kind kind, std::uint32_t number) {
-            tag = (std::uint32_t{kind} << 30) | (number & kNumberMask);
+            tag = (std::uint32_t{kind} << 30) | (tag & kWrittenBit) | (number & kNumberMask);
         }
     };
-    static constexpr std::uint32_t kNumberMask = (std::uint32_t{1} << 30) - 1;
+    static constexpr std::uint32_t kWrittenBit = std::uint32_t{1} << 29;
+    static constexpr std::uint32_t kNumberMask = kWrittenBit - 1;
     static constexpr std::uint32_t kEmpty = 0xFFFFFFFF; // an empty slot of an index
+    static constexpr std::uint32_t kEnd = 0xFFFFFFFF;   // no next line
     static constexpr std::size_t kNotFound = static_cast<std::size_t>(-1);
 
-    std::string text_; // the raw lines; a rewritten line's new text is appended
+    std::string text_; // the raw lines; a written line's text is appended
     std::vector<Line> lines_;
+    std::uint32_t first_ = kEnd, last_ = kEnd; // the file's first and last line
     std::vector<std::uint32_t> sections_ =
         std::vector<std::uint32_t>(8, kEmpty); // line of the first section of each name
     std::vector<std::uint32_t> entries_ =
         std::vector<std::uint32_t>(8, kEmpty); // line of the first entry of each key in those sections
     std::size_t sectionCount_ = 0;             // slots in use
     std::size_t entryCount_ = 0;
+    // For each indexed section, by its number: its last entry line, or its header while it has none.
+    // A new key goes after it.
+    std::vector<std::uint32_t> lastEntry_;
 
     void parse(std::string_view text);
     std::string_view raw(const Line& line) const {
         return std::string_view(text_).substr(line.start, line.length);
     }
-    std::string_view name(const Line& line) const { return lexIniLine(raw(line)).name; }
-    Line appendLine(std::string_view rawText, Kind kind);
+    std::string_view name(const Line& line) const;
+    // An entry's value as the look-ups give it, before the cut.
+    std::string_view value(const Line& line) const;
+    // Appends a line that write() makes, unlinked: a section "[NAME]" or an entry "NAME=VALUE".
+    std::uint32_t appendLine(Kind kind, std::string_view name, std::string_view value = {});
+    // Links line `id` after line `after`, or at the end for kEnd.
+    void linkAfter(std::uint32_t after, std::uint32_t id);
 
+    void clearIndex();
     void rebuildIndex();
+    // Indexes one line in the file's order; `current` is the indexed section the walk is in.
+    void indexLine(std::uint32_t id, std::string_view name, std::size_t& current);
     static void insert(std::vector<std::uint32_t>& table, std::size_t line, std::size_t hash);
     void makeRoom(std::vector<std::uint32_t>& table, std::size_t count, bool entries);
-    void addSection(std::size_t line);
-    void addEntry(std::size_t line, std::size_t sectionLine);
-    // Index of the section header, or kNotFound.
+    void addSection(std::size_t line, std::string_view section);
+    void addEntry(std::size_t line, std::size_t sectionLine, std::string_view key);
+    // The section header's line, or kNotFound.
     std::size_t sectionIndex(std::string_view section) const;
     std::size_t entryIndex(std::size_t sectionLine, std::string_view key) const;
 };

@@ -154,6 +154,28 @@ TEST(IniLexer, WalksTheLinesWithTheirNumbers) {
     EXPECT_EQ(ini.lineOf("server", "absent"), 0u);
 }
 
+// A new key goes after the last key of its section without moving the lines after it: the layout
+// editor's save of a page with many components into the middle of a file took time in the square of
+// the number of keys.
+TEST(IniFile, WritesManyKeysIntoTheMiddleInLinearTime) {
+    constexpr int kKeys = 50000;
+    std::string text = "[A]\nfirst=1\n\n[B]\n";
+    for (int i = 0; i < kKeys; ++i)
+        text += "b" + std::to_string(i) + "=1\n";
+    auto ini = mq::IniFile::fromText(text);
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < kKeys; ++i)
+        ini.write("A", "a" + std::to_string(i), std::to_string(i));
+    const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(seconds, 5.0) << "took the square of the number of keys";
+    const std::string out = ini.text();
+    EXPECT_TRUE(out.starts_with("[A]\r\nfirst=1\r\na0=0\r\na1=1\r\n")) << out.substr(0, 60);
+    EXPECT_NE(out.find("a49999=49999\r\n\r\n[B]\r\nb0=1\r\n"), std::string::npos)
+        << "the new keys end the section, before its blank line";
+    EXPECT_EQ(ini.read("b", "B49999", ""), "1");
+    EXPECT_EQ(ini.lineOf("B", "b0"), 50000u + 5u);
+}
+
 // The index stays a small multiple of the text: 12 bytes a line and a few for each name it finds.
 TEST(IniFile, TheIndexCostsAFewBytesALine) {
     const struct {
@@ -178,7 +200,7 @@ TEST(IniFile, TheIndexCostsAFewBytesALine) {
                      keys += "x=1\n";
                  return keys;
              }(),
-         4.1},
+         5.1},
         {"empty lines and comments", std::string(500000, '\n') + std::string(100000, ';') + "\n;\n", 1.1},
         {"long values",
          "[S]\n" +
