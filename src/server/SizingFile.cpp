@@ -96,6 +96,12 @@ void readSizingText(std::string_view text, std::string_view fileName, Given& giv
                                  " bytes, longer than a file value can be (" +
                                  std::to_string(IniFile::kMaxValue) + " bytes)",
                              *id);
+        // A carriage return inside a line is a line break to other readers, and no save could
+        // write it back.
+        if (line.value.find('\r') != std::string_view::npos)
+            throw UsageError(at(fileName, number) + "key '" + excerpt(key) +
+                                 "' holds a carriage return inside its value, which a file cannot hold",
+                             *id);
         try {
             given.set(*id, line.value, static_cast<int>(number));
         } catch (const UsageError& e) {

@@ -26,7 +26,8 @@ inline constexpr std::size_t kMaxSizingFile = std::size_t{1} << 20;
 // Other sections are ignored. Reads the keys into `given` with their line numbers. Throws
 // UsageError: no [server] section or a second one, a line that is not key=value, an unknown key, a
 // tool option, a key given twice, a value longer than IniFile::kMaxValue (never cut, as the settings
-// file's values are) or a bad value; the message starts with "FILE:LINE: " (or "FILE: "). Every
+// file's values are) or with a carriage return inside (which no save could write back), or a bad
+// value; the message starts with "FILE:LINE: " (or "FILE: "). Every
 // byte of the file that a message quotes is shown visibly.
 //
 // Throws FileReadError when the file cannot be read or holds more than kMaxSizingFile bytes (said as

@@ -98,7 +98,9 @@ INSTANTIATE_TEST_SUITE_P(
             "bad list item", "[server]\nedition=3\nrouter-protocols=tcp-ip, ipx\n",
             ":3: key 'router-protocols' takes qnp-qtp, tcp-ip, appletalk, frame-relay, x25, ppp, saa, sna or "
             "dlsw, not 'ipx'"},
-        FileError{"no edition anywhere", "[server]\nclients=5\n", ": key 'edition' is required"}));
+        FileError{"no edition anywhere", "[server]\nclients=5\n", ": key 'edition' is required"},
+        FileError{"a carriage return inside a value", "[server]\nedition=1\ntds-kb = 1\r2\n",
+                  ":3: key 'tds-kb' holds a carriage return inside its value, which a file cannot hold"}));
 
 // A message quotes only the start of a long text.
 TEST_F(SizingFile, LongTextsKeepMessagesShort) {
