@@ -271,7 +271,8 @@ private:
         }
         if (auto failed = prepare(s, file)) return *failed;
         if (commandLine.has(Opt::Explain)) {
-            out_ << explainText(s.estimate, s.request, s.given);
+            // Text for a reader: whatever bytes a file gave it, nothing raw reaches a terminal.
+            out_ << visibleLines(explainText(s.estimate, s.request, s.given));
             return Ok;
         }
         if (!commandLine.has(Opt::Report)) {
@@ -286,7 +287,7 @@ private:
             std::string text;
             for (const std::string& line : BuildReport(reportSnapshot(s.estimate, details), settings))
                 (text += line) += '\n';
-            out_ << text;
+            out_ << visibleLines(text);
         } catch (const ConversionError& e) {
             say(e.what());
             return ConversionFailed;
@@ -335,8 +336,7 @@ private:
             if (auto failed = readSizing(files[i], server.given, names[i])) return *failed;
             if (auto failed = prepare(server, names[i])) return *failed;
         }
-        out_ << compareText(visibleText(names[0]), a.estimate, a.given, visibleText(names[1]), b.estimate,
-                            b.given);
+        out_ << visibleLines(compareText(names[0], a.estimate, a.given, names[1], b.estimate, b.given));
         return Ok;
     }
 

@@ -12,4 +12,7 @@ namespace mq {
 // and a file cannot set the terminal's title. Applying it twice changes nothing more.
 std::string visibleText(std::string_view bytes);
 
+// The same for a text of lines (a report): each line is shown as above, its "\n" stays.
+std::string visibleLines(std::string_view text);
+
 } // namespace mq

@@ -40,4 +40,8 @@ TEST(VisibleText, ShowsEveryByteAPrinterOrTerminalWouldActOn) {
     }
 }
 
+TEST(VisibleText, ALineBreakStaysInATextOfLines) {
+    EXPECT_EQ(mq::visibleLines("Report\n\x1B[2J label\n\nlast"), "Report\n\\x1B[2J label\n\nlast");
+}
+
 } // namespace
