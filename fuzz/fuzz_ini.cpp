@@ -1,6 +1,11 @@
 // The INI reader: any bytes as a settings file. Checks that the text it writes reads back the same,
 // that a write is found again (also after a round trip through the text) and changes no other
-// value, and runs the settings look-ups and the text loaders of every window on the file.
+// value, and runs the settings look-ups and the text loader of one window (the input picks which)
+// on the file.
+//
+// Each input costs a few parses and a few dozen look-ups: the text loaders of all thirteen windows
+// (a thousand look-ups and a dozen exceptions an input) and a parse after every write made it run
+// at a few hundred inputs a second.
 
 #include "FuzzCheck.h"
 
@@ -12,13 +17,14 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
 
 using mq::fuzz::trimBlanks;
 
-constexpr std::size_t kMaxNames = 8;
+constexpr std::size_t kMaxNames = 5;
 
 // A name the file format can hold: the reader finds it again after a write.
 bool plainSection(std::string_view name) {
@@ -44,10 +50,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text = mq::fuzz::asText(data, size);
     mq::IniFile ini = mq::IniFile::fromText(text);
 
-    // Names to look up: the usual ones and some the file itself uses.
+    // Names to look up: the usual ones and the first few the file itself uses, also some that the
+    // format cannot hold (the part before "=" of a comment); and the first few lines, as values to
+    // write.
     std::vector<std::string> sections{"MQUIL", "ENG"}, keys{"Language", "F1"};
     std::vector<std::string> lines;
-    mq::fuzz::forEachLine(text, [&](std::string_view line) {
+    for (std::size_t start = 0; start < text.size();) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        const std::string_view line = text.substr(start, end - start);
         const std::string_view content = trimBlanks(line);
         if (content.starts_with('[')) {
             const std::size_t close = content.find(']');
@@ -57,10 +68,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             addName(keys, trimBlanks(content.substr(0, eq)));
         }
         if (lines.size() < kMaxNames) lines.emplace_back(line);
-    });
+        if (sections.size() == kMaxNames && keys.size() == kMaxNames && lines.size() == kMaxNames) break;
+        start = end + 1;
+    }
 
     const auto lookUpAll = [&](const mq::IniFile& file) {
         std::vector<std::optional<std::string>> values;
+        values.reserve(sections.size() * keys.size());
         for (const std::string& s : sections)
             for (const std::string& k : keys) {
                 values.push_back(file.find(s, k));
@@ -72,31 +86,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // The text reads back as the same document.
     const std::string saved = ini.text();
-    const mq::IniFile back = mq::IniFile::fromText(saved);
+    mq::IniFile back = mq::IniFile::fromText(saved);
     FUZZ_CHECK(back.text() == saved);
     FUZZ_CHECK(lookUpAll(back) == before);
     for (const std::string& s : sections)
         FUZZ_CHECK(back.hasSection(s) == ini.hasSection(s));
 
-    // The settings reader and every window's texts on this file.
+    // Writes below pick their names and values from the input.
+    std::size_t pick = 0;
+    for (std::size_t i = 0; i < size; i += 7)
+        pick = pick * 31 + data[i];
+
+    // The settings reader and one window's texts on this file.
     {
-        const mq::SettingsReader settings(back);
+        const mq::SettingsReader settings(std::move(back));
         (void)settings.language();
         (void)settings.text("F1");
         (void)settings.read(mq::keys::StatsSpacing);
-        for (const mq::LoaderTable* table : mq::texts::All) {
-            try {
-                const auto assigned = mq::loadTexts(settings, *table);
-                FUZZ_CHECK(assigned.size() == table->assignments.size());
-            } catch (const mq::FatalSettingsError&) {
-            }
+        const mq::LoaderTable& table = *mq::texts::All[pick % mq::texts::All.size()];
+        try {
+            const auto assigned = mq::loadTexts(settings, table);
+            FUZZ_CHECK(assigned.size() == table.assignments.size());
+        } catch (const mq::FatalSettingsError&) {
         }
     }
 
     // Writes are found again and leave every other value as they were.
-    std::size_t pick = 0;
-    for (std::size_t i = 0; i < size; i += 7)
-        pick = pick * 31 + data[i];
     std::vector<std::optional<std::string>> expected = before;
     std::string section, key, value;
     bool representable = true;
@@ -118,12 +133,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
         // Names the format cannot hold read back otherwise; after one, the text is another document.
         representable = representable && plainSection(section) && plainKey(key);
-        if (representable) {
-            const mq::IniFile rewritten = mq::IniFile::fromText(ini.text());
-            FUZZ_CHECK(rewritten.find(section, key) == written);
-            FUZZ_CHECK(lookUpAll(rewritten) == after);
-        }
     }
+    // The written document reads back from its text.
+    if (representable) FUZZ_CHECK(lookUpAll(mq::IniFile::fromText(ini.text())) == lookUpAll(ini));
 
     // Erasing a section keeps the rest of the document readable.
     ini.eraseSection(sections[(pick / 343) % sections.size()]);

@@ -1,6 +1,8 @@
 // The page definition reader on any bytes as the settings file, then the layout file writer on the
-// pages it built: the page on display is saved twice into a scratch file (the second save reads the
-// first) and read back.
+// pages it built: the page on display is written twice (the second time into the text of the first,
+// as a second save reads the file the first wrote) and read back. The texts are made in memory, as
+// the save makes them: two real saves an input, each locking, syncing and renaming a file, made the
+// target run at a few hundred inputs a second; the file side of a save has tests of its own.
 
 #include "FuzzCheck.h"
 
@@ -9,28 +11,10 @@
 #include "settings/Errors.h"
 #include "settings/IniFile.h"
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <optional>
 #include <string>
-#include <unistd.h>
 
 namespace {
-
-std::filesystem::path scratchFile() {
-    // tmpfs where there is one: the writer flushes every save to the disk.
-    const char* dir = std::getenv("MEMQUILL_FUZZ_TMPDIR");
-    std::filesystem::path base =
-        dir && *dir ? dir : (std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : "/tmp");
-    return base / ("memquill-fuzz-pages-" + std::to_string(::getpid()) + ".ini");
-}
-
-std::string contents(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 bool withinCoordinates(int v) {
     return v >= mq::kMinPageCoordinate && v <= mq::kMaxPageCoordinate;
@@ -70,13 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const mq::ExtensionPage& shown = pages[size % pages.size()];
     layout.displayedIndex = shown.notebookIndex();
     layout.displayedCaption = shown.caption;
-    static const std::filesystem::path file = scratchFile();
-    std::filesystem::remove(file);
-    mq::saveLayout(file, layout);
-    const std::string first = contents(file);
-    mq::saveLayout(file, layout);
-    const std::string second = contents(file);
-    std::filesystem::remove(file);
+    const std::string first = mq::layoutText(std::nullopt, layout);
+    const std::string second = mq::layoutText(first, layout);
     // Saving the same layout again changes nothing.
     FUZZ_CHECK(first == second);
 

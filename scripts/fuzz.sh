@@ -32,23 +32,26 @@ elif [ $# -gt 0 ] && [[ "$1" != fuzz_* ]]; then
     shift
 fi
 
-all=(fuzz_ini fuzz_numbers fuzz_pages fuzz_report fuzz_estimator)
+all=(fuzz_ini fuzz_numbers fuzz_pages fuzz_report fuzz_estimator fuzz_server_file)
 targets=("$@")
 [ ${#targets[@]} -ne 0 ] || targets=("${all[@]}")
 for target in "${targets[@]}"; do
     [[ " ${all[*]} " == *" $target "* ]] || { echo "unknown target: $target" >&2; usage; }
 done
 
-# The longest input each target is given. A settings file: the shipped one is 11.5 KB. A page
-# definition lives in the settings file too. The report target turns at most about 3 KB into
-# labels and figures; the figures need a few dozen bytes. The estimator: a command line, a sizing
-# file or a batch of a few dozen servers of a few hundred bytes each.
+# The longest input each target is given. A settings file: the shipped one is 35 KB; 16 KiB holds
+# many sections, keys and values past the 1023-byte cut. A page definition lives in the settings
+# file too. The report target turns at most about 3 KB into labels and figures; the figures need a
+# few dozen bytes. The estimator: a command line, a sizing file or a batch of a few dozen servers of
+# a few hundred bytes each. A server file: a few hundred bytes, and values up to the 1023 bytes a
+# file value holds.
 declare -A maxLen=(
     [fuzz_ini]=16384
     [fuzz_numbers]=256
     [fuzz_pages]=16384
     [fuzz_report]=4096
     [fuzz_estimator]=8192
+    [fuzz_server_file]=4096
 )
 
 "$root/scripts/deps.sh"

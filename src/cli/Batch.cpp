@@ -3,6 +3,7 @@
 #include "cli/BatchLine.h"
 #include "cli/Estimate.h"
 #include "settings/Errors.h"
+#include "settings/VisibleText.h"
 
 #include <rapidjson/error/en.h>
 #include <rapidjson/reader.h>
@@ -68,18 +69,24 @@ std::string parseBatchLine(std::string& line, Given& given) {
 }
 
 BatchOutcome runBatch(ByteSource& in, std::ostream& out, BatchFormat format) {
+    // The answers go out in blocks; from a pipe or a terminal also whenever the input pauses, so
+    // that lines that come together are answered in one write and a lone line at once.
+    constexpr std::size_t kBlock = std::size_t{1} << 20;
     LineReader reader(in);
-    const bool eachLine = in.interactive();
+    const bool interactive = in.interactive();
     std::string line, text, error;
     Given given(Source::Batch);
     Estimate result;
-    bool allOk = true;
+    bool allOk = true, writeFailed = false;
     const auto send = [&] {
         out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        if (eachLine) out.flush();
+        if (interactive) out.flush();
         text.clear();
         return static_cast<bool>(out);
     };
+    reader.onWait([&] {
+        if (!text.empty() && !writeFailed) writeFailed = !send();
+    });
     if (format == BatchFormat::Csv) {
         appendCsvHeader(text);
         text += '\n';
@@ -89,9 +96,10 @@ BatchOutcome runBatch(ByteSource& in, std::ostream& out, BatchFormat format) {
         try {
             got = reader.next(line);
         } catch (const FileReadError&) {
-            send(); // the lines before it are answered
+            if (!writeFailed) send(); // the lines before it are answered
             throw;
         }
+        if (writeFailed) return BatchOutcome::WriteFailed;
         if (got == LineReader::Got::End) break;
         if (got == LineReader::Got::TooLong) {
             error = kLineTooLong;
@@ -118,7 +126,7 @@ BatchOutcome runBatch(ByteSource& in, std::ostream& out, BatchFormat format) {
                 text += "{\"line\":";
                 text += std::to_string(number);
                 text += ",\"error\":";
-                appendJsonString(error, text);
+                appendJsonString(visibleText(error), text);
                 text += '}';
             }
         } else if (format == BatchFormat::Csv) {
@@ -127,7 +135,7 @@ BatchOutcome runBatch(ByteSource& in, std::ostream& out, BatchFormat format) {
             appendJson(result, given, text);
         }
         text += '\n';
-        if ((eachLine || text.size() >= (1 << 20)) && !send()) return BatchOutcome::WriteFailed;
+        if (text.size() >= kBlock && !send()) return BatchOutcome::WriteFailed;
     }
     if (!send() || !out.flush()) return BatchOutcome::WriteFailed;
     return allOk ? BatchOutcome::AllOk : BatchOutcome::SomeFailed;

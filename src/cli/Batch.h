@@ -23,9 +23,10 @@ enum class BatchOutcome {
 
 // Estimates every line of a JSON Lines input, in order: one JSON result per line, or
 // {"line": N, "error": "..."} in place of a line that fails (also one longer than kMaxLine); CSV
-// writes a header row first and the error in its column. From a pipe or a terminal each line is
-// answered as soon as it is read; from a file the results go out in large blocks. A read error
-// throws FileReadError after the results of the lines before it were written.
+// writes a header row first and the error in its column. The results go out in blocks of 1 MiB;
+// from a pipe or a terminal also whenever the next read would wait, so that the lines that came
+// together are answered in one write and a lone line at once. A read error throws FileReadError
+// after the results of the lines before it were written.
 BatchOutcome runBatch(ByteSource& in, std::ostream& out, BatchFormat format);
 BatchOutcome runBatch(std::istream& in, std::ostream& out, BatchFormat format);
 

@@ -7,6 +7,7 @@
 #include "model/MirroredServer.h"
 #include "model/Numbers.h"
 #include "server/ServerFile.h"
+#include "settings/VisibleText.h"
 
 #include <charconv>
 #include <cmath>
@@ -185,13 +186,44 @@ void putNumber(float value, Appender& out) {
     out.advance(std::to_chars(at, at + 32, value).ptr);
 }
 
-// A CSV field: quoted when it holds a separator, a quote or a line break.
+// A decimal number as a spreadsheet reads one: a sign, digits with a point, an exponent.
+bool isNumber(std::string_view text) {
+    std::size_t i = 0;
+    const auto digits = [&] {
+        const std::size_t from = i;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9')
+            ++i;
+        return i - from;
+    };
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    std::size_t mantissa = digits();
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        mantissa += digits();
+    }
+    if (mantissa == 0) return false;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+        if (digits() == 0) return false;
+    }
+    return i == text.size();
+}
+
+// A CSV field: quoted when it holds a separator, a quote or a line break. A text that a spreadsheet
+// would take for a formula (it starts with "=", "+", "-", "@", a tab or a carriage return and is no
+// number) gets a "'" in front, so that it shows as the text it is and runs nothing.
 void putCsvField(std::string_view text, Appender& out) {
+    const bool formula = !text.empty() &&
+                         std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos &&
+                         !isNumber(text);
     if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
+        if (formula) out.put('\'');
         out.put(text);
         return;
     }
     out.put('"');
+    if (formula) out.put('\'');
     for (char c : text) {
         if (c == '"') out.put('"');
         out.put(c);
@@ -350,7 +382,7 @@ void appendCsvError(std::size_t line, std::string_view error, std::string& out) 
     Appender a(out);
     putNumber(static_cast<std::uint64_t>(line), a);
     a.put(',');
-    putCsvField(error, a);
+    putCsvField(visibleText(error), a);
     for (std::size_t i = 0; i < columns + kServerOptionCount; ++i)
         a.put(',');
 }

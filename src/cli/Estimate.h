@@ -56,7 +56,9 @@ ReportSnapshot reportSnapshot(const Estimate& e, bool details);
 void appendJson(const Estimate& e, const Given& given, std::string& out);
 
 // One CSV line per server (no newline): the batch line, the error ("" when none), the result's
-// values in the JSON order, then one column per server option. The header names the columns.
+// values in the JSON order, then one column per server option. The header names the columns. A
+// text cell that a spreadsheet would run as a formula (it starts with "=", "+", "-", "@", a tab or a
+// carriage return and is no number) is written with a "'" in front; numbers stay numbers.
 void appendCsvHeader(std::string& out);
 void appendCsvRow(std::size_t line, const Estimate& e, const Given& given, std::string& out);
 void appendCsvError(std::size_t line, std::string_view error, std::string& out);

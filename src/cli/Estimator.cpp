@@ -11,6 +11,7 @@
 #include "settings/Errors.h"
 #include "settings/InputFile.h"
 #include "settings/Settings.h"
+#include "settings/VisibleText.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -85,27 +86,31 @@ What to print
                        as the tool finds it
   --explain            what each figure and sub-total adds to the total, in kb and percent, the
                        largest first, and which inputs drive it
-  --config FILE        a sizing file: section [server] with the options above as keys (without
-                       "--"; flags as true or false). Options on the command line win.
+  --config FILE|-      a sizing file: section [server] with the options above as keys (without
+                       "--"; flags as true or false), at most 1 MiB; "-" reads it from the standard
+                       input. Options on the command line win.
   --batch FILE|-       JSON Lines, one object per server with the options above as keys; one
                        result per line, in order; a line that fails gives {"line": N, "error": "..."}.
-                       From a pipe or a terminal each line is answered as soon as it is read.
-                       A line of a batch or sizing file holds at most 1 MiB (1048576 bytes)
+                       From a pipe or a terminal the answers go out whenever the input pauses.
+                       A batch line holds at most 1 MiB (1048576 bytes)
   --format FORMAT      json (default) or csv with a header row, for --batch
-  --compare A B        two sizing files: every result value side by side with B - A
+  --compare A B        two sizing files ("-" for the standard input): every result value side by
+                       side with B - A
   --version            the tool's version
   --help               this text
 
 Exit status: 0 on success; 1 when a sub-total text or "Stats_Spacing" is not a whole number, or
 when a --batch line failed; 2 on a usage error (also a bad sizing file, naming its line and key)
-or an input that cannot be read; 3 when the settings file or its language is missing or the
-settings file cannot be read (--report); 4 when the results cannot be written (a full disk, a
+or an input that cannot be read or is over its limit; 3 when the settings file or its language is
+missing or the settings file cannot be read or holds more than 4 MiB (--report); 4 when the results cannot be written (a full disk, a
 closed output). A reader that goes away (| head -1) ends the tool quietly.
 )";
 
 namespace {
 
 constexpr std::string_view kProgram = "memquill-estimate";
+// How messages name the standard input read as a sizing file ("--config -"), as grep names it.
+constexpr std::string_view kStandardInputName = "(standard input)";
 
 // The settings file given by --settings, or the one the tool finds. Throws FatalSettingsError. A
 // file that is there but cannot be read is reported by its reader, with the reason.
@@ -114,7 +119,7 @@ std::filesystem::path settingsPath(const Given& given, const Environment& getenv
     const std::filesystem::path path(given.value(Opt::Settings));
     std::error_code ec;
     if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec)))
-        throw FatalSettingsError("Missing settings file '" + given.value(Opt::Settings) + "'!");
+        throw FatalSettingsError("Missing settings file '" + visibleText(given.value(Opt::Settings)) + "'!");
     return path;
 }
 
@@ -184,21 +189,25 @@ private:
         return single(commandLine);
     }
 
+    // A message on standard error: whatever bytes of a file or an argument it quotes, nothing raw
+    // reaches a terminal.
+    void say(std::string_view message) { err_ << visibleText(message) << '\n'; }
+
     int usage(const std::string& message) {
-        err_ << kProgram << ": " << message << "\nTry '" << kProgram << " --help'.\n";
+        say(std::string(kProgram) + ": " + message);
+        err_ << "Try '" << kProgram << " --help'.\n";
         return UsageFailed;
     }
 
     int readFailed(const FileReadError& e) {
-        err_ << kProgram << ": " << e.what() << '\n';
+        say(std::string(kProgram) + ": " + e.what());
         return UsageFailed;
     }
 
     int writeFailed() {
         const auto* output = dynamic_cast<const FdOutput*>(out_.rdbuf());
-        err_ << kProgram << ": "
-             << writeFailure(output && !output->error().empty() ? output->error() : "the output failed")
-             << '\n';
+        say(std::string(kProgram) + ": " +
+            writeFailure(output && !output->error().empty() ? output->error() : "the output failed"));
         return WriteFailed;
     }
 
@@ -223,8 +232,30 @@ private:
             if (const auto bad = unparsedSubTotal(s.estimate.calc);
                 bad && !file.empty() && s.given.line(*bad) > 0)
                 where = file + ":" + std::to_string(s.given.line(*bad)) + ": ";
-            err_ << where << subTotalFailure(s.estimate, s.given) << '\n';
+            say(where + subTotalFailure(s.estimate, s.given));
             return ConversionFailed;
+        }
+        return std::nullopt;
+    }
+
+    // Reads a sizing file, or the standard input for "-", into `given`; `name` is how messages name
+    // it. Returns the exit status of a failure, or nothing.
+    std::optional<int> readSizing(const std::string& file, Given& given, std::string& name) {
+        name = file == "-" ? std::string(kStandardInputName) : file;
+        try {
+            if (file != "-") {
+                readSizingFile(file, given, InputFile::Kind::Stream);
+            } else if (in_) {
+                StreamSource source(*in_, "the standard input");
+                readSizingSource(source, name, given);
+            } else {
+                InputFile input("the standard input");
+                readSizingSource(input, name, given);
+            }
+        } catch (const UsageError& e) {
+            return usage(e.what());
+        } catch (const FileReadError& e) {
+            return readFailed(e);
         }
         return std::nullopt;
     }
@@ -233,21 +264,15 @@ private:
         Server s;
         std::string file;
         if (commandLine.has(Opt::Config)) {
-            file = commandLine.value(Opt::Config);
-            try {
-                readSizingFile(file, s.given);
-            } catch (const UsageError& e) {
-                return usage(e.what());
-            } catch (const FileReadError& e) {
-                return readFailed(e);
-            }
+            if (auto failed = readSizing(commandLine.value(Opt::Config), s.given, file)) return *failed;
             s.given.overrideWith(commandLine);
         } else {
             s.given = commandLine;
         }
         if (auto failed = prepare(s, file)) return *failed;
         if (commandLine.has(Opt::Explain)) {
-            out_ << explainText(s.estimate, s.server, s.given);
+            // Text for a reader: whatever bytes a file gave it, nothing raw reaches a terminal.
+            out_ << visibleLines(explainText(s.estimate, s.server, s.given));
             return Ok;
         }
         if (!commandLine.has(Opt::Report)) {
@@ -262,12 +287,12 @@ private:
             std::string text;
             for (const std::string& line : BuildReport(reportSnapshot(s.estimate, details), settings))
                 (text += line) += '\n';
-            out_ << text;
+            out_ << visibleLines(text);
         } catch (const ConversionError& e) {
-            err_ << e.what() << '\n';
+            say(e.what());
             return ConversionFailed;
         } catch (const FatalSettingsError& e) {
-            err_ << e.what() << '\n';
+            say(e.what());
             return SettingsFailed;
         }
         return Ok;
@@ -282,14 +307,12 @@ private:
             BatchOutcome outcome;
             if (file != "-") {
                 InputFile input(file, InputFile::Kind::Stream, "the batch file '" + file + "'");
-                FileSource source(input);
-                outcome = runBatch(source, out_, format);
+                outcome = runBatch(input, out_, format);
             } else if (in_) {
                 outcome = runBatch(*in_, out_, format);
             } else {
                 InputFile input("the standard input");
-                FileSource source(input);
-                outcome = runBatch(source, out_, format);
+                outcome = runBatch(input, out_, format);
             }
             switch (outcome) {
             case BatchOutcome::AllOk:
@@ -307,17 +330,13 @@ private:
 
     int compare(const std::array<std::string, 2>& files) {
         Server a, b;
-        for (auto [server, file] : {std::pair{&a, &files[0]}, std::pair{&b, &files[1]}}) {
-            try {
-                readSizingFile(*file, server->given);
-            } catch (const UsageError& e) {
-                return usage(e.what());
-            } catch (const FileReadError& e) {
-                return readFailed(e);
-            }
-            if (auto failed = prepare(*server, *file)) return *failed;
+        std::array<std::string, 2> names;
+        for (std::size_t i = 0; i < 2; ++i) {
+            Server& server = i == 0 ? a : b;
+            if (auto failed = readSizing(files[i], server.given, names[i])) return *failed;
+            if (auto failed = prepare(server, names[i])) return *failed;
         }
-        out_ << compareText(files[0], a.estimate, a.given, files[1], b.estimate, b.given);
+        out_ << visibleLines(compareText(names[0], a.estimate, a.given, names[1], b.estimate, b.given));
         return Ok;
     }
 

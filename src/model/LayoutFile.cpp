@@ -88,11 +88,14 @@ std::filesystem::path layoutFilePath(const SettingsReader& settings) {
 void saveLayout(const std::filesystem::path& file, const LayoutSnapshot& layout) {
     // The existing file is read under the save's lock, so that its other keys stay, also those
     // another tool saved a moment ago. One that exists but cannot be read stops the save.
-    updateFile(file, [&layout](const std::optional<std::string>& existing) {
-        IniFile ini = existing ? IniFile::fromText(*existing) : IniFile();
-        writeLayout(ini, layout);
-        return ini.text();
-    });
+    updateFile(
+        file, [&layout](const std::optional<std::string>& existing) { return layoutText(existing, layout); });
+}
+
+std::string layoutText(const std::optional<std::string>& existing, const LayoutSnapshot& layout) {
+    IniFile ini = existing ? IniFile::fromText(*existing) : IniFile();
+    writeLayout(ini, layout);
+    return ini.text();
 }
 
 } // namespace mq

@@ -4,6 +4,7 @@
 #include "settings/Settings.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,5 +42,9 @@ struct LayoutSnapshot {
 // keeping mode and owner; a failed save throws IniWriteError naming the file and the reason, and
 // leaves the previous file as it was.
 void saveLayout(const std::filesystem::path& file, const LayoutSnapshot& layout);
+
+// What a save writes: the existing file's text (nothing when there is no file yet) with the page on
+// display written in.
+std::string layoutText(const std::optional<std::string>& existing, const LayoutSnapshot& layout);
 
 } // namespace mq

@@ -1,6 +1,7 @@
 #include "model/Numbers.h"
 
 #include "settings/Errors.h"
+#include "settings/VisibleText.h"
 
 #include <algorithm>
 #include <bit>
@@ -87,7 +88,7 @@ std::string conversionMessage(std::string_view text) {
     std::string message;
     message.reserve(text.size() + 32);
     message += '\'';
-    message += text;
+    message += visibleText(text); // a control byte or a NUL from a file shows, and cuts nothing
     message += "' is not a valid integer value";
     return message;
 }

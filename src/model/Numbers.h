@@ -18,7 +18,7 @@ std::int32_t parseInt(std::string_view text);
 // The same for the text of the control named `field`, which the error names.
 std::int32_t parseInt(std::string_view text, std::string_view field);
 
-// The message of the conversion error for a text.
+// The message of the conversion error for a text, its bytes shown visibly (settings/VisibleText.h).
 std::string conversionMessage(std::string_view text);
 
 // How a spin field reads its text: the parsed value, or the minimum when the text does not parse.

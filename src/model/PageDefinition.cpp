@@ -2,6 +2,7 @@
 
 #include "model/Numbers.h"
 #include "settings/Errors.h"
+#include "settings/VisibleText.h"
 
 #include <cstdint>
 #include <limits>
@@ -20,8 +21,8 @@ constexpr std::string_view kMissingPageMessage =
 // Names the key, the value as read and the whole numbers the key takes, so that the user sees why.
 [[noreturn]] void invalidValue(std::string_view section, std::string_view key, std::string_view value,
                                std::int64_t minimum, std::int64_t maximum) {
-    throw FatalSettingsError("KVprod: Invalid \"" + std::string(key) + "=\" in section [" +
-                             std::string(section) + "] of MQUIL.INI file: '" + std::string(value) +
+    throw FatalSettingsError("KVprod: Invalid \"" + visibleText(key) + "=\" in section [" +
+                             visibleText(section) + "] of MQUIL.INI file: '" + visibleText(value) +
                              "' is not a whole number from " + std::to_string(minimum) + " to " +
                              std::to_string(maximum) + "! Read documentation.");
 }
@@ -61,7 +62,7 @@ public:
     }
 
     [[noreturn]] void tooManyComponents() const {
-        throw FatalSettingsError("KVprod: Too many components in section [" + section_ +
+        throw FatalSettingsError("KVprod: Too many components in section [" + visibleText(section_) +
                                  "] of MQUIL.INI file (at most " + std::to_string(kMaxPageComponents) +
                                  " in all pages)! Read documentation.");
     }

@@ -94,8 +94,11 @@ void BuildReport(const ReportSnapshot& s, const SettingsReader& settings, Report
     if (!code || settings.read(*code, texts::FormStats.probeKey, kMissing) == kMissing)
         throw FatalSettingsError(std::string(texts::FormStats.message));
     view.clear();
-    const std::int32_t width = std::min(
-        parseInt(settings.read(*code, keys::StatsSpacing.key, keys::StatsSpacing.fallback)), kMaxLabelColumn);
+    const std::string spacing = settings.read(*code, keys::StatsSpacing.key, keys::StatsSpacing.fallback);
+    const auto column = tryParseInt(spacing);
+    if (!column)
+        throw ConversionError(settings.place(*code, keys::StatsSpacing.key) + conversionMessage(spacing));
+    const std::int32_t width = std::min(*column, kMaxLabelColumn);
 
     Builder b(settings, *code, width, view);
     const Figures& f = s.figures;

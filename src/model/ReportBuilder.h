@@ -78,8 +78,9 @@ std::string ReportFigure(int decimals, long double value);
 
 // Builds the statistics report into `view`. Reads "Stats_Spacing" and the report labels from the
 // language section of `settings`. Throws FatalSettingsError when the language or its probe key
-// "F1" is missing (the view is left as it was), and ConversionError when "Stats_Spacing" or a
-// printed sub-total text is not a whole number (the lines appended before it stay).
+// "F1" is missing (the view is left as it was), and ConversionError when "Stats_Spacing" (the
+// message names the file, the line and the key) or a printed sub-total text is not a whole number
+// (the lines appended before it stay).
 void BuildReport(const ReportSnapshot& snapshot, const SettingsReader& settings, ReportView& view);
 
 // The same, returning a fresh list of lines; throws as above.

@@ -1,11 +1,11 @@
 #include "server/Options.h"
-
 #include "model/DirectoryServices.h"
 #include "model/Edition.h"
 #include "model/MirroredServer.h"
 #include "model/ModuleRules.h"
 #include "model/Numbers.h"
 #include "model/ProductRules.h"
+#include "settings/VisibleText.h"
 
 #include <algorithm>
 
@@ -266,11 +266,11 @@ std::string_view canonicalName(Opt id, std::size_t index) {
 
 std::string excerpt(std::string_view text) {
     constexpr std::size_t kWhole = 64, kStart = 48;
-    if (text.size() <= kWhole) return std::string(text);
+    if (text.size() <= kWhole) return visibleText(text);
     std::size_t cut = kStart;
     while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) // a continuation byte
         --cut;
-    return std::string(text.substr(0, cut)) + "... (" + std::to_string(text.size()) + " bytes)";
+    return visibleText(text.substr(0, cut)) + "... (" + std::to_string(text.size()) + " bytes)";
 }
 
 std::optional<Opt> findOption(std::string_view name) {

@@ -142,7 +142,8 @@ public:
 };
 
 // A value as messages quote it: whole when short, else its start (never part of a UTF-8 character)
-// and its length, so that a message stays short whatever the input.
+// and its length, so that a message stays short whatever the input; its bytes shown visibly
+// (settings/VisibleText.h), so that it is safe to print.
 std::string excerpt(std::string_view text);
 
 // The canonical name of item `index` of a list or choice: a module or router protocol in the

@@ -14,7 +14,9 @@ namespace fs = std::filesystem;
 void RecentFiles::load() {
     files_.clear();
     if (store_.empty()) return;
-    const auto text = readWholeFile(store_, "the list of recent servers '" + store_.string() + "'");
+    // Five paths; a list of more than 1 MiB is no list this tool wrote.
+    const auto text =
+        readWholeFile(store_, "the list of recent servers '" + store_.string() + "'", std::size_t{1} << 20);
     if (!text) return;
     std::size_t start = 0;
     while (start < text->size() && files_.size() < kMaxFiles) {

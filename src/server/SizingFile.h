@@ -1,12 +1,17 @@
 #pragma once
 
 #include "server/Options.h"
+#include "settings/InputFile.h"
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
 
 namespace mq::server {
+
+// The most a sizing file holds: a server takes a few hundred bytes.
+inline constexpr std::size_t kMaxSizingFile = std::size_t{1} << 20;
 
 // A sizing file: one server in the section [server] of an INI file in the tool's dialect (names
 // without regard to case, blanks around values dropped, one pair of quotes removed), with the
@@ -19,10 +24,21 @@ namespace mq::server {
 //   modules = kitman, queman
 //
 // Other sections are ignored. Reads the keys into `given` with their line numbers. Throws
-// UsageError: no [server] section or a second one, a line longer than kMaxLine, a line that is not
-// key=value, an unknown key, a tool option, a key given twice or a bad value; the message starts
-// with "FILE:LINE: " (or "FILE: "). Throws FileReadError when the file cannot be read.
-void readSizingFile(const std::filesystem::path& path, Given& given);
+// UsageError: no [server] section or a second one, a line that is not key=value, an unknown key, a
+// tool option, a key given twice, a value longer than IniFile::kMaxValue (never cut, as the settings
+// file's values are) or with a carriage return inside (which no save could write back), or a bad
+// value; the message starts with "FILE:LINE: " (or "FILE: "). Every
+// byte of the file that a message quotes is shown visibly.
+//
+// Throws FileReadError when the file cannot be read or holds more than kMaxSizingFile bytes (said as
+// soon as the byte past the limit arrives). `kind` says what may be read: only a regular file for
+// the windows, so that a FIFO or a device is refused at once and opening never waits; also a pipe,
+// a FIFO or a device for the estimator.
+void readSizingFile(const std::filesystem::path& path, Given& given,
+                    InputFile::Kind kind = InputFile::Kind::Regular);
+// The same from an input that is open already (the standard input of "--config -"), which messages
+// name `fileName`.
+void readSizingSource(ByteSource& source, std::string_view fileName, Given& given);
 void readSizingText(std::string_view text, std::string_view fileName, Given& given);
 
 // A usage error's message with the place it came from in front: "FILE:LINE: " when its option came

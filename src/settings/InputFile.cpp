@@ -1,16 +1,23 @@
 #include "settings/InputFile.h"
 
+#include "settings/VisibleText.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace mq {
 
+std::string InputFile::message(const std::string& what, const std::string& reason) {
+    return "cannot read " + visibleText(what) + ": " + reason;
+}
+
 std::string InputFile::message(const std::string& what, int error) {
-    return "cannot read " + what + ": " + std::strerror(error);
+    return message(what, std::string(std::strerror(error)));
 }
 
 void InputFile::fail(int error) const {
@@ -40,13 +47,12 @@ InputFile::~InputFile() {
 // What the file is: a folder is never read; `kindError`, when set, refuses all but a regular file.
 void InputFile::check(int kindError) {
     struct stat status {};
-    if (::fstat(fd_, &status) != 0) {
-        fail(errno);
-    }
+    if (::fstat(fd_, &status) != 0) fail(errno);
     regular_ = S_ISREG(status.st_mode);
+    size_ = regular_ && status.st_size > 0 ? static_cast<std::size_t>(status.st_size) : 0;
     if (S_ISDIR(status.st_mode)) fail(EISDIR);
     if (!regular_ && kindError != 0)
-        throw FileReadError("cannot read " + what_ + ": it is not a regular file", kindError);
+        throw FileReadError(message(what_, std::string("it is not a regular file")), kindError);
 }
 
 std::size_t InputFile::read(char* buffer, std::size_t size) {
@@ -57,7 +63,59 @@ std::size_t InputFile::read(char* buffer, std::size_t size) {
     }
 }
 
-std::optional<std::string> readWholeFile(const std::filesystem::path& path, const std::string& what) {
+bool InputFile::ready() const {
+    if (regular_) return true;
+    pollfd input{fd_, POLLIN, 0};
+    int result;
+    do
+        result = ::poll(&input, 1, 0);
+    while (result < 0 && errno == EINTR);
+    // A descriptor poll cannot watch is read as it is: the read says what is wrong.
+    return result != 0;
+}
+
+std::string sizeText(std::size_t bytes) {
+    std::string text;
+    if (bytes >= (std::size_t{1} << 20) && bytes % (std::size_t{1} << 20) == 0)
+        text = std::to_string(bytes >> 20) + " MiB (";
+    else if (bytes >= 1024 && bytes % 1024 == 0)
+        text = std::to_string(bytes >> 10) + " KiB (";
+    else
+        return std::to_string(bytes) + " bytes";
+    return text + std::to_string(bytes) + " bytes)";
+}
+
+std::string readAll(ByteSource& source, std::size_t limit) {
+    const auto tooLarge = [&] {
+        return FileReadError(InputFile::message(source.what(), "it is larger than " + sizeText(limit)),
+                             EFBIG);
+    };
+    std::size_t expected = 0;
+    if (const auto* file = dynamic_cast<const InputFile*>(&source)) {
+        if (file->size() > limit) throw tooLarge();
+        expected = file->size();
+    }
+    // Room for the file's size and one byte more, which tells the end (or a file that grew); an
+    // input of unknown size grows its room as it comes, never past the limit and one byte.
+    std::string text;
+    text.resize(std::min(limit, std::max<std::size_t>(expected, 65535)) + 1);
+    std::size_t size = 0;
+    while (true) {
+        if (size == text.size()) {
+            if (size > limit) throw tooLarge();
+            text.resize(std::min(limit + 1, 2 * size));
+        }
+        const std::size_t got = source.read(text.data() + size, text.size() - size);
+        if (got == 0) break;
+        size += got;
+    }
+    if (size > limit) throw tooLarge();
+    text.resize(size);
+    return text;
+}
+
+std::optional<std::string> readWholeFile(const std::filesystem::path& path, const std::string& what,
+                                         std::size_t limit) {
     std::optional<InputFile> file;
     try {
         file.emplace(path, InputFile::Kind::Regular, what);
@@ -65,16 +123,7 @@ std::optional<std::string> readWholeFile(const std::filesystem::path& path, cons
         if (e.error == ENOENT) return std::nullopt;
         throw;
     }
-    std::string text;
-    std::size_t size = 0;
-    while (true) {
-        if (text.size() - size < 65536) text.resize(std::max<std::size_t>(2 * text.size(), size + 65536));
-        const std::size_t got = file->read(text.data() + size, text.size() - size);
-        if (got == 0) break;
-        size += got;
-    }
-    text.resize(size);
-    return text;
+    return readAll(*file, limit);
 }
 
 } // namespace mq

@@ -1,8 +1,12 @@
 #include "settings/SafeFile.h"
 
+#include "settings/InputFile.h"
+#include "settings/VisibleText.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <exception>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -54,8 +58,8 @@ struct Names {
     fs::path given;
     fs::path target;
     [[noreturn]] void fail(const std::string& why, int error = 0, const fs::path& folder = {}) const {
-        std::string where = given.string();
-        if (target != given) where += " (" + target.string() + ")";
+        std::string where = visibleText(given.string());
+        if (target != given) where += " (" + visibleText(target.string()) + ")";
         throw FileWriteError("Cannot write " + where + ": " + why, error, folder.string());
     }
     [[noreturn]] void failErrno(int error, const std::string& what = {}) const {
@@ -137,13 +141,17 @@ Locked lockFile(const Names& names) {
     names.fail("other programs kept replacing the file");
 }
 
-std::string readAll(int fd, const Names& names) {
+// The content of the locked file, which may hold at most `limit` bytes.
+std::string readLocked(const Locked& locked, const Names& names, std::size_t limit) {
+    if (static_cast<std::uintmax_t>(locked.st.st_size) > limit)
+        names.fail("the existing file is larger than " + sizeText(limit));
     std::string text;
     char buffer[65536];
     for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        const ssize_t n = ::read(locked.lock.get(), buffer, sizeof buffer);
         if (n > 0) {
             text.append(buffer, static_cast<std::size_t>(n));
+            if (text.size() > limit) names.fail("the existing file is larger than " + sizeText(limit));
         } else if (n == 0) {
             return text;
         } else if (errno != EINTR) {
@@ -178,8 +186,14 @@ std::optional<std::string> hookFailure(const fs::path& written) {
     return std::nullopt;
 }
 
+// A temporary file is named after its target: "NAME.tmp-" and kSuffixLength characters of
+// kSuffixDigits. The next save of NAME knows its own leftovers by that.
+constexpr std::string_view kTemporaryMark = ".tmp-";
+constexpr std::size_t kSuffixLength = 12;
+constexpr std::string_view kSuffixDigits = "0123456789abcdefghijklmnopqrstuv";
+
 std::string randomSuffix(const Names& names) {
-    unsigned char bytes[12];
+    unsigned char bytes[kSuffixLength];
     std::size_t got = 0;
     while (got < sizeof bytes) {
         const ssize_t n = ::getrandom(bytes + got, sizeof bytes - got, 0);
@@ -189,11 +203,37 @@ std::string randomSuffix(const Names& names) {
         }
         got += static_cast<std::size_t>(n);
     }
-    static constexpr char kDigits[] = "0123456789abcdefghijklmnopqrstuv";
     std::string suffix;
     for (unsigned char b : bytes)
-        suffix += kDigits[b % 32];
+        suffix += kSuffixDigits[b % kSuffixDigits.size()];
     return suffix;
+}
+
+bool isTemporaryOf(std::string_view entry, std::string_view target) {
+    if (entry.size() != target.size() + kTemporaryMark.size() + kSuffixLength || !entry.starts_with(target))
+        return false;
+    entry.remove_prefix(target.size());
+    if (!entry.starts_with(kTemporaryMark)) return false;
+    entry.remove_prefix(kTemporaryMark.size());
+    return entry.find_first_not_of(kSuffixDigits) == std::string_view::npos;
+}
+
+// Removes what saves of `file` that were killed left behind: temporary files of its name. Called
+// with the lock held, when no other save of the file can be writing one. Only regular files of this
+// user with one name go; a leftover that cannot be removed is left, since the save does not need it.
+void removeStaleTemporaries(const fs::path& file) {
+    DIR* folder = ::opendir(folderOf(file).c_str());
+    if (!folder) return;
+    const int folderFd = ::dirfd(folder);
+    const std::string target = file.filename().string();
+    while (const dirent* entry = ::readdir(folder)) {
+        if (!isTemporaryOf(entry->d_name, target)) continue;
+        struct stat st {};
+        if (::fstatat(folderFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+            st.st_nlink == 1 && st.st_uid == ::geteuid())
+            (void)::unlinkat(folderFd, entry->d_name, 0);
+    }
+    ::closedir(folder);
 }
 
 // Removes the temporary file unless it took the file's place.
@@ -220,7 +260,7 @@ void writeReplacing(const Names& names, std::string_view content, const Locked& 
     Descriptor out;
     for (int attempt = 0; !out; ++attempt) {
         temporary.path = file;
-        temporary.path += ".tmp-" + randomSuffix(names);
+        temporary.path += std::string(kTemporaryMark) + randomSuffix(names);
         // Created here and now or not at all: never through a link or a file planted at the name.
         out = Descriptor(
             ::open(temporary.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
@@ -282,20 +322,26 @@ void writeInPlace(const Names& names, std::string_view content, const std::strin
     names.fail(why);
 }
 
-} // namespace
-
-void updateFile(const fs::path& file,
-                const std::function<std::string(const std::optional<std::string>& current)>& change) {
-    Names names{file, file};
-    names.target = followLinks(names);
-    const Locked locked = lockFile(names);
-    // The folder may allow the file to be replaced; the file's own mode says whether it may change.
+// The folder may allow the file to be replaced; the file's own mode says whether it may change.
+void refuseReadOnly(const Names& names, const Locked& locked) {
     if (locked.exists &&
         ((locked.st.st_mode & 0222) == 0 ||
          (::faccessat(AT_FDCWD, names.target.c_str(), W_OK, AT_EACCESS) != 0 && errno == EACCES)))
         names.fail("the file is read-only", FileWriteError::kReadOnlyFile);
+}
+
+} // namespace
+
+void updateFile(const fs::path& file,
+                const std::function<std::string(const std::optional<std::string>& current)>& change,
+                std::size_t limit) {
+    Names names{file, file};
+    names.target = followLinks(names);
+    const Locked locked = lockFile(names);
+    refuseReadOnly(names, locked);
+    removeStaleTemporaries(names.target);
     std::optional<std::string> current;
-    if (locked.exists) current = readAll(locked.lock.get(), names);
+    if (locked.exists) current = readLocked(locked, names, limit);
     const std::string content = change(current);
     if (locked.exists && locked.st.st_nlink > 1)
         writeInPlace(names, content, *current, locked);
@@ -304,7 +350,17 @@ void updateFile(const fs::path& file,
 }
 
 void replaceFile(const fs::path& file, std::string_view content) {
-    updateFile(file, [content](const std::optional<std::string>&) { return std::string(content); });
+    Names names{file, file};
+    names.target = followLinks(names);
+    const Locked locked = lockFile(names);
+    refuseReadOnly(names, locked);
+    removeStaleTemporaries(names.target);
+    // The previous content is needed only to put it back after a failed write in place; it is the
+    // user's own file, read whatever its size.
+    if (locked.exists && locked.st.st_nlink > 1)
+        writeInPlace(names, content, readLocked(locked, names, static_cast<std::size_t>(-1)), locked);
+    else
+        writeReplacing(names, content, locked);
 }
 
 } // namespace mq

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -21,8 +22,13 @@ public:
     std::string folder;
 };
 
+// The most of an existing file that updateFile reads for a change: the files changed this way (the
+// layout file) are INI files of a few KiB.
+inline constexpr std::size_t kMaxUpdatedFile = std::size_t{4} << 20;
+
 // Reads, changes and writes a file as one step: `change` receives the file's content, or nothing
-// when there is no file yet, and returns the new content. Another saver of the same file waits
+// when there is no file yet, and returns the new content. A file over `limit` bytes is not read:
+// the save fails, naming the limit. Another saver of the same file waits
 // meanwhile: an advisory lock (flock) is held from the read to the end of the write, on the file
 // itself, or on its folder while there is no file yet. After waiting, a saver that finds the file
 // replaced locks the new one, so it reads what the saver before it wrote.
@@ -33,6 +39,8 @@ public:
 //   exclusively under an unpredictable name, given the mode and owner and group of the existing file
 //   (owner and group where the system permits), written, synced, renamed over the file, and then
 //   the folder is synced.
+// - A temporary file is named "NAME.tmp-" and 12 random letters and digits. While it holds the lock,
+//   a save removes the temporary files of its own target that a killed save left behind.
 // - A file with several hard links is written in place, so that every name still shows the same
 //   file; a write that fails puts the previous content back. Such a write is not atomic against the
 //   machine stopping part way.
@@ -46,9 +54,11 @@ public:
 // be synced after the rename: the new file is then in place, but the error says that it may not
 // survive a crash.
 void updateFile(const std::filesystem::path& file,
-                const std::function<std::string(const std::optional<std::string>& current)>& change);
+                const std::function<std::string(const std::optional<std::string>& current)>& change,
+                std::size_t limit = kMaxUpdatedFile);
 
-// Replaces the file's content the same way.
+// Replaces the file's content the same way; the previous content is read only when the file has
+// several names (to put it back after a failed write in place).
 void replaceFile(const std::filesystem::path& file, std::string_view content);
 
 // Test seam: when set, called with the file that holds the new content (the temporary file, or the

@@ -2,6 +2,7 @@
 
 #include "settings/Errors.h"
 #include "settings/InputFile.h"
+#include "settings/VisibleText.h"
 
 #include <sys/stat.h>
 #include <time.h>
@@ -117,7 +118,7 @@ bool writtenBefore(const timespec& written, const timespec& now) {
 std::shared_ptr<const IniFile> parseSettings(const fs::path& settingsPath) {
     std::optional<std::string> text;
     try {
-        text = readWholeFile(settingsPath, "the settings file " + settingsPath.string());
+        text = readWholeFile(settingsPath, "the settings file " + settingsPath.string(), kMaxSettingsFile);
     } catch (const FileReadError& e) {
         std::string message = e.what();
         message[0] = 'C';
@@ -138,9 +139,10 @@ struct SettingsCache::Kept {
 SettingsCache::SettingsCache() : kept_(std::make_unique<Kept>()) {}
 SettingsCache::~SettingsCache() = default;
 
-SettingsReader::SettingsReader(const fs::path& settingsPath) : ini_(parseSettings(settingsPath)) {}
+SettingsReader::SettingsReader(const fs::path& settingsPath)
+    : ini_(parseSettings(settingsPath)), path_(settingsPath) {}
 
-SettingsReader::SettingsReader(const fs::path& settingsPath, SettingsCache& cache) {
+SettingsReader::SettingsReader(const fs::path& settingsPath, SettingsCache& cache) : path_(settingsPath) {
     SettingsCache::Kept& kept = *cache.kept_;
     const std::lock_guard guard(kept.lock);
     const auto before = versionOf(settingsPath);
@@ -169,6 +171,16 @@ std::optional<std::string> SettingsReader::language() const {
     const std::string value = read(keys::Language);
     if (value == kMissing) return std::nullopt;
     return languageCode(value);
+}
+
+std::string SettingsReader::place(std::string_view section, std::string_view key) const {
+    std::string where;
+    if (!path_.empty()) {
+        where = path_.string() + ":";
+        if (const std::size_t line = ini_->lineOf(section, key)) where += std::to_string(line) + ":";
+        where += " ";
+    }
+    return visibleText(where + "key '" + std::string(key) + "' in [" + std::string(section) + "]: ");
 }
 
 std::string SettingsReader::text(std::string_view key) const {

@@ -41,7 +41,7 @@ struct SettingsDirectories {
     std::optional<std::filesystem::path> windowsDir;
     // The one machine-wide folder when it is given; otherwise the folders of `systemSearch` in order.
     std::optional<std::filesystem::path> systemDir;
-    std::vector<std::filesystem::path> systemSearch;
+    std::vector<std::filesystem::path> systemSearch{};
 };
 
 // The machine-wide folder the installation puts the settings file in (sysconfdir/xdg/memquill).
@@ -79,17 +79,21 @@ private:
     std::unique_ptr<Kept> kept_;
 };
 
+// The most the settings file holds: the shipped one is under 40 KiB.
+inline constexpr std::size_t kMaxSettingsFile = IniFile::kMaxFile;
+
 // A reader on the settings file for one handler or window. Every reader sees the file as it is when
 // the reader is made.
 class SettingsReader {
 public:
     // Parses the file. A file that is not there reads as empty. Throws FatalSettingsError naming the
-    // file and the reason when it cannot be read (a folder, a FIFO, no permission, a read error): its
-    // keys are then unknown, not missing.
+    // file and the reason when it cannot be read (a folder, a FIFO, no permission, a read error, more
+    // than kMaxSettingsFile bytes): its keys are then unknown, not missing.
     explicit SettingsReader(const std::filesystem::path& settingsPath);
     // The same, but takes the parse kept in `cache` while the file has not changed since, and keeps
     // a new parse there.
     SettingsReader(const std::filesystem::path& settingsPath, SettingsCache& cache);
+    // A document that comes from no file (tests, the fuzz targets).
     explicit SettingsReader(IniFile ini) : ini_(std::make_shared<const IniFile>(std::move(ini))) {}
 
     std::string read(std::string_view section, std::string_view key, std::string_view fallback) const {
@@ -101,9 +105,13 @@ public:
     // A key of the language section with the "ERROR" default (also when the language is missing).
     std::string text(std::string_view key) const;
     const IniFile& ini() const { return *ini_; }
+    // Where a value comes from, in front of a message about it: "FILE:LINE: key 'K' in [S]: " (the
+    // line when the file has the key), with every byte shown visibly.
+    std::string place(std::string_view section, std::string_view key) const;
 
 private:
     std::shared_ptr<const IniFile> ini_;
+    std::filesystem::path path_; // empty for a document from no file
 };
 
 } // namespace mq

@@ -84,7 +84,8 @@ QString failureReason(const std::exception& error) {
         const qsizetype colon = text.indexOf(QStringLiteral(": "));
         return colon < 0 ? text : text.mid(colon + 2);
     }
-    if (number == FileWriteError::kFolderNotWritable) return languageText(texts::shared::FolderNotWritable).arg(folder);
+    if (number == FileWriteError::kFolderNotWritable)
+        return languageText(texts::shared::FolderNotWritable).arg(folder);
     if (const TextKey* key = reasonKey(number)) return languageText(*key);
     return fromUtf8(std::strerror(number));
 }

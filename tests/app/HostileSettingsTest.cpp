@@ -45,10 +45,10 @@ std::string randomBytes(std::size_t size) {
     return bytes;
 }
 
-std::string millionKeys() {
+// Keys that fill most of the 4 MiB a settings file may hold.
+std::string manyKeys() {
     std::string keys;
-    keys.reserve(16'000'000);
-    for (int k = 1; k <= 1'000'000; ++k)
+    for (int k = 1; k <= 200'000; ++k)
         keys += "X" + std::to_string(k) + "=" + std::to_string(k) + "\n";
     return keys;
 }
@@ -70,7 +70,7 @@ std::string manyPages(int pages, int labelsEach) {
 struct HostileCase {
     const char* name;
     std::function<std::string()> settings;
-    const char* message; // null: the tool starts
+    const char* message; // null: the tool starts; "{file}" stands for the settings file
 };
 void PrintTo(const HostileCase& c, std::ostream* os) {
     *os << c.name;
@@ -81,7 +81,11 @@ class HostileSettings : public AppTest, public testing::WithParamInterface<Hosti
 TEST_P(HostileSettings, EndWithTheirMessageOrStartInBoundedTime) {
     const HostileCase& c = GetParam();
     useSettings(c.settings());
-    if (c.message) expectBox(BoxKind::Error, c.message);
+    if (c.message) {
+        QString message = c.message;
+        message.replace("{file}", QString::fromStdString((dir.path() / "mquil.ini").string()));
+        expectBox(BoxKind::Error, message);
+    }
 
     const auto start = std::chrono::steady_clock::now();
     bool ended = false;
@@ -110,24 +114,27 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         HostileCase{"RandomBytes", [] { return randomBytes(1 << 20); }, kMissingLanguage.c_str()},
         HostileCase{"RandomBytesAfterAValidFile", [] { return shipped() + randomBytes(1 << 20); }, nullptr},
-        HostileCase{"TenMegabyteValue",
-                    [] { return before(shipped(), "A1=", "Z1=" + std::string(10 << 20, 'v') + "\n"); },
+        HostileCase{"ThreeMegabyteValue",
+                    [] { return before(shipped(), "A1=", "Z1=" + std::string(3 << 20, 'v') + "\n"); },
                     nullptr},
-        HostileCase{"TenMegabyteLineWithoutEnd", [] { return shipped() + std::string(10 << 20, '['); },
+        HostileCase{"ThreeMegabyteLineWithoutEnd", [] { return shipped() + std::string(3 << 20, '['); },
                     nullptr},
-        HostileCase{"TenMegabyteSectionName",
-                    [] { return before(shipped(), "[ENG]", "[" + std::string(10 << 20, 'S') + "]\nA1=x\n"); },
+        HostileCase{"ThreeMegabyteSectionName",
+                    [] { return before(shipped(), "[ENG]", "[" + std::string(3 << 20, 'S') + "]\nA1=x\n"); },
                     nullptr},
-        HostileCase{"MillionKeysInTheLanguageSection", [] { return before(shipped(), "A1=", millionKeys()); },
+        HostileCase{"ManyKeysInTheLanguageSection", [] { return before(shipped(), "A1=", manyKeys()); },
                     nullptr},
-        HostileCase{"MillionSections",
+        HostileCase{"ManySections",
                     [] {
                         std::string sections;
-                        for (int s = 1; s <= 1'000'000; ++s)
+                        for (int s = 1; s <= 300'000; ++s)
                             sections += "[S" + std::to_string(s) + "]\n";
                         return before(shipped(), "[ENG]", sections);
                     },
                     nullptr},
+        HostileCase{"LargerThanASettingsFileMayBe",
+                    [] { return before(shipped(), "[ENG]", "; " + std::string(4 << 20, 'c') + "\n"); },
+                    "Cannot read the settings file {file}: it is larger than 4 MiB (4194304 bytes)"},
         HostileCase{"NoSettingsSection",
                     [] { return mq::test::settingsWith("\n[MQUIL]\n", "\n[MQUIL-GONE]\n"); },
                     kMissingLanguage.c_str()},

@@ -145,9 +145,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "edition = 5\nraw-mb = 9000\nnfs-files = 3000\nnfs-sub = true\nvideo-clients = 4\n",
                  {}},
         TripCase{"Edition6", "edition = 6\nraw-mb = 1024\ngroupware-users = 20\nproducts-kb = 77\n", {}},
-        TripCase{
-            "ModulesThenCdSupport", "edition = 4\nmodules = kitman,queman\nmodules-other-kb = 300\n",
-            [](TFormKV* kv, const ui::Forms& forms) { clickOn(widget<QCheckBox>(kv, "CBoxCDSupport")); }},
+        TripCase{"ModulesThenCdSupport", "edition = 4\nmodules = kitman,queman\nmodules-other-kb = 300\n",
+                 [](TFormKV* kv, const ui::Forms&) { clickOn(widget<QCheckBox>(kv, "CBoxCDSupport")); }},
         TripCase{"FileCacheTypedAboveItsRange", "edition = 3\nraw-mb = 2048\nclients = 300\n",
                  [](TFormKV* kv, const ui::Forms& forms) {
                      typeInDialog(kv, "BtnFilecache", forms.FormFileCache, "EFilecache", "9999", "BtnFCExit");
@@ -165,11 +164,9 @@ INSTANTIATE_TEST_SUITE_P(
                      });
                  }},
         TripCase{"SubTotalTypedOver", "edition = 4\ntds-users = 10\n",
-                 [](TFormKV* kv, const ui::Forms& forms) { typeAndLeave(kv, "ETdsTotalMem", "2000"); }},
+                 [](TFormKV* kv, const ui::Forms&) { typeAndLeave(kv, "ETdsTotalMem", "2000"); }},
         TripCase{"ClientsTypedAboveItsRange", "edition = 3\n",
-                 [](TFormKV* kv, const ui::Forms& forms) {
-                     typeInto(widget<QLineEdit>(kv, "EClients"), "5000");
-                 }}),
+                 [](TFormKV* kv, const ui::Forms&) { typeInto(widget<QLineEdit>(kv, "EClients"), "5000"); }}),
     [](const testing::TestParamInfo<TripCase>& info) { return std::string(info.param.name); });
 
 // A field the user never entered keeps what a show gives: the raw capacity's 0, below its range, is
@@ -342,8 +339,8 @@ TEST_F(RoundTrip, ASaveOverAReadOnlyFileIsRefused) {
     const auto file = dir.write("locked.mqs", "[server]\nedition = 3\n");
     ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
     showCalculator(3, 5120);
-    expectBox(ui::BoxKind::Error,
-              "Cannot save the server to " + QString::fromStdString(file.string()) + ": the file is read-only");
+    expectBox(ui::BoxKind::Error, "Cannot save the server to " + QString::fromStdString(file.string()) +
+                                      ": the file is read-only");
     saveAs(file);
     EXPECT_EQ(readFile(file), "[server]\nedition = 3\n");
     EXPECT_TRUE(state.Server.file().empty());

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using mq::test::jsonField;
@@ -208,6 +210,81 @@ TEST(Batch, WritesCsvWithAHeaderRow) {
     EXPECT_NE(rows[1].find(",82239.77,80,1500,"), std::string::npos) << rows[1];
     EXPECT_TRUE(rows[2].starts_with("2,\"key 'edition' must lie between 1 and 6, not 0\",,,")) << rows[2];
     EXPECT_NE(rows[3].find(",\"kitman,fardesk\","), std::string::npos) << "a list is one quoted field";
+}
+
+// An error line quotes the bytes of its line visibly: JSON keeps a control character as an escape,
+// but a terminal reading "\u001b" from a log would see no escape; and a byte that is not UTF-8
+// would make the line no JSON at all.
+TEST(Batch, ErrorLinesShowTheBytesOfTheLineVisibly) {
+    const struct {
+        const char* rule;
+        std::string line;
+        std::string error; // as the JSON line holds it
+    } rows[] = {
+        {"an escape sequence", R"({"edition":1,"clients":"\u001b]0;owned\u0007"})",
+         R"(key 'clients' needs a whole number, not '\\x1B]0;owned\\x07')"},
+        {"a NUL", R"({"edition":1,"router-medium":"a\u0000b"})",
+         R"(key 'router-medium' must be ethernet, tokenring or fddi, not 'a\\0b')"},
+        {"not UTF-8", "{\"edition\":1,\"router-medium\":\"\xC3\x28\"}",
+         R"(key 'router-medium' must be ethernet, tokenring or fddi, not '\\xC3(')"},
+    };
+    for (const auto& row : rows) {
+        const mq::test::Outcome o = runTool({"--batch", "-"}, row.line + "\n");
+        EXPECT_EQ(o.out, R"({"line":1,"error":")" + row.error + "\"}\n") << row.rule;
+        const std::string csv = runTool({"--batch", "-", "--format", "csv"}, row.line + "\n").out;
+        EXPECT_EQ(csv.find('\x1B'), std::string::npos) << row.rule;
+        EXPECT_EQ(csv.find('\0'), std::string::npos) << row.rule;
+    }
+}
+
+// A text that a spreadsheet would run as a formula is written as text; numbers stay numbers. The
+// directory services text of edition 1 is echoed and never parsed, so any text reaches its cells.
+TEST(Batch, CsvCellsRunNoFormula) {
+    const struct {
+        const char* rule;
+        std::string text; // as the JSON string holds it
+        std::string cell;
+    } rows[] = {
+        {"a formula", R"json(=HYPERLINK(\"http://x\",\"y\"))json",
+         R"cell("'=HYPERLINK(""http://x"",""y"")")cell"},
+        {"plus", "+1+cmd", "'+1+cmd"},
+        {"minus", "-2+3", "'-2+3"},
+        {"at", "@SUM(A1)", "'@SUM(A1)"},
+        {"tab", "\\t=1", "'\t=1"},
+        {"carriage return", "\\r=1", "\"'\r=1\""},
+        {"a negative number", "-500", "-500"},
+        {"a signed decimal", "+1.5e3", "+1.5e3"},
+        {"plain text", "1792 kb", "1792 kb"},
+    };
+    const auto cell = [](const std::string& row, std::size_t column) {
+        std::size_t start = 0;
+        for (std::size_t c = 0; c < column; ++c) {
+            bool quoted = false;
+            while (start < row.size() && (quoted || row[start] != ',')) {
+                quoted = row[start] == '"' ? !quoted : quoted;
+                ++start;
+            }
+            ++start;
+        }
+        std::size_t end = start;
+        for (bool quoted = false; end < row.size() && (quoted || row[end] != ','); ++end)
+            quoted = row[end] == '"' ? !quoted : quoted;
+        return row.substr(start, end - start);
+    };
+    for (const auto& row : rows) {
+        const mq::test::Outcome o =
+            runTool({"--batch", "-", "--format", "csv"}, R"({"edition":1,"tds-kb":")" + row.text + "\"}\n");
+        ASSERT_EQ(o.status, mq::cli::Ok) << row.rule << ": " << o.out;
+        const std::vector<std::string> out = lines(o.out);
+        ASSERT_EQ(out.size(), 2u) << row.rule;
+        const std::string header = "," + out[0] + ",";
+        const auto column = [&](std::string_view name) {
+            const std::string prefix = header.substr(0, header.find("," + std::string(name) + ",") + 1);
+            return static_cast<std::size_t>(std::count(prefix.begin(), prefix.end(), ',') - 1);
+        };
+        EXPECT_EQ(cell(out[1], column("ETdsTotalMem")), row.cell) << row.rule;
+        EXPECT_EQ(cell(out[1], column("inputs.tds-kb")), row.cell) << row.rule;
+    }
 }
 
 TEST(Batch, TakesNoServerOptionsOnTheCommandLine) {

@@ -299,6 +299,19 @@ TEST(EstimatorReport, SettingsFailuresExitWith3) {
     }
 }
 
+// A label of the settings file reaches the terminal as text: its control bytes show, they do not
+// act.
+TEST(EstimatorReport, ALabelCannotWorkTheTerminal) {
+    mq::test::TempDir dir;
+    std::string ini(kReportIni);
+    ini.replace(ini.find("F10=Report"), 10, "F10=Report\x1B]0;owned\x07");
+    const std::string file = dir.write("m.ini", ini).string();
+    const Outcome o = runWith({"--edition", "1", "--report", "normal", "--settings", file}, {});
+    EXPECT_EQ(o.status, mq::cli::Ok) << o.err;
+    EXPECT_TRUE(o.out.starts_with("Report\\x1B]0;owned\\x07\n")) << o.out.substr(0, 40);
+    EXPECT_EQ(o.out.find('\x1B'), std::string::npos);
+}
+
 TEST(EstimatorReport, BadSpacingIsAConversionErrorWithNothingPrinted) {
     mq::test::TempDir dir;
     std::string ini(kReportIni);
@@ -307,7 +320,8 @@ TEST(EstimatorReport, BadSpacingIsAConversionErrorWithNothingPrinted) {
     const Outcome o = runWith({"--edition", "1", "--report", "normal", "--settings", file}, {});
     EXPECT_EQ(o.status, mq::cli::ConversionFailed);
     EXPECT_EQ(o.out, "");
-    EXPECT_EQ(o.err, "'1 6' is not a valid integer value\n");
+    // The message names the file, the line and the key.
+    EXPECT_EQ(o.err, file + ":5: key 'Stats_Spacing' in [ENG]: '1 6' is not a valid integer value\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -304,6 +304,120 @@ TEST(Pipes, ABatchFromAPipeAnswersEachLineAsItComes) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
+// Lines that come together are answered in one write, a lone line at once: a program that sends a
+// burst of servers gets their answers in one piece, and a batch on a pipe runs as fast as from a file.
+TEST(Pipes, LinesThatComeTogetherAreAnsweredInOneWrite) {
+    mq::test::TempDir dir;
+    const std::string report = (dir.path() / "writes").string();
+    int toTool[2], fromTool[2];
+    ASSERT_EQ(pipe(toTool), 0);
+    ASSERT_EQ(pipe(fromTool), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, toTool[0], 0);
+    posix_spawn_file_actions_adddup2(&actions, fromTool[1], 1);
+    for (int fd : {toTool[0], toTool[1], fromTool[0], fromTool[1]})
+        posix_spawn_file_actions_addclose(&actions, fd);
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e)
+        if (!std::string_view(*e).starts_with("LD_PRELOAD=")) env.emplace_back(*e);
+    env.push_back("LD_PRELOAD=" + mq::test::preloadList(MEMQUILL_FAULTINJECT));
+    for (const char* setting :
+         {"MEMQUILL_FAULT_OP=write", "MEMQUILL_FAULT_FD=1", "MEMQUILL_FAULT_ERRNO=trace"})
+        env.emplace_back(setting);
+    env.push_back("MEMQUILL_FAULT_REPORT=" + report);
+    std::vector<char*> envp;
+    for (std::string& e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    char program[] = MEMQUILL_ESTIMATE, batch[] = "--batch", dash[] = "-";
+    char* argv[] = {program, batch, dash, nullptr};
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, program, &actions, nullptr, argv, envp.data()), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    close(toTool[0]);
+    close(fromTool[1]);
+    // Reads answers until `lines` of them have come.
+    const auto answers = [&](int lines) {
+        std::string got;
+        while (std::count(got.begin(), got.end(), '\n') < lines) {
+            pollfd ready{fromTool[0], POLLIN, 0};
+            if (poll(&ready, 1, 20000) != 1) break;
+            char buffer[65536];
+            const ssize_t n = read(fromTool[0], buffer, sizeof buffer);
+            if (n <= 0) break;
+            got.append(buffer, static_cast<std::size_t>(n));
+        }
+        return std::count(got.begin(), got.end(), '\n');
+    };
+    const std::string burst = servers(3), lone = servers(1);
+    ASSERT_EQ(write(toTool[1], burst.data(), burst.size()), static_cast<ssize_t>(burst.size()));
+    EXPECT_EQ(answers(3), 3) << "the burst is answered while the pipe stays open";
+    ASSERT_EQ(write(toTool[1], lone.data(), lone.size()), static_cast<ssize_t>(lone.size()));
+    EXPECT_EQ(answers(1), 1) << "a lone line is answered at once";
+    close(toTool[1]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    close(fromTool[0]);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const std::string writes = mq::test::readFile(report);
+    EXPECT_EQ(std::count(writes.begin(), writes.end(), '\n'), 2)
+        << "one write for the burst, one for the lone line:\n"
+        << writes;
+}
+
+// Inputs that never end or are far larger than a sizing or settings file can be end with a message
+// at the limit, in little memory.
+TEST(Bounds, HugeAndEndlessInputsEndAtTheLimitInLittleMemory) {
+    mq::test::TempDir dir;
+    // The size of a 200 MB file of lines the reader passes over; its bytes are never read.
+    const auto big = [&](const char* name, const std::string& start, off_t size) {
+        const std::filesystem::path file = dir.write(name, start);
+        EXPECT_EQ(::truncate(file.c_str(), size), 0);
+        return file.string();
+    };
+    const std::string sizing = big("big.mqs", "[server]\nedition=1\n[notes]\nx=1\n", off_t{200} << 20);
+    const std::string settings = big("big.ini", "[MQUIL]\nLanguage=ENG\n", off_t{100} << 20);
+    const std::string server = dir.write("server.mqs", "[server]\nedition=1\n").string();
+    const struct {
+        const char* rule;
+        std::vector<std::string> args;
+        std::string input;
+        int status;
+        std::string message;
+    } rows[] = {
+        {"a 200 MB sizing file",
+         {"--config", sizing},
+         "",
+         2,
+         "cannot read the sizing file '" + sizing + "': it is larger than 1 MiB (1048576 bytes)"},
+        {"an endless device",
+         {"--config", "/dev/urandom"},
+         "",
+         2,
+         "cannot read the sizing file '/dev/urandom': it is larger than 1 MiB (1048576 bytes)"},
+        {"an endless standard input",
+         {"--config", "-"},
+         "/dev/zero",
+         2,
+         "cannot read the standard input: it is larger than 1 MiB (1048576 bytes)"},
+        {"a 100 MB settings file",
+         {"--config", server, "--report", "normal", "--settings", settings},
+         "",
+         3,
+         "Cannot read the settings file " + settings + ": it is larger than 4 MiB (4194304 bytes)"},
+    };
+    for (const auto& row : rows) {
+        const Outcome o = runProgram(dir, row.args, row.input, {});
+        EXPECT_EQ(o.status, row.status) << row.rule;
+        EXPECT_EQ(o.out, "") << row.rule;
+        EXPECT_NE(o.err.find(row.message), std::string::npos) << row.rule << ": " << o.err;
+#ifndef __SANITIZE_ADDRESS__ // the sanitizer's own memory would count
+        EXPECT_LT(o.maxRssKb, 64 * 1024) << row.rule;
+#endif
+    }
+}
+
 // A reader that goes away (| head -1) ends the tool quietly, as it ends other Unix tools.
 TEST(Pipes, AReaderThatGoesAwayEndsTheToolQuietly) {
     mq::test::TempDir dir;

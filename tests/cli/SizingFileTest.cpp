@@ -1,11 +1,16 @@
 // --config: a sizing file in the tool's INI dialect, the command line over it, and its errors
 // naming the file, the line and the key.
+#include "server/SizingFile.h"
 #include "CliTest.h"
-#include "server/Lines.h"
 
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -102,20 +107,19 @@ INSTANTIATE_TEST_SUITE_P(
             "bad list item", "[server]\nedition=3\nrouter-protocols=tcp-ip, ipx\n",
             ":3: key 'router-protocols' takes qnp-qtp, tcp-ip, appletalk, frame-relay, x25, ppp, saa, sna or "
             "dlsw, not 'ipx'"},
-        FileError{"no edition anywhere", "[server]\nclients=5\n", ": key 'edition' is required"}));
+        FileError{"no edition anywhere", "[server]\nclients=5\n", ": key 'edition' is required"},
+        FileError{"a carriage return inside a value", "[server]\nedition=1\ntds-kb = 1\r2\n",
+                  ":3: key 'tds-kb' holds a carriage return inside its value, which a file cannot hold"}));
 
-// A sizing file's line holds at most 1 MiB: a longer one is reported at its place without being
-// held, and a message quotes only the start of a long text.
-TEST_F(SizingFile, LongLinesAndLongTextsKeepMessagesShort) {
-    const std::string big(3 << 20, 'k');
+// A message quotes only the start of a long text.
+TEST_F(SizingFile, LongTextsKeepMessagesShort) {
+    const std::string big(100000, 'k');
     const struct {
         const char* rule;
         std::string text;
         std::string message;
     } rows[] = {
-        {"a line over the limit", "[server]\nedition=1\n; " + big + "\nclients=2\n",
-         ":3: the line is longer than 1 MiB (1048576 bytes)"},
-        {"a long unknown key", "[server]\nedition=1\n" + big.substr(0, 100000) + "=1\n",
+        {"a long unknown key", "[server]\nedition=1\n" + big + "=1\n",
          ":3: unknown key '" + big.substr(0, 48) + "... (100000 bytes)'"},
         {"a long line without =", "[server]\nedition=1\n" + big.substr(0, 5000) + "\n",
          ":3: '" + big.substr(0, 48) + "... (5000 bytes)' is not a key = value line"},
@@ -127,9 +131,106 @@ TEST_F(SizingFile, LongLinesAndLongTextsKeepMessagesShort) {
         EXPECT_EQ(o.err, "memquill-estimate: " + file + row.message + "\nTry 'memquill-estimate --help'.\n")
             << row.rule;
     }
-    const std::string exact =
-        write("[server]\nedition=1\n;" + std::string(mq::cli::kMaxLine - 1, 'c') + "\n");
-    EXPECT_EQ(runTool({"--config", exact}).status, mq::cli::Ok) << "a line of exactly the limit is read";
+}
+
+// The tool's own format cuts nothing: a value longer than a file value can be is an error at its
+// line, where a cut would have dropped a module and given a wrong total with exit status 0.
+TEST_F(SizingFile, AValueLongerThanAFileValueIsAnErrorNotACut) {
+    const auto modules = [&](std::size_t blanks) {
+        return write("[server]\nedition = 3\nraw-mb = 2048\nmodules = kitman" + std::string(blanks, ' ') +
+                     ",queman\n");
+    };
+    const mq::test::Outcome cut = runTool({"--config", modules(1017)}); // 1030 bytes
+    EXPECT_EQ(cut.status, mq::cli::UsageFailed);
+    EXPECT_EQ(cut.out, "");
+    EXPECT_EQ(cut.err,
+              "memquill-estimate: " + modules(1017) +
+                  ":4: key 'modules' has a value of 1030 bytes, longer than a file value can be (1023 "
+                  "bytes)\nTry 'memquill-estimate --help'.\n");
+    const mq::test::Outcome whole = runTool({"--config", modules(1010)}); // 1023 bytes
+    ASSERT_EQ(whole.status, mq::cli::Ok) << whole.err;
+    EXPECT_EQ(jsonText(whole.out, "ETotalMemKB"), "13559.68");
+    EXPECT_EQ(jsonText(whole.out, "ETotalMemKB"),
+              jsonText(runTool({"--edition", "3", "--raw-mb", "2048", "--modules", "kitman,queman"}).out,
+                       "ETotalMemKB"));
+}
+
+// A sizing file holds at most 1 MiB. An endless device, a huge file (also one over 4 GiB) or a file
+// of lines the reader passes over ends with a message at the limit instead of a hang or gigabytes.
+TEST_F(SizingFile, AnInputOverTheLimitEndsAtTheLimit) {
+    const std::string sparse = (dir.path() / "sparse.mqs").string();
+    dir.write("sparse.mqs", "[server]\nedition=1\n");
+    ASSERT_EQ(::truncate(sparse.c_str(), off_t{5} << 30), 0);
+    std::string ignored = "[server]\nedition=1\n[notes]\n";
+    while (ignored.size() <= mq::server::kMaxSizingFile)
+        ignored += "x=1\n";
+    const std::string manyLines = dir.write("ignored.mqs", ignored).string();
+    for (const std::string& file :
+         {std::string("/dev/zero"), std::string("/dev/urandom"), sparse, manyLines}) {
+        const mq::test::Outcome o = runTool({"--config", file});
+        EXPECT_EQ(o.status, mq::cli::UsageFailed) << file;
+        EXPECT_EQ(o.out, "") << file;
+        EXPECT_EQ(o.err, "memquill-estimate: cannot read the sizing file '" + file +
+                             "': it is larger than 1 MiB (1048576 bytes)\n");
+    }
+    std::string exact = "[server]\nedition=1\n;";
+    exact.resize(mq::server::kMaxSizingFile - 1, 'c');
+    exact += '\n';
+    EXPECT_EQ(runTool({"--config", write(exact)}).status, mq::cli::Ok)
+        << "a file of exactly the limit is read";
+    const mq::test::Outcome piped = runTool({"--config", "-"}, ignored);
+    EXPECT_EQ(piped.status, mq::cli::UsageFailed);
+    EXPECT_EQ(piped.err,
+              "memquill-estimate: cannot read the standard input: it is larger than 1 MiB (1048576 bytes)\n");
+}
+
+// Scripts hand the estimator a server through a pipe: "--config -" and a FIFO are read as files are.
+TEST_F(SizingFile, APipeOrTheStandardInputIsReadAsAFile) {
+    const std::string text = "[server]\nedition = 3\nraw-mb = 2048\nclients = 250\n";
+    const std::string expected = runTool({"--config", write(text)}).out;
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(runTool({"--config", "-"}, text).out, expected);
+
+    const std::string fifo = (dir.path() / "server.fifo").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::thread writer([&] { std::ofstream(fifo) << text; });
+    const mq::test::Outcome o = runTool({"--config", fifo, "--clients", "100"});
+    writer.join();
+    EXPECT_EQ(o.status, mq::cli::Ok) << o.err;
+    EXPECT_EQ(o.out, runTool({"--config", write(text), "--clients", "100"}).out);
+
+    const mq::test::Outcome bad = runTool({"--config", "-"}, "[server]\nedition = 9\n");
+    EXPECT_EQ(bad.err,
+              "memquill-estimate: (standard input):2: key 'edition' must lie between 1 and 6, not 9\n"
+              "Try 'memquill-estimate --help'.\n");
+}
+
+// Whatever bytes a file holds, the message shows them: a NUL cuts nothing, an escape sequence
+// reaches no terminal, and a byte that is not UTF-8 is named.
+TEST_F(SizingFile, MessagesShowEveryByteOfTheFileVisibly) {
+    const struct {
+        const char* rule;
+        std::string line;
+        std::string message;
+    } rows[] = {
+        {"a NUL", std::string("clients = a\0b", 13), ":3: key 'clients' needs a whole number, not 'a\\0b'"},
+        {"the terminal's title", "clients = 1\x1B]0;owned\x07",
+         ":3: key 'clients' needs a whole number, not '1\\x1B]0;owned\\x07'"},
+        {"clearing the screen", "\x1B[2J = 1", ":3: unknown key '\\x1B[2J'"},
+        {"not UTF-8", "router-medium = \xFF\xFE",
+         ":3: key 'router-medium' must be ethernet, tokenring or fddi, not '\\xFF\\xFE'"},
+    };
+    for (const auto& row : rows) {
+        const std::string file = write("[server]\nedition=3\n" + row.line + "\n");
+        const mq::test::Outcome o = runTool({"--config", file});
+        EXPECT_EQ(o.status, mq::cli::UsageFailed) << row.rule;
+        EXPECT_EQ(o.err, "memquill-estimate: " + file + row.message + "\nTry 'memquill-estimate --help'.\n")
+            << row.rule;
+    }
+    // A sub-total text is quoted by the calculation's conversion message.
+    const std::string file = write("[server]\nedition=3\nmodules-kb = 1\x1B[2J\n");
+    EXPECT_EQ(runTool({"--config", file}).err,
+              file + ":3: key 'modules-kb': '1\\x1B[2J' is not a valid integer value\n");
 }
 
 TEST_F(SizingFile, ABadSubTotalTextIsAConversionErrorAtItsLine) {

@@ -1,5 +1,6 @@
 #include "model/Numbers.h"
 #include "settings/Errors.h"
+#include "settings/VisibleText.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +27,9 @@ TEST_P(StrictParse, FollowsTheWholeNumberRule) {
             mq::parseInt(c.text);
             FAIL() << "no conversion error for " << c.rule;
         } catch (const mq::ConversionError& e) {
-            EXPECT_EQ(std::string(e.what()), "'" + std::string(c.text) + "' is not a valid integer value");
+            // The text as typed, each control byte shown visibly (a tab as \x09).
+            EXPECT_EQ(std::string(e.what()),
+                      "'" + mq::visibleText(c.text) + "' is not a valid integer value");
         }
     }
 }

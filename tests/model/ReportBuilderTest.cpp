@@ -419,7 +419,7 @@ TEST(ReportBuilder, BadSpacingLeavesTheViewEmpty) {
         mq::BuildReport(s, settings({{"Stats_Spacing", "4O"}}), view);
         FAIL() << "no conversion error";
     } catch (const mq::ConversionError& e) {
-        EXPECT_STREQ(e.what(), "'4O' is not a valid integer value");
+        EXPECT_STREQ(e.what(), "key 'Stats_Spacing' in [ENG]: '4O' is not a valid integer value");
     }
     EXPECT_TRUE(view.lines.empty());
 }

@@ -119,6 +119,106 @@ TEST(IniFile, LooksUpEveryKeyOfALargeFileInLinearTime) {
     EXPECT_LT(seconds, 5.0) << "took the square of the file's size";
 }
 
+// The one lexer every reader of the format walks with: the settings file's look-ups and the server
+// file's line-numbered reading see each line alike.
+TEST(IniLexer, WalksTheLinesWithTheirNumbers) {
+    using K = mq::IniLine::Kind;
+    const struct {
+        K kind;
+        std::string_view name, value;
+    } expected[] = {
+        {K::Comment, "", ""},       {K::Section, "server", ""},
+        {K::Entry, "Edition", "3"}, {K::Entry, "modules", " a, b "},
+        {K::Blank, "", ""},         {K::Other, "", ""},
+        {K::Other, "", ""},         {K::Section, "x", ""},
+        {K::Entry, "k", "'v\""},    {K::Entry, "e", ""},
+    };
+    const std::string text =
+        "; notes\r\n[ server ]\r\n Edition = 3 \n modules=\" a, b \"\n\t\nno equals sign\n"
+        "= 5\n[x]y\nk = 'v\"\ne=\n";
+    std::size_t lines = 0;
+    mq::forEachIniLine(text, [&](std::size_t number, const mq::IniLine& line) {
+        ASSERT_EQ(number, ++lines);
+        ASSERT_LE(number, std::size(expected));
+        const auto& e = expected[number - 1];
+        EXPECT_EQ(line.kind, e.kind) << "line " << number;
+        EXPECT_EQ(line.name, e.name) << "line " << number;
+        EXPECT_EQ(line.value, e.value) << "line " << number;
+    });
+    EXPECT_EQ(lines, std::size(expected));
+    EXPECT_EQ(mq::lexIniLine("[x]y").name, "x") << "the name ends at the first ']'";
+
+    const auto ini = mq::IniFile::fromText(text);
+    EXPECT_EQ(ini.lineOf("SERVER", "modules"), 4u);
+    EXPECT_EQ(ini.read("server", "modules", ""), " a, b ");
+    EXPECT_EQ(ini.lineOf("server", "absent"), 0u);
+}
+
+// A new key goes after the last key of its section without moving the lines after it: the layout
+// editor's save of a page with many components into the middle of a file took time in the square of
+// the number of keys.
+TEST(IniFile, WritesManyKeysIntoTheMiddleInLinearTime) {
+    constexpr int kKeys = 50000;
+    std::string text = "[A]\nfirst=1\n\n[B]\n";
+    for (int i = 0; i < kKeys; ++i)
+        text += "b" + std::to_string(i) + "=1\n";
+    auto ini = mq::IniFile::fromText(text);
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < kKeys; ++i)
+        ini.write("A", "a" + std::to_string(i), std::to_string(i));
+    const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(seconds, 5.0) << "took the square of the number of keys";
+    const std::string out = ini.text();
+    EXPECT_TRUE(out.starts_with("[A]\r\nfirst=1\r\na0=0\r\na1=1\r\n")) << out.substr(0, 60);
+    EXPECT_NE(out.find("a49999=49999\r\n\r\n[B]\r\nb0=1\r\n"), std::string::npos)
+        << "the new keys end the section, before its blank line";
+    EXPECT_EQ(ini.read("b", "B49999", ""), "1");
+    EXPECT_EQ(ini.lineOf("B", "b0"), 50000u + 5u);
+}
+
+// The index stays a small multiple of the text: 12 bytes a line and a few for each name it finds.
+TEST(IniFile, TheIndexCostsAFewBytesALine) {
+    const struct {
+        const char* rule;
+        std::string text;
+        double ratio; // at most this many bytes of memory per byte of text
+    } rows[] = {
+        {"short keys",
+         "[S]\n" +
+             [] {
+                 std::string keys;
+                 for (int k = 0; k < 200000; ++k)
+                     keys += "k" + std::to_string(k) + "=1\n";
+                 return keys;
+             }(),
+         5.0},
+        {"one key again and again",
+         "[S]\n" +
+             [] {
+                 std::string keys;
+                 for (int k = 0; k < 200000; ++k)
+                     keys += "x=1\n";
+                 return keys;
+             }(),
+         5.1},
+        {"empty lines and comments", std::string(500000, '\n') + std::string(100000, ';') + "\n;\n", 1.1},
+        {"long values",
+         "[S]\n" +
+             [] {
+                 std::string keys;
+                 for (int k = 0; k < 10000; ++k)
+                     keys += "k" + std::to_string(k) + "=" + std::string(100, 'v') + "\n";
+                 return keys;
+             }(),
+         1.5},
+    };
+    for (const auto& row : rows) {
+        const auto ini = mq::IniFile::fromText(row.text);
+        EXPECT_LE(static_cast<double>(ini.memoryUsed()), row.ratio * static_cast<double>(row.text.size()))
+            << row.rule << ": " << ini.memoryUsed() << " bytes for " << row.text.size();
+    }
+}
+
 TEST(IniFile, SaveReplacesTheFileAndReadsBack) {
     mq::test::TempDir dir;
     const auto file = dir.write("PRODUCTS.INI", "[Keep]\na=1\n");

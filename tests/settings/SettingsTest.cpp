@@ -107,6 +107,33 @@ TEST(SettingsReader, AFileThatCannotBeReadIsFatalWithTheReason) {
     }
 }
 
+// The settings file is a few dozen KiB: one over its limit ends the tool with a message, also when
+// it grows while it is read, and costs no more memory than the limit.
+TEST(SettingsReader, AFileOverTheLimitIsFatalWithTheLimit) {
+    mq::test::TempDir dir;
+    const auto path =
+        dir.write("mquil.ini", "[MQUIL]\nLanguage=ENG\n" + std::string(mq::kMaxSettingsFile, ';'));
+    try {
+        const mq::SettingsReader reader(path);
+        ADD_FAILURE() << "read a file of " << std::filesystem::file_size(path) << " bytes";
+    } catch (const mq::FatalSettingsError& e) {
+        EXPECT_EQ(e.what(), "Cannot read the settings file " + path.string() +
+                                ": it is larger than 4 MiB (4194304 bytes)");
+    }
+    std::filesystem::resize_file(path, mq::kMaxSettingsFile);
+    EXPECT_EQ(mq::SettingsReader(path).read(mq::keys::Language), "ENG") << "a file of exactly the limit";
+}
+
+// A value error names the file, the line and the key, so that the user knows what to mend.
+TEST(SettingsReader, PlacesAValueByFileLineAndKey) {
+    mq::test::TempDir dir;
+    const auto path = dir.write("mquil.ini", "[MQUIL]\nLanguage=ENG\n\n[ENG]\nA1=x\nStats_Spacing=4O\n");
+    const mq::SettingsReader reader(path);
+    EXPECT_EQ(reader.place("eng", "stats_spacing"), path.string() + ":6: key 'stats_spacing' in [eng]: ");
+    EXPECT_EQ(reader.place("ENG", "F1"), path.string() + ": key 'F1' in [ENG]: ") << "a key the file lacks";
+    EXPECT_EQ(mq::SettingsReader(mq::IniFile()).place("ENG", "F1"), "key 'F1' in [ENG]: ");
+}
+
 TEST(SettingsLocation, UserFolderFirstThenMachineWide) {
     mq::test::TempDir user, machine;
     const auto machineFile = machine.write("mquil.ini", "[MQUIL]\n");

@@ -9,6 +9,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -40,6 +41,7 @@ inline std::string preloadList(const std::string& library) {
 struct Outcome {
     int status = -1; // the exit status, or 128 + the signal
     std::string out, err;
+    long maxRssKb = 0; // the program's peak resident memory
 };
 
 // Standard input: a file, "" for /dev/null, or kClosed for none.
@@ -86,7 +88,9 @@ inline Outcome runProgram(const std::string& program, const std::string& faultLi
         return run;
     }
     int status = 0;
-    waitpid(pid, &status, 0);
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    run.maxRssKb = usage.ru_maxrss;
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     run.out = readFile(outFile);
     run.err = readFile(errFile);

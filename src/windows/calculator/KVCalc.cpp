@@ -98,7 +98,6 @@ constexpr Rect BtnDetails{6, 8, 109, 25};
 constexpr Rect BtnCalc{6, 40, 109, 25};
 } // namespace design
 
-
 mq::ui::Bevel* makePanel(QWidget* parent, const QString& name, const Rect& r) {
     auto* panel = new mq::ui::Bevel(parent, name, QFrame::Panel, QFrame::Raised);
     mq::ui::place(panel, r);

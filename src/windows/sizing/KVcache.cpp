@@ -46,7 +46,8 @@ TFormFileCache::TFormFileCache(mq::ui::WindowRegistry& forms_, mq::ui::AppState&
     BtnFCExit = makeNoFocusButton(this, "BtnFCExit", "Ok", design::BtnFCExit);
     setEnterButton(BtnFCExit);
     onClick(BtnFCExit, [this] { BtnFCExitClick(); });
-    EFilecache->onChange([this] { act([&] { state.Server.typeFileCache(EFilecache->text().toStdString()); }); });
+    EFilecache->onChange(
+        [this] { act([&] { state.Server.typeFileCache(EFilecache->text().toStdString()); }); });
 }
 
 void TFormFileCache::FormCreate() {

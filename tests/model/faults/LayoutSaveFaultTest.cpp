@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -84,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(Layout, LayoutSaveFaults,
                                                {{"MEMQUILL_FAULT_OP", "open"},
                                                 {"MEMQUILL_FAULT_PATH", "{temporary}"},
                                                 {"MEMQUILL_FAULT_ERRNO", "EACCES"}},
-                                               "Permission denied",
+                                               "cannot be written to",
                                                Left::Previous},
                                          Fault{"DiskFullPartWay",
                                                {{"MEMQUILL_FAULT_OP", "write"},
@@ -128,5 +130,40 @@ INSTANTIATE_TEST_SUITE_P(Layout, LayoutSaveFaults,
                          [](const testing::TestParamInfo<Fault>& info) {
                              return std::string(info.param.name);
                          });
+
+// A save killed part way (a crash, a power cut) leaves its temporary file beside the previous file;
+// the next save of the file removes it.
+TEST(LayoutSaveKilled, TheNextSaveRemovesWhatTheKilledSaveLeft) {
+    mq::test::TempDir dir;
+    const fs::path file = dir.write("layout/PRODUCTS.INI", kPrevious);
+    const auto names = [&] {
+        std::vector<std::string> found;
+        for (const auto& entry : fs::directory_iterator(file.parent_path()))
+            found.push_back(entry.path().filename().string());
+        std::sort(found.begin(), found.end());
+        return found;
+    };
+    // Each killed save leaves its own temporary file, and the second removes the first's.
+    std::vector<std::string> left;
+    for (const char* op : {"fsync", "rename"}) {
+        const Outcome killed = save(dir, file,
+                                    {{"MEMQUILL_FAULT_OP", op},
+                                     {"MEMQUILL_FAULT_PATH", file.string() + ".tmp-*"},
+                                     {"MEMQUILL_FAULT_ERRNO", "kill"}});
+        EXPECT_EQ(killed.status, 128 + SIGKILL) << op;
+        EXPECT_EQ(mq::test::readFile(file), kPrevious) << op;
+        const std::vector<std::string> now = names();
+        ASSERT_EQ(now.size(), 2u) << op;
+        EXPECT_EQ(now[0], "PRODUCTS.INI");
+        EXPECT_TRUE(now[1].starts_with("PRODUCTS.INI.tmp-")) << now[1];
+        EXPECT_NE(now[1], left.empty() ? "" : left[1]) << "the first leftover is gone";
+        left = now;
+    }
+
+    const Outcome next = save(dir, file, {});
+    EXPECT_EQ(next.status, 0) << next.err;
+    EXPECT_NE(mq::test::readFile(file), kPrevious);
+    EXPECT_EQ(names(), std::vector<std::string>{"PRODUCTS.INI"});
+}
 
 } // namespace

@@ -12,7 +12,10 @@
 //                          (0 standard input, 1 standard output)
 //   MEMQUILL_FAULT_ERRNO   the error: EIO, ENOSPC, EACCES, EPIPE, EINTR, EAGAIN, ENOENT or a number;
 //                          or "short": no error, but each read or write moves at most
-//                          MEMQUILL_FAULT_SHORT bytes (default 3), as a slow pipe or a signal would
+//                          MEMQUILL_FAULT_SHORT bytes (default 3), as a slow pipe or a signal would;
+//                          or "kill": the process is killed (SIGKILL) where the call would fail, as
+//                          a crash or a power cut leaves a program half way; or "trace": nothing
+//                          fails, but every matching read or write is reported
 //   MEMQUILL_FAULT_AT_BYTE for read and write: the calls move the bytes before this offset of the
 //                          file (counted from its open; a shorter read or write when a call crosses
 //                          it), then every later call fails, as a full disk or a bad sector does
@@ -29,6 +32,7 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <fnmatch.h>
+#include <signal.h>
 #include <stdarg.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -49,6 +53,8 @@ struct Config {
     int fd = -1;
     int error = EIO;
     bool shortMode = false;
+    bool killMode = false;
+    bool traceMode = false;
     long long shortBytes = 3;
     long long atByte = -1;
     long long atCall = -1;
@@ -88,7 +94,9 @@ const Config& cfg() {
     if (const char* fd = std::getenv("MEMQUILL_FAULT_FD")) config.fd = std::atoi(fd);
     if (const char* error = std::getenv("MEMQUILL_FAULT_ERRNO")) {
         config.shortMode = std::strcmp(error, "short") == 0;
-        if (!config.shortMode) config.error = errorNumber(error);
+        config.killMode = std::strcmp(error, "kill") == 0;
+        config.traceMode = std::strcmp(error, "trace") == 0;
+        if (!config.shortMode && !config.killMode && !config.traceMode) config.error = errorNumber(error);
     }
     if (const char* bytes = std::getenv("MEMQUILL_FAULT_SHORT")) config.shortBytes = std::atoll(bytes);
     if (config.shortBytes < 1) config.shortBytes = 1;
@@ -124,9 +132,15 @@ void note(const char* what, int fd, const char* path) {
     real<int (*)(int)>("close")(out);
 }
 
-// Whether the chosen call fails now, counting it.
+// Whether the chosen call fails now, counting it. A traced call never fails.
 bool callFails() {
-    return cfg().atCall > 0 && ++calls >= cfg().atCall;
+    return !cfg().traceMode && cfg().atCall > 0 && ++calls >= cfg().atCall;
+}
+
+// Reports a fault, and in "kill" mode ends the process at it.
+void fault(const char* what, int fd, const char* path) {
+    note(what, fd, path);
+    if (cfg().killMode) kill(getpid(), SIGKILL);
 }
 
 // For read and write on a chosen descriptor: how many bytes the call may move, or -1 to fail.
@@ -146,9 +160,10 @@ long long allowance(int fd, size_t wanted) {
 // move) as the chosen fault allows.
 template <class Call> ssize_t move(Op op, int fd, size_t size, const char* name, Call call) {
     if (cfg().op != op || !fdMatches(fd)) return call(size);
+    if (cfg().traceMode) note(name, fd, nullptr);
     const long long allowed = allowance(fd, size);
     if (allowed < 0) {
-        note(name, fd, nullptr);
+        fault(name, fd, nullptr);
         errno = cfg().error;
         return -1;
     }
@@ -186,7 +201,7 @@ int opened(int fd, const char* path) {
 
 bool openFails(const char* path) {
     if (cfg().op != Open || !pathMatches(path) || !callFails()) return false;
-    note("open", -1, path);
+    fault("open", -1, path);
     errno = cfg().error;
     return true;
 }
@@ -253,7 +268,7 @@ int close(int fd) {
     if (fd >= 0 && fd < kMaxFd) tracked[fd] = false;
     const int result = fn(fd);
     if (!fails || result != 0) return result;
-    note("close", fd, nullptr);
+    fault("close", fd, nullptr);
     errno = cfg().error;
     return -1;
 }
@@ -262,7 +277,7 @@ int close(int fd) {
     int name(int fd) {                                                                                       \
         static const auto fn = real<int (*)(int)>(#name);                                                    \
         if (cfg().op == Fsync && fdMatches(fd) && callFails()) {                                             \
-            note(#name, fd, nullptr);                                                                        \
+            fault(#name, fd, nullptr);                                                                       \
             errno = cfg().error;                                                                             \
             return -1;                                                                                       \
         }                                                                                                    \
@@ -273,7 +288,7 @@ MEMQUILL_SYNC(fdatasync)
 
 static bool renameFails(const char* from, const char* to) {
     if (cfg().op != Rename || !(pathMatches(from) || pathMatches(to)) || !callFails()) return false;
-    note("rename", -1, to);
+    fault("rename", -1, to);
     errno = cfg().error;
     return true;
 }
