@@ -1,0 +1,54 @@
+#include "server/Estimate.h"
+
+#include "model/Calculation.h"
+#include "model/Edition.h"
+#include "model/Numbers.h"
+#include "server/ServerFile.h"
+
+#ifndef MEMQUILL_VERSION
+#error "MEMQUILL_VERSION is set by the build from the project's version"
+#endif
+
+namespace mq::server {
+
+std::string_view toolVersion() {
+    return MEMQUILL_VERSION;
+}
+
+void productsOutcome(const ProductsModel& products, ProductsOutcome& out) {
+    out.figures = products.figures();
+    out.totalText = products.controls().EProdTotalmem;
+    out.processor = products.controls().EditProcTyp;
+    out.receiveBuffers = products.receiveBuffers();
+    out.snapshot = productsSnapshot(products);
+}
+
+void estimate(const ServerRequest& request, Estimate& out) {
+    out.calc = request.calc;
+    CalcInputs& in = out.calc;
+    // Each dialog hands its total to its sub-total field when it closes.
+    resolveSubTotals(request, in);
+    if (request.products)
+        productsOutcome(*request.products, out.products ? *out.products : out.products.emplace());
+    else
+        out.products.reset();
+    out.figures = Figures{};
+    const CalcResult result = calculate(in, out.figures);
+    out.totalFiles = result.totalFiles;
+    out.texts = result.texts;
+}
+
+std::optional<Opt> unparsedSubTotal(const CalcInputs& in) {
+    if (!tryParseInt(in.modulesText)) return Opt::ModulesKb;
+    if (!tryParseInt(in.productsText)) return Opt::ProductsKb;
+    if (countsDirectory(in.osFlag) && !tryParseInt(in.directoryText)) return Opt::TdsKb;
+    if (countsMirrored(in.osFlag) && !tryParseInt(in.mirroredText)) return Opt::MrxKb;
+    return std::nullopt;
+}
+
+ReportSnapshot reportSnapshot(const Estimate& e, bool details) {
+    return mq::reportSnapshot(e.calc, e.figures, e.totalFiles,
+                              e.products ? e.products->snapshot : ProductsSnapshot{}, details);
+}
+
+} // namespace mq::server
