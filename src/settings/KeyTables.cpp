@@ -61,6 +61,8 @@ constexpr Assignment kCalculator[] = {
     {"D29", T, "SaveServer1"},
     {"D30", T, "SaveServerAs1"},
     {"B13", T, "ServerFiles"},
+    {growth::Command.key, T, "Growth1", growth::Command.english},
+    {compare::Command.key, T, "Compare1", compare::Command.english},
     {"D28", K::CaptionPrefix, ""},
 };
 
@@ -76,6 +78,43 @@ constexpr Assignment kStats[] = {
     {"F2", T, "BtnStatsBold"},
     {"F3", T, "BtnCopyToClipbrd"},
     {"F4", T, "BtnStatsPrint"},
+    {"F5", T, "ExportText1"},
+    {"F6", T, "ExportPDF1"},
+    {"F7", T, "TextFiles"},
+    {"F8", T, "PdfFiles"},
+    {chart::Command.key, T, "Chart1", chart::Command.english},
+};
+
+constexpr Assignment kChart[] = {
+    {chart::Caption.key, C, "", chart::Caption.english},
+    {"F3", T, "BtnChartCopy"},
+    {"F4", T, "BtnChartPrint"},
+    {chart::ExportPng.key, T, "ExportPNG1", chart::ExportPng.english},
+    {chart::ExportSvg.key, T, "ExportSVG1", chart::ExportSvg.english},
+    {chart::PngFiles.key, T, "PngFiles", chart::PngFiles.english},
+    {chart::SvgFiles.key, T, "SvgFiles", chart::SvgFiles.english},
+};
+
+constexpr Assignment kGrowth[] = {
+    {growth::Caption.key, C, "", growth::Caption.english},
+    {growth::Input.key, T, "LabelInput", growth::Input.english},
+    {growth::From.key, T, "LabelFrom", growth::From.english},
+    {growth::To.key, T, "LabelTo", growth::To.english},
+    {growth::Step.key, T, "LabelStep", growth::Step.english},
+    {growth::InstalledRam.key, T, "LabelRam", growth::InstalledRam.english},
+    {growth::Show.key, T, "BtnGrowthShow", growth::Show.english},
+    {"F4", T, "BtnGrowthPrint"},
+    {chart::ExportPng.key, T, "ExportPNG1", chart::ExportPng.english},
+    {chart::ExportSvg.key, T, "ExportSVG1", chart::ExportSvg.english},
+    {chart::PngFiles.key, T, "PngFiles", chart::PngFiles.english},
+    {chart::SvgFiles.key, T, "SvgFiles", chart::SvgFiles.english},
+};
+
+constexpr Assignment kCompare[] = {
+    {compare::Caption.key, C, "", compare::Caption.english},
+    {compare::DifferingInputs.key, T, "LabelInputs", compare::DifferingInputs.english},
+    {"F3", T, "BtnCompareCopy"},
+    {"F4", T, "BtnComparePrint"},
     {"F5", T, "ExportText1"},
     {"F6", T, "ExportPDF1"},
     {"F7", T, "TextFiles"},
@@ -132,9 +171,14 @@ const LoaderTable FormProd{"FormProd", "K1", "KVprod: Missing language in MQUIL.
 const LoaderTable FormHelpNS{"FormHelpNS", "L1", "HLPns: Missing language in MQUIL.INI file!", kHelpNS};
 const LoaderTable FormHLPpq{"FormHLPpq", "M1", "HLPpq: Missing language in MQUIL.INI file!", kHLPpq};
 
-const std::array<const LoaderTable*, 13> All{
-    &Splash,  &MainForm, &FormFileCache, &FormKV,   &FormAvgFile, &FormStats, &FormTDS,
-    &FormMRX, &FormZLM,  &FormHLPmac,    &FormProd, &FormHelpNS,  &FormHLPpq,
+// The windows of later versions probe the language with their opener's key.
+const LoaderTable FormChart{"FormChart", "F1", "KVstats: Missing language in MQUIL.INI file!", kChart};
+const LoaderTable FormGrowth{"FormGrowth", "D1", "KVcalc: Missing language in MQUIL.INI file!", kGrowth};
+const LoaderTable FormCompare{"FormCompare", "D1", "KVcalc: Missing language in MQUIL.INI file!", kCompare};
+
+const std::array<const LoaderTable*, 16> All{
+    &Splash,  &MainForm,   &FormFileCache, &FormKV,     &FormAvgFile, &FormStats, &FormTDS,    &FormMRX,
+    &FormZLM, &FormHLPmac, &FormProd,      &FormHelpNS, &FormHLPpq,   &FormChart, &FormGrowth, &FormCompare,
 };
 
 } // namespace mq::texts

@@ -100,6 +100,8 @@ public:
     std::optional<std::string> language() const;
     // A key of the language section with the "ERROR" default (also when the language is missing).
     std::string text(std::string_view key) const;
+    // A key of the language section with its built-in English text as the default.
+    std::string text(std::string_view key, std::string_view english) const;
     const IniFile& ini() const { return *ini_; }
 
 private:

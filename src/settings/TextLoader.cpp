@@ -11,7 +11,8 @@ std::vector<TextAssignment> loadTexts(const SettingsReader& settings, const Load
     std::vector<TextAssignment> result;
     result.reserve(table.assignments.size());
     for (const Assignment& a : table.assignments)
-        result.push_back({a.kind, std::string(a.target), settings.read(*code, a.key, kMissing)});
+        result.push_back({a.kind, std::string(a.target),
+                          settings.read(*code, a.key, a.fallback.empty() ? kMissing : a.fallback)});
     return result;
 }
 

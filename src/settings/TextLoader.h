@@ -20,6 +20,9 @@ struct Assignment {
     std::string_view key;
     TargetKind kind;
     std::string_view target;
+    // The built-in English text of a key added after the first language files: a section written
+    // before it lacks it, and gets this text in place of "ERROR".
+    std::string_view fallback = {};
 };
 
 // How one window loads its texts.
@@ -37,7 +40,8 @@ struct TextAssignment {
 };
 
 // Reads the window's texts in the table's order. A missing "Language" or probe key throws
-// FatalSettingsError with the window's message; any other missing key gives the text "ERROR".
+// FatalSettingsError with the window's message; any other missing key gives its fallback, or the
+// text "ERROR" when it has none.
 std::vector<TextAssignment> loadTexts(const SettingsReader& settings, const LoaderTable& table);
 
 } // namespace mq

@@ -11,6 +11,8 @@ class TFormHLPmac;
 class TFormAvgFile;
 class TFormProd;
 class TFormHLPpq;
+class TFormGrowth;
+class TFormCompare;
 
 namespace mq::ui {
 
@@ -29,6 +31,10 @@ struct WindowRegistry {
     TFormAvgFile* FormAvgFile = nullptr;
     TFormProd* FormProd = nullptr;
     TFormHLPpq* FormHLPpq = nullptr;
+    // Windows of later versions, built when first opened by the window that opens them, which owns
+    // them: null until then.
+    TFormGrowth* FormGrowth = nullptr;
+    TFormCompare* FormCompare = nullptr;
 };
 
 } // namespace mq::ui

@@ -18,6 +18,8 @@
 #include "windows/calculator/KVmrx.h"
 #include "windows/calculator/KVtds.h"
 #include "windows/calculator/KVzlm.h"
+#include "windows/compare/KVcompare.h"
+#include "windows/growth/KVgrowth.h"
 #include "windows/help/HLPns.h"
 #include "windows/products/KVprod.h"
 #include "windows/stats/KVstats.h"
@@ -226,7 +228,13 @@ void TFormKV::buildServerCommands() {
     SaveServerAs1 = new QAction("Save server &as...", this);
     SaveServerAs1->setObjectName("SaveServerAs1");
     SaveServerAs1->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
-    for (QAction* action : {SaveServer1, SaveServerAs1}) {
+    Growth1 = new QAction("&What if...", this);
+    Growth1->setObjectName("Growth1");
+    Growth1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+    Compare1 = new QAction("Co&mpare with server file...", this);
+    Compare1->setObjectName("Compare1");
+    Compare1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+    for (QAction* action : {SaveServer1, SaveServerAs1, Growth1, Compare1}) {
         action->setShortcutContext(Qt::WindowShortcut);
         addAction(action);
     }
@@ -256,6 +264,13 @@ void TFormKV::connectHandlers() {
     onClick(BtnMRX, [this] { BtnMRXClick(); });
     connect(SaveServer1, &QAction::triggered, this, mq::ui::guarded(this, [this] { saveServer(); }));
     connect(SaveServerAs1, &QAction::triggered, this, mq::ui::guarded(this, [this] { saveServerAs(); }));
+    connect(Growth1, &QAction::triggered, this, mq::ui::guarded(this, [this] {
+                mq::ui::showGrowth(this, forms, state, [this] { return serverOptions(); });
+            }));
+    connect(Compare1, &QAction::triggered, this, mq::ui::guarded(this, [this] {
+                mq::ui::compareWithServerFile(
+                    this, forms, state, [this] { return serverOptions(); }, serverFile_);
+            }));
 }
 
 void TFormKV::FormCreate() {

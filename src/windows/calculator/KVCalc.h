@@ -196,6 +196,8 @@ private:
     // Server files: the commands (keys and the window's context menu) and the file type offered.
     QAction* SaveServer1;
     QAction* SaveServerAs1;
+    QAction* Growth1;  // what if the server grows (windows/growth)
+    QAction* Compare1; // compare with another server file (windows/compare)
     mq::ui::FileType* ServerFiles;
     std::optional<mq::server::ServerRequest> pending_;
     std::filesystem::path pendingFile_;
