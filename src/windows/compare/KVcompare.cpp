@@ -305,10 +305,13 @@ void compareWithServerFile(QWidget* opener, WindowRegistry& forms, AppState& sta
     }
 
     if (!forms.FormCompare) {
-        auto* window = new TFormCompare(forms, state, opener);
+        // A window of its own, not a child of the opener (a child window would leave the
+        // activation with its opener on some platforms); it goes when the opener goes.
+        auto* window = new TFormCompare(forms, state);
         window->FormCreate();
         forms.FormCompare = window;
         QObject::connect(window, &QObject::destroyed, [&forms] { forms.FormCompare = nullptr; });
+        QObject::connect(opener, &QObject::destroyed, window, [window] { delete window; });
     }
     const QString nameA = serverFile.empty() ? text(c::ThisServer) : QFile::decodeName(serverFile.c_str());
     forms.FormCompare->showComparison(nameA, chosen, server::compareServers(a, givenA, b, givenB));

@@ -60,7 +60,7 @@ namespace mq::ui {
 
 // Asks, from `opener` (the calculator), for another server file and compares the server that
 // `server` gives (from `serverFile`, or not yet saved when it is empty) with it. The window is built
-// when first needed, as a child of the opener, and kept in the registry. A file that cannot be read
+// when first needed, goes when the opener goes, and is kept in the registry. A file that cannot be read
 // or built, or a server no file could hold, is said in an error box naming the file and why.
 void compareWithServerFile(QWidget* opener, WindowRegistry& forms, AppState& state,
                            const std::function<server::Given()>& server,

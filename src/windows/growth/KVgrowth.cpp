@@ -289,9 +289,8 @@ void TFormGrowth::replot() {
     plot.ramLegend = text(g::RamLegend);
     if (ram > 0) plot.ramMB = ram;
     if (range.points() > kMostPoints) {
-        const auto least =
-            (std::int64_t{range.to} - range.from + static_cast<std::int64_t>(kMostPoints) - 2) /
-            static_cast<std::int64_t>(kMostPoints - 1);
+        // The least step that gives no more points: (TO - FROM) / STEP below kMostPoints.
+        const auto least = (std::int64_t{range.to} - range.from) / static_cast<std::int64_t>(kMostPoints) + 1;
         plot.sentence = text(g::TooManyPoints)
                             .arg(plot.locale.toString(static_cast<qulonglong>(range.points())),
                                  plot.locale.toString(static_cast<qlonglong>(least)));
@@ -400,10 +399,13 @@ void showGrowth(QWidget* opener, WindowRegistry& forms, AppState& state,
         return;
     }
     if (!forms.FormGrowth) {
-        auto* window = new TFormGrowth(forms, state, opener);
+        // A window of its own, not a child of the opener (a child window would leave the
+        // activation with its opener on some platforms); it goes when the opener goes.
+        auto* window = new TFormGrowth(forms, state);
         window->FormCreate();
         forms.FormGrowth = window;
         QObject::connect(window, &QObject::destroyed, [&forms] { forms.FormGrowth = nullptr; });
+        QObject::connect(opener, &QObject::destroyed, window, [window] { delete window; });
     }
     forms.FormGrowth->showFor(given);
 }

@@ -102,7 +102,7 @@ private:
 namespace mq::ui {
 
 // Opens the growth window from `opener` (the calculator) for the server that `server` gives; the
-// window is built when first needed, as a child of the opener, and kept in the registry. A server
+// window is built when first needed, goes when the opener goes, and is kept in the registry. A server
 // that no file could hold is said in an error box, and nothing opens.
 void showGrowth(QWidget* opener, WindowRegistry& forms, AppState& state,
                 const std::function<server::Given()>& server);

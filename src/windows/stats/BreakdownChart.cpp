@@ -187,37 +187,42 @@ QSizeF chartSize(const BreakdownChart& chart, const QFont& font, const QPaintDev
 }
 
 PartLook partLook(MemoryPart part) {
-    // The colours of the Okabe-Ito palette, each used at most twice, with different hatchings.
+    // The colours of the Okabe-Ito palette. Two parts with the same hatching differ clearly in
+    // lightness, so that a black-and-white print tells every part apart.
     const QColor blue(0x00, 0x72, 0xB2), orange(0xE6, 0x9F, 0x00), green(0x00, 0x9E, 0x73),
         vermillion(0xD5, 0x5E, 0x00), sky(0x56, 0xB4, 0xE9), purple(0xCC, 0x79, 0xA7),
         yellow(0xF0, 0xE4, 0x42), grey(0x99, 0x99, 0x99);
     switch (part) {
     case MemoryPart::BaseCoreOS:
         return {blue, Hatch::None};
-    case MemoryPart::MediaMem:
-        return {orange, Hatch::Up};
-    case MemoryPart::DETtotalMem:
-        return {green, Hatch::Down};
-    case MemoryPart::CacheFATmem:
-        return {vermillion, Hatch::Horizontal};
     case MemoryPart::FileCacheMem:
         return {sky, Hatch::None};
+    case MemoryPart::MediaMem:
+        return {orange, Hatch::Up};
+    case MemoryPart::NSTotalMem:
+        return {blue, Hatch::Up};
+    case MemoryPart::DETtotalMem:
+        return {green, Hatch::Down};
+    case MemoryPart::Rounding:
+        return {Qt::white, Hatch::Down};
+    case MemoryPart::CacheFATmem:
+        return {vermillion, Hatch::Horizontal};
+    case MemoryPart::Directory:
+        return {yellow, Hatch::Horizontal};
     case MemoryPart::Modules:
         return {purple, Hatch::Vertical};
+    case MemoryPart::Mirrored:
+        return {Qt::black, Hatch::Vertical};
     case MemoryPart::Products:
         return {yellow, Hatch::Cross};
     case MemoryPart::CDTotalMem:
         return {grey, Hatch::DiagonalCross};
-    case MemoryPart::NSTotalMem:
-        return {sky, Hatch::Up};
-    case MemoryPart::Directory:
-        return {orange, Hatch::Horizontal};
-    case MemoryPart::Mirrored:
-        return {green, Hatch::Vertical};
-    case MemoryPart::Rounding:
-        return {Qt::white, Hatch::Down};
     }
     return {grey, Hatch::None};
+}
+
+qreal greyLevel(const QColor& colour) {
+    return luminance(colour);
 }
 
 void paintPartBox(QPainter& painter, const QRectF& box, const PartLook& look, qreal spacing) {
@@ -268,6 +273,21 @@ void paintChart(QPainter& painter, const QRectF& area, const BreakdownChart& cha
         painter.drawLine(QPointF(layout.zero, layout.rows.front().top()),
                          QPointF(layout.zero, layout.rows.back().bottom()));
     }
+    painter.restore();
+}
+
+} // namespace mq::report
+
+namespace mq::report {
+
+void paintChartOnPage(QPainter& painter, const QRectF& area, const BreakdownChart& chart, const QFont& font) {
+    const QSizeF needed = chartSize(chart, font, painter.device());
+    const qreal scale = std::min({1.0, area.width() / needed.width(), area.height() / needed.height()});
+    painter.save();
+    painter.translate(area.topLeft());
+    painter.scale(scale, scale);
+    const QSizeF room(area.width() / scale, needed.height());
+    paintChart(painter, QRectF(QPointF(0, 0), room), chart, font);
     painter.restore();
 }
 

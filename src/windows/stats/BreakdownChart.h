@@ -59,6 +59,9 @@ QSizeF chartSize(const BreakdownChart& chart, const QFont& font, const QPaintDev
 
 // Paints the chart into `area` (the background is the caller's).
 void paintChart(QPainter& painter, const QRectF& area, const BreakdownChart& chart, const QFont& font);
+// The same on a printed page: at the top of `area`, made smaller when it needs more room than the
+// area has, so that nothing stands outside the page's margins.
+void paintChartOnPage(QPainter& painter, const QRectF& area, const BreakdownChart& chart, const QFont& font);
 
 // How a part is filled: a colour of a palette that colour-blind readers tell apart, and a hatching
 // of its own, so that the parts differ in a black-and-white print too.
@@ -68,6 +71,8 @@ struct PartLook {
     Hatch hatch;
 };
 PartLook partLook(MemoryPart part);
+// How light a colour prints in black and white, from 0 (black) to 1 (white).
+qreal greyLevel(const QColor& colour);
 // Fills `box` with the look, its hatching spaced `spacing` apart, and outlines it.
 void paintPartBox(QPainter& painter, const QRectF& box, const PartLook& look, qreal spacing);
 

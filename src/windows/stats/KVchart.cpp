@@ -216,7 +216,7 @@ void TFormChart::BtnChartPrintClick() {
         mq::ui::LinePrinter job(printer);
         const QFont font = mq::report::printedFont(ChartView->font());
         job.paintPage([&](QPainter& painter, const QRectF& area) {
-            mq::report::paintChart(painter, area, ChartView->chart(), font);
+            mq::report::paintChartOnPage(painter, area, ChartView->chart(), font);
         });
         job.close();
     } catch (const mq::ui::PrintError& error) {

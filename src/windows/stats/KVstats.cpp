@@ -238,7 +238,7 @@ void TFormStats::printReport(QPrinter& printer) const {
         job.writeLine(line);
     const QFont chartFont = mq::report::printedFont(mq::report::chartFont(font()));
     job.paintPage([&](QPainter& painter, const QRectF& area) {
-        mq::report::paintChart(painter, area, chart, chartFont);
+        mq::report::paintChartOnPage(painter, area, chart, chartFont);
     });
     job.close();
 }
