@@ -70,6 +70,12 @@ std::vector<MemoryTerm> memoryBreakdown(const ReportSnapshot& s) {
                      {s.EZlmTotalMem, s.EProductTotalMem, s.ETdsTotalMem, s.EMrxTotalMem});
 }
 
+bool breakdownParses(const ReportSnapshot& s) {
+    return tryParseInt(s.EZlmTotalMem) && tryParseInt(s.EProductTotalMem) &&
+           (!countsDirectory(s.OSFlag) || tryParseInt(s.ETdsTotalMem)) &&
+           (!countsMirrored(s.OSFlag) || tryParseInt(s.EMrxTotalMem));
+}
+
 std::vector<MemoryShare> memoryShares(const std::vector<MemoryTerm>& terms, float total) {
     const ld whole = total;
     std::vector<MemoryShare> shares;

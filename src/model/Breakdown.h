@@ -42,6 +42,8 @@ struct MemoryTerm {
 std::vector<MemoryTerm> memoryBreakdown(const CalcInputs& in, const Figures& figures);
 // The same for the state the statistics report shows.
 std::vector<MemoryTerm> memoryBreakdown(const ReportSnapshot& snapshot);
+// Whether the sub-total texts the breakdown reads are whole numbers, so that it throws nothing.
+bool breakdownParses(const ReportSnapshot& snapshot);
 
 // A term as it is written out: its kilobytes with 2 decimals and its share of the total in percent
 // with 2 decimals ("-" when the total is 0), both without leading blanks.

@@ -1,5 +1,6 @@
 #include "windows/stats/KVstats.h"
 
+#include "model/Breakdown.h"
 #include "model/ReportBuilder.h"
 #include "settings/KeyTables.h"
 #include "settings/SafeFile.h"
@@ -30,6 +31,7 @@
 #include <QToolButton>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 using mq::report::StatsPicture;
@@ -227,19 +229,24 @@ void TFormStats::BtnCopyToClipbrdClick() {
 }
 
 void TFormStats::printReport(QPrinter& printer) const {
+    // The chart needs every sub-total as a number. A report cut short by one that is not (the show
+    // said so) prints as far as it goes, without the chart.
     const mq::SettingsReader settings(state.SettingsPath, state.SettingsCache);
-    const mq::report::BreakdownChart chart =
-        mq::report::breakdownChart(reportSnapshot(forms, state), settings);
+    const mq::ReportSnapshot snapshot = reportSnapshot(forms, state);
+    std::optional<mq::report::BreakdownChart> chart;
+    if (mq::breakdownParses(snapshot)) chart = mq::report::breakdownChart(snapshot, settings);
     // In the view's type, smaller when the widest line would not fit the page.
     mq::ui::LinePrinter job(printer);
     job.setFont(Memo->font(), Memo->palette().color(QPalette::Text));
     job.fitWidth(Memo->lines());
     for (const QString& line : Memo->lines())
         job.writeLine(line);
-    const QFont chartFont = mq::report::printedFont(mq::report::chartFont(font()));
-    job.paintPage([&](QPainter& painter, const QRectF& area) {
-        mq::report::paintChartOnPage(painter, area, chart, chartFont);
-    });
+    if (chart) {
+        const QFont chartFont = mq::report::printedFont(mq::report::chartFont(font()));
+        job.paintPage([&](QPainter& painter, const QRectF& area) {
+            mq::report::paintChartOnPage(painter, area, *chart, chartFont);
+        });
+    }
     job.close();
 }
 

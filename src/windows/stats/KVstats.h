@@ -49,8 +49,7 @@ private:
     // Runs the report builder on the state of the last estimate into the view.
     void BuildReport();
     // Prints the lines of the view in its font on `printer`, then the memory chart on a page of its
-    // own; throws PrintError when that fails, and ConversionError, before printing, when a sub-total
-    // text is not a whole number.
+    // own (none when a sub-total text is not a whole number); throws PrintError when that fails.
     void printReport(QPrinter& printer) const;
     // Asks for the file to export to, offering `suggestedName` in the folder of the last export,
     // then runs `save` on it; a failure is an error box naming the file and why.

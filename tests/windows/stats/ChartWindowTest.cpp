@@ -15,6 +15,7 @@
 #include <QClipboard>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPrinter>
 #include <QPushButton>
 #include <QSvgRenderer>
@@ -276,6 +277,29 @@ TEST_F(ChartWindow, PrintsTheChartOnAPage) {
     EXPECT_EQ(std::count(text.begin(), text.end(), '\f'), 1) << text;
     for (const auto& bar : chart.bars)
         EXPECT_NE(text.find(bar.label.toStdString()), std::string::npos) << bar.label.toStdString();
+}
+
+// A sub-total typed over after Calculate stops the report at its line (the show says so); Print
+// prints the report as far as it goes, without a chart it cannot make.
+TEST_F(ChartWindow, AReportCutShortByABadSubTotalPrintsWithoutTheChart) {
+    calculatedServer();
+    widget<QLineEdit>(kv, "EZlmTotalMem")->setText("x1");
+    expectBox(mq::ui::BoxKind::Error, "'x1' is not a valid integer value");
+    const auto pdf = dir.path() / "printed.pdf";
+    mq::ui::setPrintResponder([&](QPrinter& printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(pdf.string()));
+        return true;
+    });
+    QTimer::singleShot(0, [&] {
+        QTest::mouseClick(widget<QPushButton>(stats.get(), "BtnStatsPrint"), Qt::LeftButton);
+        stats->close();
+    });
+    QTest::mouseClick(widget<QPushButton>(kv, "BtnDetails"), Qt::LeftButton);
+    const std::string text = mq::test::pdfText(pdf);
+    EXPECT_NE(text.find("Korvane Server Memory Statistics"), std::string::npos) << text;
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\f'), 1) << text;
+    EXPECT_EQ(text.find("Server memory by component"), std::string::npos) << text;
 }
 
 TEST_F(ChartWindow, SpeaksTheWindowsLanguage) {
