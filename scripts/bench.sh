@@ -5,7 +5,9 @@
 #                      candidate for --batch (built only when nlohmann/json is installed)
 #   3. batch           memquill-estimate --batch over a generated file of SERVERS (default one
 #                      million) servers, end to end; the file lives in /tmp for the run only
-#   4. start-up        the windowed tool to its main window against bench/minimal_qt, both under
+#   4. sweep           memquill-estimate --sweep over POINTS (default 2000000) values of an input,
+#                      end to end, JSON rows to /dev/null
+#   5. start-up        the windowed tool to its main window against bench/minimal_qt, both under
 #                      Xvfb, RUNS (default 7) runs each, side by side: time to the first exposed main
 #                      window, wall time and peak memory (/usr/bin/time -v)
 # Builds what it needs in BUILD_DIR (default build/). The start-up part needs the windowed build
@@ -15,6 +17,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BUILD_DIR:-$root/build}"
 core="${BENCH_CORE:-0}"
 servers="${SERVERS:-1000000}"
+points="${POINTS:-2000000}"
 runs="${RUNS:-7}"
 export LC_ALL=C
 
@@ -64,7 +67,18 @@ awk -v n="$servers" -v w="$wall" -v u="$user" -v s="$sys" -v m="$rss" 'BEGIN {
 rm -f "$data"
 
 echo
-echo "== 4. start-up of the windowed tool against a minimal Qt program (goals: 1.5x its time, 25 MB more memory)"
+echo "== 4. sweep: $points points end to end (goal: 2000000 points per second)"
+# The files of a name space from 0 up, one file apart (at most 10 million): every point is
+# calculated and written.
+/usr/bin/time -f "%e %U %S %M" -o "$times" taskset -c "$core" "$build/src/cli/memquill-estimate" \
+    --edition 3 --raw-mb 2048 --clients 250 --total-files 50000 --sweep "os2-files=0:$((points - 1))" >/dev/null
+read -r wall user sys rss <"$times"
+awk -v n="$points" -v w="$wall" -v u="$user" -v s="$sys" -v m="$rss" 'BEGIN {
+    printf "wall %.2f s (user %.2f s, system %.2f s), peak memory %.1f MB\n", w, u, s, m / 1024
+    printf "%.0f points per second (wall), %.0f per CPU second\n", n / w, n / (u + s) }'
+
+echo
+echo "== 5. start-up of the windowed tool against a minimal Qt program (goals: 1.5x its time, 25 MB more memory)"
 app="$build/src/app/memquill"
 minimal="$build/bench/minimal_qt"
 if [ ! -x "$app" ]; then

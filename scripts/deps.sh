@@ -7,6 +7,8 @@ packages=(
     cmake ninja-build g++ pkg-config python3
     libgtest-dev libgmock-dev libbenchmark-dev
     qt6-base-dev libgl-dev
+    # the memory chart and the growth plot export as SVG drawings with Qt SVG
+    qt6-svg-dev
     libfluidsynth-dev timgm6mb-soundfont
     xvfb xauth fonts-dejavu-core fonts-liberation2
     # the window title test reads what the X server was told with xwininfo and xprop

@@ -9,49 +9,16 @@
 #include "server/ServerFile.h"
 #include "settings/VisibleText.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <type_traits>
 #include <vector>
 
-#ifndef MEMQUILL_VERSION
-#error "MEMQUILL_VERSION is set by the build from the project's version"
-#endif
-
 namespace mq::cli {
-
-std::string_view toolVersion() {
-    return MEMQUILL_VERSION;
-}
-
-void productsOutcome(const ProductsModel& products, ProductsOutcome& out) {
-    out.figures = products.figures();
-    out.totalText = products.controls().EProdTotalmem;
-    out.processor = products.controls().EditProcTyp;
-    out.receiveBuffers = products.receiveBuffers();
-    out.snapshot = productsSnapshot(products);
-}
-
-void estimate(ServerDocument& server, Estimate& out) {
-    out.calc = server.inputs();
-    productsOutcome(server.products(), out.products);
-    server.calculate();
-    const ServerDocument::Calculator& c = server.calculator();
-    out.figures = server.figures();
-    out.totalFiles = c.totalFiles.value();
-    out.texts.totalKB = c.resultKb;
-    out.texts.totalMB = c.resultMb;
-}
-
-std::optional<Opt> unparsedSubTotal(const CalcInputs& in) {
-    if (!tryParseInt(in.modulesText)) return Opt::ModulesKb;
-    if (!tryParseInt(in.productsText)) return Opt::ProductsKb;
-    if (countsDirectory(in.osFlag) && !tryParseInt(in.directoryText)) return Opt::TdsKb;
-    if (countsMirrored(in.osFlag) && !tryParseInt(in.mirroredText)) return Opt::MrxKb;
-    return std::nullopt;
-}
 
 std::string subTotalFailure(const Estimate& e, const Given& given) {
     const auto bad = unparsedSubTotal(e.calc);
@@ -61,10 +28,6 @@ std::string subTotalFailure(const Estimate& e, const Given& given) {
                               : *bad == Opt::TdsKb      ? e.calc.directoryText
                                                         : e.calc.mirroredText;
     return given.name(*bad) + ": " + conversionMessage(excerpt(text));
-}
-
-ReportSnapshot reportSnapshot(const Estimate& e, bool details) {
-    return mq::reportSnapshot(e.calc, e.figures, e.totalFiles, e.products.snapshot, details);
 }
 
 namespace {
@@ -165,25 +128,24 @@ template <class Integer> void putNumber(Integer value, Appender& out) {
 }
 
 // The shortest text that reads back as the same 4-byte figure; JSON has no infinities.
-void putNumber(float value, Appender& out) {
+// The text of a 4-byte figure at `at`, which has room for 32 characters; returns its end.
+char* writeNumber(float value, char* at) {
     if (!std::isfinite(value)) {
-        out.put("null");
-        return;
+        std::memcpy(at, "null", 4);
+        return at + 4;
     }
     // Most figures are whole numbers, and below 100000 the shortest text of one is its digits:
     // the general shortest-text search costs a few hundred instructions per figure.
     if (value > -100000.0f && value < 100000.0f &&
-        value == static_cast<float>(static_cast<std::int32_t>(value)) &&
-        !(value == 0 && std::signbit(value))) {
-        putNumber(static_cast<std::int32_t>(value), out);
-        return;
-    }
+        value == static_cast<float>(static_cast<std::int32_t>(value)) && !(value == 0 && std::signbit(value)))
+        return std::to_chars(at, at + 32, static_cast<std::int32_t>(value)).ptr;
+    if (char* end = writeShortFloat(value, at)) return end;
+    return std::to_chars(at, at + 32, value).ptr;
+}
+
+void putNumber(float value, Appender& out) {
     char* at = out.room(32);
-    if (char* end = writeShortFloat(value, at)) {
-        out.advance(end);
-        return;
-    }
-    out.advance(std::to_chars(at, at + 32, value).ptr);
+    out.advance(writeNumber(value, at));
 }
 
 // A decimal number as a spreadsheet reads one: a sign, digits with a point, an exponent.
@@ -302,8 +264,10 @@ void appendJsonString(std::string_view text, std::string& out) {
     putJsonString(text, a);
 }
 
-void appendJson(const Estimate& e, const Given& given, std::string& out) {
-    // Each key with its punctuation, written in one piece: {"OSFlag": ,"BaseCoreOS": ...
+namespace {
+
+// Each result key with its punctuation, written in one piece: {"OSFlag": ,"BaseCoreOS": ...
+const std::vector<Key>& jsonKeys() {
     static const std::vector<Key> keys = [] {
         std::vector<Key> k;
         forEachResultValue(Estimate{}, [&](std::string_view name, auto) {
@@ -311,36 +275,217 @@ void appendJson(const Estimate& e, const Given& given, std::string& out) {
         });
         return k;
     }();
-    Appender a(out);
-    std::size_t key = 0;
-    forEachResultValue(e, [&](std::string_view, auto value) {
-        a.put(keys[key++]);
-        if constexpr (std::is_same_v<decltype(value), std::string_view>)
-            putJsonString(value, a);
-        else
-            putNumber(value, a);
-    });
-    static const std::vector<Key> inputKeys = [] {
+    return keys;
+}
+
+// Each input key with its punctuation: "edition":
+const std::vector<Key>& jsonInputKeys() {
+    static const std::vector<Key> keys = [] {
         std::vector<Key> k;
         for (std::size_t i = 0; i < kServerOptionCount; ++i)
             k.emplace_back("\"" + std::string(info(static_cast<Opt>(i)).name) + "\":");
         return k;
     }();
+    return keys;
+}
+
+template <class Value> void putJsonValue(Value value, Appender& a) {
+    if constexpr (std::is_same_v<Value, std::string_view>)
+        putJsonString(value, a);
+    else
+        putNumber(value, a);
+}
+
+template <class Value> void putCsvValue(Value value, Appender& a) {
+    if constexpr (std::is_same_v<Value, std::string_view>)
+        putCsvField(value, a);
+    else
+        putNumber(value, a);
+}
+
+template <class Value> void appendJsonValue(Value value, std::string& out) {
+    Appender a(out);
+    putJsonValue(value, a);
+}
+
+template <class Value> void appendCsvValue(Value value, std::string& out) {
+    Appender a(out);
+    putCsvValue(value, a);
+}
+
+void putJsonInput(const OptionInfo& o, std::string_view value, Appender& a) {
+    a.put(jsonInputKeys()[static_cast<std::size_t>(o.id)]);
+    if (o.kind == Kind::Flag)
+        a.put("true");
+    else if (o.kind == Kind::Number)
+        a.put(value); // normalised decimal digits
+    else
+        putJsonString(value, a);
+}
+
+} // namespace
+
+void appendJson(const Estimate& e, const Given& given, std::string& out) {
+    const std::vector<Key>& keys = jsonKeys();
+    Appender a(out);
+    std::size_t key = 0;
+    forEachResultValue(e, [&](std::string_view, auto value) {
+        a.put(keys[key++]);
+        putJsonValue(value, a);
+    });
     a.put(",\"inputs\":");
     char separator = '{';
     forEachInput(given, [&](const OptionInfo& o, std::string_view value) {
         a.put(separator);
         separator = ',';
-        a.put(inputKeys[static_cast<std::size_t>(o.id)]);
-        if (o.kind == Kind::Flag)
-            a.put("true");
-        else if (o.kind == Kind::Number)
-            a.put(value); // normalised decimal digits
-        else
-            putJsonString(value, a);
+        putJsonInput(o, value, a);
     });
     if (separator == '{') a.put('{');
     a.put("}}");
+}
+
+// A row is fixed text with holes: one for each value the calculation writes, one for the swept
+// input and, in CSV, one for the line.
+struct SweepRows::Hole {
+    enum class Kind { Figure, TotalFiles, TotalKB, TotalMB, Input, Line } kind;
+    float Figures::*figure = nullptr;
+    // The text of the value last written in it, and that value's bits.
+    std::uint32_t bits = 0;
+    bool valid = false;
+    std::uint8_t size = 0;
+    char text[32] = {};
+};
+
+// A piece of fixed text, copied as one block when it is short.
+struct SweepRows::Text {
+    std::optional<Key> key;
+    std::string text;
+    explicit Text(std::string s) : text(std::move(s)) {
+        if (text.size() < sizeof Key::text) key.emplace(text);
+    }
+};
+
+SweepRows::SweepRows(Format format) : format_(format) {}
+SweepRows::~SweepRows() = default;
+
+void SweepRows::prepare(const Estimate& e, const Given& given, Opt key) {
+    const bool json = format_ == Format::Json;
+    std::string text;
+    const auto hole = [&](Hole h) {
+        texts_.emplace_back(std::move(text));
+        text.clear();
+        holes_.push_back(h);
+    };
+    using Kind = Hole::Kind;
+    if (!json) {
+        hole({Kind::Line});
+        text += ','; // no error
+    }
+    std::size_t index = 0;
+    forEachResultValue(e, [&](std::string_view name, auto value) {
+        if (json) {
+            text += index == 0 ? "{\"" : ",\"";
+            (text += name) += "\":";
+        } else {
+            text += ',';
+        }
+        ++index;
+        for (const FigureField& field : kFigureFields)
+            if (field.name == name) return hole({Kind::Figure, field.member});
+        if (name == "ETotalFiles") return hole({Kind::TotalFiles});
+        if (name == "ETotalMemKB") return hole({Kind::TotalKB});
+        if (name == "ETotalMemMB") return hole({Kind::TotalMB});
+        // The rest of the result comes from what the calculation reads.
+        if (json)
+            appendJsonValue(value, text);
+        else
+            appendCsvValue(value, text);
+    });
+    if (json) {
+        text += ",\"inputs\":";
+        char separator = '{';
+        forEachInput(given, [&](const OptionInfo& o, std::string_view value) {
+            text += separator;
+            separator = ',';
+            if (o.id == key) {
+                (text += '"') += o.name;
+                text += "\":";
+                return hole({Kind::Input});
+            }
+            Appender a(text);
+            putJsonInput(o, value, a);
+        });
+        if (separator == '{') text += '{';
+        text += "}}";
+    } else {
+        std::array<std::string_view, kServerOptionCount> inputs{};
+        forEachInput(given, [&](const OptionInfo& o, std::string_view value) {
+            inputs[static_cast<std::size_t>(o.id)] = value;
+        });
+        for (std::size_t i = 0; i < kServerOptionCount; ++i) {
+            text += ',';
+            if (static_cast<Opt>(i) == key) {
+                hole({Kind::Input});
+                continue;
+            }
+            Appender a(text);
+            putCsvField(inputs[i], a);
+        }
+    }
+    texts_.emplace_back(std::move(text));
+}
+
+void SweepRows::append(std::size_t line, const Estimate& e, const Given& given, Opt key, std::int32_t value,
+                       std::string& out) {
+    if (holes_.empty()) prepare(e, given, key);
+    const bool json = format_ == Format::Json;
+    Appender a(out);
+    for (std::size_t i = 0; i < holes_.size(); ++i) { // one value of the row after its fixed text
+        const Text& t = texts_[i];
+        if (t.key)
+            a.put(*t.key);
+        else
+            a.put(std::string_view(t.text));
+        Hole& h = holes_[i];
+        switch (h.kind) {
+        case Hole::Kind::Figure: {
+            const float value = e.figures.*h.figure;
+            const auto bits = std::bit_cast<std::uint32_t>(value);
+            if (!h.valid || h.bits != bits) {
+                h.size = static_cast<std::uint8_t>(writeNumber(value, h.text) - h.text);
+                h.bits = bits;
+                h.valid = true;
+            }
+            char* at = a.room(sizeof h.text);
+            std::memcpy(at, h.text, sizeof h.text); // what follows overwrites the rest
+            a.advance(at + h.size);
+            break;
+        }
+        case Hole::Kind::TotalFiles:
+            putNumber(e.totalFiles, a);
+            break;
+        case Hole::Kind::TotalKB:
+        case Hole::Kind::TotalMB: {
+            const std::string& text = h.kind == Hole::Kind::TotalKB ? e.texts.totalKB : e.texts.totalMB;
+            if (json)
+                putJsonString(text, a);
+            else
+                putCsvField(text, a);
+            break;
+        }
+        case Hole::Kind::Input:
+            putNumber(value, a); // a number option's normal form is its decimal digits
+            break;
+        case Hole::Kind::Line:
+            putNumber(static_cast<std::uint64_t>(line), a);
+            break;
+        }
+    }
+    const Text& last = texts_.back();
+    if (last.key)
+        a.put(*last.key);
+    else
+        a.put(std::string_view(last.text));
 }
 
 void appendCsvHeader(std::string& out) {

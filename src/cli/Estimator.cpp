@@ -7,7 +7,9 @@
 #include "model/Edition.h"
 #include "model/Numbers.h"
 #include "model/ReportBuilder.h"
+#include "server/Compare.h"
 #include "server/SizingFile.h"
+#include "server/Sweep.h"
 #include "settings/Errors.h"
 #include "settings/InputFile.h"
 #include "settings/Settings.h"
@@ -26,9 +28,11 @@ const char* const kUsage = R"(Usage: memquill-estimate --edition N [options]
        memquill-estimate --config FILE [options]
        memquill-estimate --batch FILE|- [--format json|csv]
        memquill-estimate --compare FILE-A FILE-B
+       memquill-estimate --sweep KEY=FROM:TO[:STEP] --edition N|--config FILE [options]
 Estimates the RAM a file server needs, exactly as the calculator's "Calculate" does after the
 sizing dialogs and the products window were filled in and closed, and prints the result as one
-JSON object, the statistics report (--report) or the contributions to the total (--explain).
+JSON object, the statistics report (--report), the contributions to the total (--explain) or one
+result for each value of an input (--sweep).
 
 The calculator
   --edition N          1..6, required
@@ -93,9 +97,18 @@ What to print
                        result per line, in order; a line that fails gives {"line": N, "error": "..."}.
                        From a pipe or a terminal the answers go out whenever the input pauses.
                        A batch line holds at most 1 MiB (1048576 bytes)
-  --format FORMAT      json (default) or csv with a header row, for --batch
+  --format FORMAT      json (default) or csv with a header row, for --batch and --sweep
   --compare A B        two sizing files ("-" for the standard input): every result value side by
                        side with B - A
+  --sweep KEY=FROM:TO[:STEP]
+                       the server at every value of one input from FROM to TO, STEP apart (1 when
+                       left out): one row per value, each the result a single run with --KEY VALUE
+                       prints, written as it is made. KEY is a whole-number option of the server
+                       (clients, total-files, raw-mb, os2-files, groupware-users, tds-users, ...);
+                       its value replaces the one of the --config file. In CSV, "line" is the point
+  --crossing MB        with --sweep: only the row of the first value that needs more than MB
+                       megabytes (a server memory above MB x 1024 kb); when no value does, nothing
+                       on the output and a note on the error output
   --version            the tool's version
   --help               this text
 
@@ -146,8 +159,14 @@ void checkCombinations(const Given& g) {
     };
     only(Opt::Compare, {}, "its two files");
     only(Opt::Batch, {Opt::Format}, "its file");
-    if (g.has(Opt::Format) && !g.has(Opt::Batch))
-        throw UsageError(g.name(Opt::Format) + " needs " + g.name(Opt::Batch), Opt::Format);
+    if (g.has(Opt::Format) && !g.has(Opt::Batch) && !g.has(Opt::Sweep))
+        throw UsageError(g.name(Opt::Format) + " needs " + g.name(Opt::Batch) + " or " + g.name(Opt::Sweep),
+                         Opt::Format);
+    if (g.has(Opt::Crossing) && !g.has(Opt::Sweep))
+        throw UsageError(g.name(Opt::Crossing) + " needs " + g.name(Opt::Sweep), Opt::Crossing);
+    for (const Opt other : {Opt::Report, Opt::Explain})
+        if (g.has(Opt::Sweep) && g.has(other))
+            throw UsageError(g.name(other) + " cannot be given with " + g.name(Opt::Sweep), other);
     if (g.has(Opt::Settings) && !g.has(Opt::Report))
         throw UsageError(g.name(Opt::Settings) + " needs " + g.name(Opt::Report), Opt::Settings);
     if (g.has(Opt::Explain) && g.has(Opt::Report))
@@ -186,6 +205,7 @@ private:
         }
         if (commandLine.has(Opt::Batch)) return batch(commandLine);
         if (commandLine.has(Opt::Compare)) return compare(compareFiles);
+        if (commandLine.has(Opt::Sweep)) return sweep(commandLine);
         return single(commandLine);
     }
 
@@ -260,15 +280,22 @@ private:
         return std::nullopt;
     }
 
+    // The server of the command line: its options over the sizing file of --config, if any.
+    // Returns the exit status of a failure, or nothing.
+    std::optional<int> serverOptions(const Given& commandLine, Given& given, std::string& file) {
+        if (!commandLine.has(Opt::Config)) {
+            given = commandLine;
+            return std::nullopt;
+        }
+        if (auto failed = readSizing(commandLine.value(Opt::Config), given, file)) return failed;
+        given.overrideWith(commandLine);
+        return std::nullopt;
+    }
+
     int single(const Given& commandLine) {
         Server s;
         std::string file;
-        if (commandLine.has(Opt::Config)) {
-            if (auto failed = readSizing(commandLine.value(Opt::Config), s.given, file)) return *failed;
-            s.given.overrideWith(commandLine);
-        } else {
-            s.given = commandLine;
-        }
+        if (auto failed = serverOptions(commandLine, s.given, file)) return *failed;
         if (auto failed = prepare(s, file)) return *failed;
         if (commandLine.has(Opt::Explain)) {
             // Text for a reader: whatever bytes a file gave it, nothing raw reaches a terminal.
@@ -328,6 +355,72 @@ private:
         return Ok;
     }
 
+    // One row per point of the range, or with --crossing the row of the first point that needs more
+    // than the MB. Each point is estimated as a single run with the key on the command line.
+    int sweep(const Given& commandLine) {
+        SweepRange range;
+        try {
+            range = parseSweep(commandLine.value(Opt::Sweep), commandLine);
+        } catch (const UsageError& e) {
+            return usage(e.what());
+        }
+        if (commandLine.has(range.key))
+            return usage(commandLine.name(range.key) + " cannot be given with " +
+                         commandLine.name(Opt::Sweep) + ", which varies it");
+        // The first point as a single run builds it: a server that fails fails there, with the
+        // single run's message, and every other point builds the same way.
+        Server first;
+        std::string file;
+        if (auto failed = serverOptions(commandLine, first.given, file)) return *failed;
+        const Given server = first.given;
+        Given point(Source::CommandLine);
+        point.set(range.key, std::to_string(range.from));
+        first.given.overrideWith(point);
+        if (auto failed = prepare(first, file)) return *failed;
+        Sweep points(server, range);
+
+        const bool csv = commandLine.has(Opt::Format) && commandLine.value(Opt::Format) == "csv";
+        std::string text;
+        if (csv) {
+            appendCsvHeader(text);
+            text += '\n';
+        }
+        SweepRows rows(csv ? SweepRows::Format::Csv : SweepRows::Format::Json);
+        const auto row = [&](std::size_t index) {
+            const Estimate& e = points.estimate(index);
+            if (points.calculatorInput())
+                rows.append(index + 1, e, first.given, range.key, points.value(), text);
+            else if (csv)
+                appendCsvRow(index + 1, e, points.given(), text);
+            else
+                appendJson(e, points.given(), text);
+            text += '\n';
+        };
+        if (commandLine.has(Opt::Crossing)) {
+            const std::int32_t mb = commandLine.number(Opt::Crossing, 0);
+            const auto crossing = findCrossing(points, mb);
+            if (!crossing) {
+                err_ << kProgram << ": no point of " << info(range.key).name << " " << range.from << ".."
+                     << range.to << " needs more than " << mb << " MB\n";
+                return Ok;
+            }
+            row(*crossing);
+        } else {
+            // The rows go out in blocks as they are made, so that a reader sees them coming and a
+            // long sweep holds no more than a block.
+            for (std::size_t index = 0; index < points.size(); ++index) {
+                row(index);
+                if (text.size() >= (1 << 16)) {
+                    out_.write(text.data(), static_cast<std::streamsize>(text.size()));
+                    text.clear();
+                    if (!out_) return writeFailed();
+                }
+            }
+        }
+        out_.write(text.data(), static_cast<std::streamsize>(text.size()));
+        return out_ ? Ok : writeFailed();
+    }
+
     int compare(const std::array<std::string, 2>& files) {
         Server a, b;
         std::array<std::string, 2> names;
@@ -336,7 +429,8 @@ private:
             if (auto failed = readSizing(files[i], server.given, names[i])) return *failed;
             if (auto failed = prepare(server, names[i])) return *failed;
         }
-        out_ << visibleLines(compareText(names[0], a.estimate, a.given, names[1], b.estimate, b.given));
+        out_ << visibleLines(
+            compareText(names[0], names[1], compareServers(a.estimate, a.given, b.estimate, b.given)));
         return Ok;
     }
 

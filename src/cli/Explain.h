@@ -25,9 +25,4 @@ std::vector<Contribution> contributions(const Estimate& e, const ServerDocument&
 // total and what drives it.
 std::string explainText(const Estimate& e, const ServerDocument& server, const Given& given);
 
-// The --compare text: every result value of two sizing files side by side with the difference
-// B - A, then the inputs that differ.
-std::string compareText(const std::string& fileA, const Estimate& a, const Given& givenA,
-                        const std::string& fileB, const Estimate& b, const Given& givenB);
-
 } // namespace mq::cli

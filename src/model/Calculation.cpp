@@ -16,7 +16,6 @@ constexpr ld kDetPlain = 0.006L;
 constexpr float kHalf = 0.5f;
 constexpr float kKbPerMB = 1024.0f;
 constexpr float kCompressionMem = 250.0f;
-constexpr float kMBPerKb = 0.0009765625f;
 
 float store(ld value) {
     return static_cast<float>(value);
@@ -91,8 +90,7 @@ ResultTexts calcTotal(const CalcInputs& in, Figures& f) {
         f.TotalSRVkb = store(static_cast<ld>(parseInt(in.mirroredText, "EMrxTotalMem")) + f.TotalSRVkb);
     // Both texts are built in place: moving a short text just written byte by byte would stall on
     // store forwarding.
-    return ResultTexts{figureTextOfFloat(f.TotalSRVkb, 2),
-                       std::to_string(roundHalfEven(static_cast<ld>(f.TotalSRVkb) * kMBPerKb))};
+    return ResultTexts{figureTextOfFloat(f.TotalSRVkb, 2), std::to_string(suggestedMB(f.TotalSRVkb))};
 }
 
 CalcResult calculate(const CalcInputs& in, Figures& f) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/Configuration.h"
+#include "model/Numbers.h"
 
 #include <cstdint>
 #include <optional>
@@ -24,6 +25,11 @@ void calcMemory(const CalcInputs& in, std::int32_t totalFiles, Figures& f);
 // The total with the sub-totals that count for the edition, and the two result texts. A sub-total
 // text that is not a whole number throws ConversionError; what was stored before stays stored.
 ResultTexts calcTotal(const CalcInputs& in, Figures& f);
+
+// The suggested size of a total: Round(total x 2^-10) in whole megabytes, ties to even.
+inline std::int64_t suggestedMB(float totalKb) {
+    return roundHalfEven(static_cast<long double>(totalKb) * 0.0009765625f);
+}
 
 struct CalcResult {
     std::int32_t totalFiles; // as the field holds it afterwards

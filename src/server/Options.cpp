@@ -27,6 +27,7 @@ constexpr OptionInfo ofKind(Opt id, std::string_view name, Kind kind, SubTotal s
 
 constexpr FieldSpec kEditionRange{"OSFlag", 1, 6, 1, "", ""};
 constexpr FieldSpec kBlockSizeRange{"RGBlocksize", 4, 64, 1, "", ""};
+constexpr FieldSpec kCrossingRange{"crossing", 0, 2147483647, 1, "", ""}; // megabytes
 constexpr SubTotal P = SubTotal::Products;
 
 } // namespace
@@ -90,6 +91,8 @@ constexpr std::array<OptionInfo, kOptionCount> kOptionTable{{
     ofKind(Opt::Batch, "batch", Kind::Text),
     ofKind(Opt::Format, "format", Kind::Choice),
     ofKind(Opt::Compare, "compare", Kind::Text),
+    ofKind(Opt::Sweep, "sweep", Kind::Text),
+    number(Opt::Crossing, "crossing", kCrossingRange),
     flag(Opt::Help, "help"),
     flag(Opt::Version, "version"),
 }};

@@ -83,6 +83,8 @@ enum class Opt : std::uint8_t {
     Batch,
     Format,
     Compare,
+    Sweep,
+    Crossing,
     Help,
     Version,
 };

@@ -82,6 +82,8 @@ constexpr Assignment kCalculator[] = {
     {"D36", Tip, "CBoxSaOS", "Suballocation"},
     {"D36", Tip, "CBoxSaMAC", "Suballocation"},
     {"D36", Tip, "CBoxSaNFS", "Suballocation"},
+    {growth::Command.key, T, "Growth1", growth::Command.english},
+    {compare::Command.key, T, "Compare1", compare::Command.english},
     {"D28", K::CaptionPrefix, ""},
 };
 
@@ -104,6 +106,43 @@ constexpr Assignment kStats[] = {
     {"F60", Tip, "BtnMoreD", "More details"},
     {"F61", Tip, "BtnLessD", "Reduce details"},
     {"S6", T, "BtnStatsOK", kOk},
+    {chart::Command.key, T, "Chart1", chart::Command.english},
+};
+
+constexpr Assignment kChart[] = {
+    {chart::Caption.key, C, "", chart::Caption.english},
+    {"F3", T, "BtnChartCopy"},
+    {"F4", T, "BtnChartPrint"},
+    {chart::ExportPng.key, T, "ExportPNG1", chart::ExportPng.english},
+    {chart::ExportSvg.key, T, "ExportSVG1", chart::ExportSvg.english},
+    {chart::PngFiles.key, T, "PngFiles", chart::PngFiles.english},
+    {chart::SvgFiles.key, T, "SvgFiles", chart::SvgFiles.english},
+};
+
+constexpr Assignment kGrowth[] = {
+    {growth::Caption.key, C, "", growth::Caption.english},
+    {growth::Input.key, T, "LabelInput", growth::Input.english},
+    {growth::From.key, T, "LabelFrom", growth::From.english},
+    {growth::To.key, T, "LabelTo", growth::To.english},
+    {growth::Step.key, T, "LabelStep", growth::Step.english},
+    {growth::InstalledRam.key, T, "LabelRam", growth::InstalledRam.english},
+    {growth::Show.key, T, "BtnGrowthShow", growth::Show.english},
+    {"F4", T, "BtnGrowthPrint"},
+    {chart::ExportPng.key, T, "ExportPNG1", chart::ExportPng.english},
+    {chart::ExportSvg.key, T, "ExportSVG1", chart::ExportSvg.english},
+    {chart::PngFiles.key, T, "PngFiles", chart::PngFiles.english},
+    {chart::SvgFiles.key, T, "SvgFiles", chart::SvgFiles.english},
+};
+
+constexpr Assignment kCompare[] = {
+    {compare::Caption.key, C, "", compare::Caption.english},
+    {compare::DifferingInputs.key, T, "LabelInputs", compare::DifferingInputs.english},
+    {"F3", T, "BtnCompareCopy"},
+    {"F4", T, "BtnComparePrint"},
+    {"F5", T, "ExportText1"},
+    {"F6", T, "ExportPDF1"},
+    {"F7", T, "TextFiles"},
+    {"F8", T, "PdfFiles"},
 };
 
 constexpr Assignment kTDS[] = {
@@ -211,9 +250,15 @@ const LoaderTable FormHelpNS{"FormHelpNS", "L1", "HLPns: Missing language in MQU
 const LoaderTable FormHLPpq{"FormHLPpq", "M1", "HLPpq: Missing language in MQUIL.INI file!", kHLPpq};
 const LoaderTable AboutBox{"AboutBox", "", "", kAbout};
 
-const std::array<const LoaderTable*, 14> All{
-    &Splash,  &MainForm, &FormFileCache, &FormKV,   &FormAvgFile, &FormStats, &FormTDS,
-    &FormMRX, &FormZLM,  &FormHLPmac,    &FormProd, &FormHelpNS,  &FormHLPpq, &AboutBox,
+// The windows of later versions probe the language with their opener's key.
+const LoaderTable FormChart{"FormChart", "F1", "KVstats: Missing language in MQUIL.INI file!", kChart};
+const LoaderTable FormGrowth{"FormGrowth", "D1", "KVcalc: Missing language in MQUIL.INI file!", kGrowth};
+const LoaderTable FormCompare{"FormCompare", "D1", "KVcalc: Missing language in MQUIL.INI file!", kCompare};
+
+const std::array<const LoaderTable*, 17> All{
+    &Splash,    &MainForm, &FormFileCache, &FormKV,     &FormAvgFile, &FormStats,
+    &FormTDS,   &FormMRX,  &FormZLM,       &FormHLPmac, &FormProd,    &FormHelpNS,
+    &FormHLPpq, &AboutBox, &FormChart,     &FormGrowth, &FormCompare,
 };
 
 } // namespace mq::texts

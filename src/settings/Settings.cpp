@@ -189,4 +189,10 @@ std::string SettingsReader::text(std::string_view key) const {
     return read(*code, key, kMissing);
 }
 
+std::string SettingsReader::text(std::string_view key, std::string_view english) const {
+    const auto code = language();
+    if (!code) return std::string(english);
+    return read(*code, key, english);
+}
+
 } // namespace mq

@@ -104,6 +104,8 @@ public:
     std::optional<std::string> language() const;
     // A key of the language section with the "ERROR" default (also when the language is missing).
     std::string text(std::string_view key) const;
+    // A key of the language section with its built-in English text as the default.
+    std::string text(std::string_view key, std::string_view english) const;
     const IniFile& ini() const { return *ini_; }
     // Where a value comes from, in front of a message about it: "FILE:LINE: key 'K' in [S]: " (the
     // line when the file has the key), with every byte shown visibly.

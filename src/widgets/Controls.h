@@ -43,6 +43,12 @@ public:
     std::int32_t minimum() const { return minimum_; }
     std::int32_t maximum() const { return maximum_; }
     std::int32_t step() const { return step_; }
+    // Another range and step, for a field whose meaning the user chooses elsewhere; the text stays.
+    void setRange(std::int32_t minimum, std::int32_t maximum, std::int32_t step) {
+        minimum_ = minimum;
+        maximum_ = maximum;
+        step_ = step;
+    }
 
     // Runs when the text really changes, typed or set from code.
     void onChange(std::function<void()> action);

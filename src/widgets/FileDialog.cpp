@@ -1,5 +1,10 @@
 #include "widgets/FileDialog.h"
 
+#include "settings/SafeFile.h"
+#include "widgets/MessageBox.h"
+
+#include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 
@@ -38,6 +43,21 @@ bool saveFileDialog(QWidget* parent, const QString& caption, const FileType& typ
     dialog.selectFile(offered.fileName());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
     chosen = dialog.selectedFiles().front();
+    return true;
+}
+
+bool exportFile(QWidget* parent, const QString& caption, const FileType& type, QString& folder,
+                const QString& suggestedName,
+                const std::function<void(const std::filesystem::path& file)>& save) {
+    const QString from = folder.isEmpty() ? QDir::homePath() : folder;
+    QString chosen;
+    if (!saveFileDialog(parent, caption, type, QDir(from).filePath(suggestedName), chosen)) return false;
+    folder = QFileInfo(chosen).absolutePath();
+    try {
+        save(std::filesystem::path(QFile::encodeName(chosen).toStdString()));
+    } catch (const FileWriteError& error) {
+        showBox(parent, BoxKind::Error, QString::fromStdString(error.what()));
+    }
     return true;
 }
 

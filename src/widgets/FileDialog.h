@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 
+#include <filesystem>
 #include <functional>
 
 class QWidget;
@@ -39,5 +40,13 @@ using SaveResponder = std::function<bool(const SaveRequest&, QString& chosen)>;
 void setSaveResponder(SaveResponder responder);
 bool saveFileDialog(QWidget* parent, const QString& caption, const FileType& type, const QString& suggested,
                     QString& chosen);
+
+// An export: asks for the file with the save dialog titled `caption`, offering `suggestedName` in
+// `folder` (the home folder while it is empty), remembers the chosen file's folder there, and runs
+// `save` on the file. Returns false when the user cancels. A failed save (mq::FileWriteError) is an
+// error box naming the file and the reason.
+bool exportFile(QWidget* parent, const QString& caption, const FileType& type, QString& folder,
+                const QString& suggestedName,
+                const std::function<void(const std::filesystem::path& file)>& save);
 
 } // namespace mq::ui

@@ -97,6 +97,12 @@ void LinePrinter::fitWidth(const QStringList& lines) {
     painter_.setFont(font);
 }
 
+void LinePrinter::setBold(bool bold) {
+    QFont font = painter_.font();
+    font.setBold(bold);
+    painter_.setFont(font);
+}
+
 void LinePrinter::writeLine(const QString& line) {
     const QFontMetricsF metrics(painter_.font(), painter_.device());
     const qreal pageHeight = printer_.pageLayout().paintRectPixels(printer_.resolution()).height();
@@ -110,6 +116,18 @@ void LinePrinter::writeLine(const QString& line) {
     check("write a line");
     top_ += metrics.lineSpacing();
     pageStarted_ = true;
+}
+
+void LinePrinter::paintPage(const std::function<void(QPainter& painter, const QRectF& area)>& picture) {
+    if (pageStarted_ && !printer_.newPage())
+        throw PrintError("I/O error: the printer could not start a new page.");
+    const QRectF area(QPointF(0, 0), printer_.pageLayout().paintRectPixels(printer_.resolution()).size());
+    painter_.save();
+    picture(painter_, area);
+    painter_.restore();
+    check("print a picture");
+    pageStarted_ = true;
+    top_ = area.height(); // a line after it starts a new page
 }
 
 void LinePrinter::close() {

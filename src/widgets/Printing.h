@@ -50,7 +50,12 @@ public:
     // Makes the font smaller, when needed, until the widest of `lines` fits between the margins, so
     // that no character is lost off the edge; a fixed-pitch font keeps its columns aligned.
     void fitWidth(const QStringList& lines);
+    // The lines that follow in bold or plain type, at the size the font has now.
+    void setBold(bool bold);
     void writeLine(const QString& line);
+    // Paints a picture on a page of its own, in the page's printable area; the next line starts a
+    // new page after it.
+    void paintPage(const std::function<void(QPainter& painter, const QRectF& area)>& picture);
     // Ends the document.
     void close();
 

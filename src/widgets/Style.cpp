@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QFontDatabase>
 #include <QPainter>
 #include <QProxyStyle>
 #include <QStyleFactory>
@@ -109,6 +110,31 @@ void applyDesignLook(QApplication& app) {
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(11);
     app.setFont(font);
+}
+
+QFont reportFont(int pixelSize) {
+    QString family;
+    for (const char* candidate : {"Courier New", "Liberation Mono", "Cousine"}) {
+        if (QFontDatabase::hasFamily(candidate)) {
+            family = candidate;
+            break;
+        }
+    }
+    if (family.isEmpty()) {
+        const QFont system = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        family = system.family();
+        if (!QFontDatabase::isFixedPitch(family))
+            for (const QString& any : QFontDatabase::families())
+                if (QFontDatabase::isFixedPitch(any)) {
+                    family = any;
+                    break;
+                }
+    }
+    QFont font(family);
+    font.setStyleHint(QFont::TypeWriter);
+    font.setFixedPitch(true);
+    font.setPixelSize(pixelSize);
+    return font;
 }
 
 void useDesignGroupFrames(QWidget* window) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QFont>
+
 class QApplication;
 class QWidget;
 
@@ -12,5 +14,9 @@ void applyDesignLook(QApplication& app);
 // Draws the window's group titles on the frame line, where the designed positions expect them;
 // the style alone puts them above the line, which takes the top 14 pixels of every group.
 void useDesignGroupFrames(QWidget* window);
+
+// "Courier New" where it is installed, else a face made to its metrics, else the system's
+// fixed-pitch face, else any fixed-pitch face at all; `pixelSize` pixels high. The report's type.
+QFont reportFont(int pixelSize);
 
 } // namespace mq::ui

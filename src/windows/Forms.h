@@ -13,6 +13,8 @@ class TFormHLPmac;
 class TFormAvgFile;
 class TFormProd;
 class TFormHLPpq;
+class TFormGrowth;
+class TFormCompare;
 
 namespace mq::ui {
 
@@ -35,6 +37,10 @@ struct WindowRegistry {
     TFormHLPpq* FormHLPpq = nullptr;
     // Every window that exists, as a view of the server document.
     std::vector<mq::ui::Form*> views;
+    // Windows of later versions, built when first opened by the window that opens them, which owns
+    // them: null until then.
+    TFormGrowth* FormGrowth = nullptr;
+    TFormCompare* FormCompare = nullptr;
 };
 
 } // namespace mq::ui

@@ -98,6 +98,16 @@ const Fault kFaults[] = {
      4,
      "cannot write the results: No space left on device",
      Expect::Cut},
+    {"SweepFillsTheDiskPartWay",
+     {"--config", "{config}", "--sweep", "clients=1:1000"},
+     false,
+     {{"MEMQUILL_FAULT_OP", "write"},
+      {"MEMQUILL_FAULT_FD", "1"},
+      {"MEMQUILL_FAULT_ERRNO", "ENOSPC"},
+      {"MEMQUILL_FAULT_AT_BYTE", "300000"}},
+     4,
+     "cannot write the results: No space left on device",
+     Expect::Cut},
     {"CloseReportsALateWriteError",
      {"--batch", "{batch}"},
      false,
@@ -418,10 +428,9 @@ TEST(Bounds, HugeAndEndlessInputsEndAtTheLimitInLittleMemory) {
     }
 }
 
-// A reader that goes away (| head -1) ends the tool quietly, as it ends other Unix tools.
-TEST(Pipes, AReaderThatGoesAwayEndsTheToolQuietly) {
-    mq::test::TempDir dir;
-    const std::string batch = dir.write("servers.jsonl", servers(20000)).string();
+// Runs the estimator with `args`, reads the start of its output and goes away, as | head -1 does:
+// the tool ends quietly by SIGPIPE, as other Unix tools end.
+void readStartAndGoAway(const mq::test::TempDir& dir, std::vector<std::string> args) {
     const std::string errFile = (dir.path() / "stderr").string();
     int fromTool[2];
     ASSERT_EQ(pipe(fromTool), 0);
@@ -438,11 +447,13 @@ TEST(Pipes, AReaderThatGoesAwayEndsTheToolQuietly) {
     sigaddset(&defaults, SIGPIPE);
     posix_spawnattr_setsigdefault(&attributes, &defaults);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
-    char program[] = MEMQUILL_ESTIMATE, option[] = "--batch";
-    std::string file = batch;
-    char* argv[] = {program, option, file.data(), nullptr};
+    std::string program = MEMQUILL_ESTIMATE;
+    std::vector<char*> argv{program.data()};
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
     pid_t pid = 0;
-    ASSERT_EQ(posix_spawn(&pid, program, &actions, &attributes, argv, environ), 0);
+    ASSERT_EQ(posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), environ), 0);
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
     close(fromTool[1]);
@@ -453,6 +464,19 @@ TEST(Pipes, AReaderThatGoesAwayEndsTheToolQuietly) {
     waitpid(pid, &status, 0);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGPIPE) << "status " << status;
     EXPECT_EQ(mq::test::readFile(errFile), "");
+}
+
+TEST(Pipes, AReaderThatGoesAwayEndsTheToolQuietly) {
+    mq::test::TempDir dir;
+    readStartAndGoAway(dir, {"--batch", dir.write("servers.jsonl", servers(20000)).string()});
+}
+
+// A sweep writes its rows as it makes them: the first rows of ten million points arrive at once
+// and a reader that has enough ends the tool, long before the last point.
+TEST(Pipes, ASweepStreamsItsRowsToAReaderThatGoesAway) {
+    mq::test::TempDir dir;
+    readStartAndGoAway(dir, {"--config", dir.write("server.ini", kSizing).string(), "--sweep",
+                             "os2-files=0:9999999", "--format", "csv"});
 }
 
 } // namespace

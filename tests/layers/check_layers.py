@@ -31,8 +31,18 @@ WINDOWS = {
     "windows/help": {"windows"},
     "windows/sizing": {"windows"},
     "windows/stats": {"windows"},
+    "windows/growth": {"windows"},
+    "windows/compare": {"windows"},
     "windows/products": {"windows", "windows/help"},
-    "windows/calculator": {"windows", "windows/help", "windows/sizing", "windows/products", "windows/stats"},
+    "windows/calculator": {
+        "windows",
+        "windows/help",
+        "windows/sizing",
+        "windows/products",
+        "windows/stats",
+        "windows/growth",
+        "windows/compare",
+    },
 }
 
 

@@ -12,6 +12,8 @@
 #include "widgets/Layout.h"
 #include "widgets/MessageBox.h"
 #include "widgets/Style.h"
+#include "windows/compare/KVcompare.h"
+#include "windows/growth/KVgrowth.h"
 #include "windows/help/HLPns.h"
 #include "windows/products/KVprod.h"
 #include "windows/sizing/KVcache.h"
@@ -223,7 +225,13 @@ void TFormKV::buildServerCommands() {
     SaveServerAs1 = new QAction("Save server &as...", this);
     SaveServerAs1->setObjectName("SaveServerAs1");
     SaveServerAs1->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
-    for (QAction* action : {SaveServer1, SaveServerAs1}) {
+    Growth1 = new QAction("&What if...", this);
+    Growth1->setObjectName("Growth1");
+    Growth1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+    Compare1 = new QAction("Co&mpare with server file...", this);
+    Compare1->setObjectName("Compare1");
+    Compare1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+    for (QAction* action : {SaveServer1, SaveServerAs1, Growth1, Compare1}) {
         action->setShortcutContext(Qt::WindowShortcut);
         addAction(action);
     }
@@ -266,6 +274,15 @@ void TFormKV::connectHandlers() {
     connectFields();
     connect(SaveServer1, &QAction::triggered, this, mq::ui::guarded(this, [this] { saveServer(); }));
     connect(SaveServerAs1, &QAction::triggered, this, mq::ui::guarded(this, [this] { saveServerAs(); }));
+    connect(Growth1, &QAction::triggered, this, mq::ui::guarded(this, [this] {
+                mq::ui::showGrowth(this, forms, state,
+                                   [this] { return mq::server::serverOptions(server()); });
+            }));
+    connect(Compare1, &QAction::triggered, this, mq::ui::guarded(this, [this] {
+                mq::ui::compareWithServerFile(
+                    this, forms, state, [this] { return mq::server::serverOptions(server()); },
+                    server().file());
+            }));
 }
 
 void TFormKV::connectFields() {

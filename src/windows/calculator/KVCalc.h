@@ -149,6 +149,8 @@ private:
     // Server files: the commands (keys and the window's context menu) and the file type offered.
     QAction* SaveServer1;
     QAction* SaveServerAs1;
+    QAction* Growth1;  // what if the server grows (windows/growth)
+    QAction* Compare1; // compare with another server file (windows/compare)
     mq::ui::FileType* ServerFiles;
     // The folder of the last save, for the next save dialog of a server without a file.
     QString lastFolder_;

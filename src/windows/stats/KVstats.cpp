@@ -1,5 +1,6 @@
 #include "windows/stats/KVstats.h"
 
+#include "model/Breakdown.h"
 #include "model/ReportBuilder.h"
 #include "settings/KeyTables.h"
 #include "settings/SafeFile.h"
@@ -12,13 +13,14 @@
 #include "widgets/Layout.h"
 #include "widgets/MessageBox.h"
 #include "widgets/Printing.h"
+#include "widgets/Style.h"
+#include "windows/stats/KVchart.h"
 #include "windows/stats/StatsPictures.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QFontDatabase>
 #include <QMenu>
 #include <QPrinter>
 #include <QPushButton>
@@ -27,6 +29,7 @@
 #include <QToolButton>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 using mq::report::StatsPicture;
@@ -50,33 +53,6 @@ constexpr Rect BtnStatsOK{424, 280, 65, 24};
 // "Courier New", 13 pixels high (10 point on the designed screen).
 constexpr int MemoPixelSize = 13;
 } // namespace design
-
-// "Courier New" where it is installed, else a face made to its metrics, else the system's
-// fixed-pitch face, else any fixed-pitch face at all.
-QFont reportFont() {
-    QString family;
-    for (const char* candidate : {"Courier New", "Liberation Mono", "Cousine"}) {
-        if (QFontDatabase::hasFamily(candidate)) {
-            family = candidate;
-            break;
-        }
-    }
-    if (family.isEmpty()) {
-        const QFont system = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-        family = system.family();
-        if (!QFontDatabase::isFixedPitch(family))
-            for (const QString& any : QFontDatabase::families())
-                if (QFontDatabase::isFixedPitch(any)) {
-                    family = any;
-                    break;
-                }
-    }
-    QFont font(family);
-    font.setStyleHint(QFont::TypeWriter);
-    font.setFixedPitch(true);
-    font.setPixelSize(design::MemoPixelSize);
-    return font;
-}
 
 QToolButton* makeDetailButton(QWidget* parent, const QString& name, StatsPicture picture, const QString& hint,
                               const Rect& r) {
@@ -121,6 +97,8 @@ TFormStats::TFormStats(mq::ui::WindowRegistry& forms_, mq::ui::AppState& state_,
     connectHandlers();
 }
 
+TFormStats::~TFormStats() = default;
+
 void TFormStats::buildControls() {
     using namespace mq::ui;
     // The frames first, so that they lie under the controls they surround.
@@ -133,7 +111,7 @@ void TFormStats::buildControls() {
 
     Memo = new mq::ui::Memo(this, "Memo");
     place(Memo, design::Memo);
-    Memo->setFont(reportFont());
+    Memo->setFont(mq::ui::reportFont(design::MemoPixelSize));
     setTextColor(Memo, Qt::black);
     Memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     // Columns stay aligned: a line wider than the view scrolls instead of wrapping.
@@ -161,8 +139,12 @@ void TFormStats::buildControls() {
     ExportPDF1 = new QAction("Export as &PDF...", this);
     ExportPDF1->setObjectName("ExportPDF1");
     ExportPDF1->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    Chart1 = new QAction("C&hart...", this);
+    Chart1->setObjectName("Chart1");
+    Chart1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
     addAction(ExportText1);
     addAction(ExportPDF1);
+    addAction(Chart1);
     Memo->setContextMenuPolicy(Qt::CustomContextMenu);
     TextFiles = new FileType(this, "TextFiles", "Text files", "txt");
     PdfFiles = new FileType(this, "PdfFiles", "PDF files", "pdf");
@@ -179,6 +161,7 @@ void TFormStats::connectHandlers() {
     using mq::ui::guarded;
     connect(ExportText1, &QAction::triggered, this, guarded(this, [this] { ExportText1Click(); }));
     connect(ExportPDF1, &QAction::triggered, this, guarded(this, [this] { ExportPDF1Click(); }));
+    connect(Chart1, &QAction::triggered, this, guarded(this, [this] { Chart1Click(); }));
     connect(Memo, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { mq::ui::runGuarded(this, [this, at] { MemoContextPopup(at); }); });
 }
@@ -234,12 +217,24 @@ void TFormStats::BtnCopyToClipbrdClick() {
 }
 
 void TFormStats::printReport(QPrinter& printer) const {
+    // The chart needs every sub-total as a number. A report cut short by one that is not (the show
+    // said so) prints as far as it goes, without the chart.
+    const mq::SettingsReader settings(state.SettingsPath, state.SettingsCache);
+    const mq::ReportSnapshot snapshot = mq::server::reportSnapshot(state.Server, state.MoreDetails);
+    std::optional<mq::report::BreakdownChart> chart;
+    if (mq::breakdownParses(snapshot)) chart = mq::report::breakdownChart(snapshot, settings);
     // In the view's type, smaller when the widest line would not fit the page.
     mq::ui::LinePrinter job(printer);
     job.setFont(Memo->font(), Memo->palette().color(QPalette::Text));
     job.fitWidth(Memo->lines());
     for (const QString& line : Memo->lines())
         job.writeLine(line);
+    if (chart) {
+        const QFont chartFont = mq::report::printedFont(mq::report::chartFont(font()));
+        job.paintPage([&](QPainter& painter, const QRectF& area) {
+            mq::report::paintChartOnPage(painter, area, *chart, chartFont);
+        });
+    }
     job.close();
 }
 
@@ -292,6 +287,17 @@ void TFormStats::exportReport(const QAction& command, const mq::ui::FileType& ty
     }
 }
 
+void TFormStats::Chart1Click() {
+    const mq::SettingsReader settings(state.SettingsPath, state.SettingsCache);
+    const mq::report::BreakdownChart chart =
+        mq::report::breakdownChart(mq::server::reportSnapshot(state.Server, state.MoreDetails), settings);
+    if (!FormChart) {
+        FormChart = std::make_unique<TFormChart>(forms, state, this);
+        FormChart->FormCreate();
+    }
+    FormChart->showChart(chart);
+}
+
 void TFormStats::MemoContextPopup(const QPoint& at) {
     // The view's own commands (copy a selection, select all), then the exports.
     const std::unique_ptr<QMenu> menu(Memo->createStandardContextMenu(at));
@@ -299,5 +305,7 @@ void TFormStats::MemoContextPopup(const QPoint& at) {
     menu->addSeparator();
     menu->addAction(ExportText1);
     menu->addAction(ExportPDF1);
+    menu->addSeparator();
+    menu->addAction(Chart1);
     menu->exec(Memo->viewport()->mapToGlobal(at));
 }

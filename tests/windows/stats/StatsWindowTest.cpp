@@ -429,6 +429,10 @@ TEST_P(Printing, PutsEveryLineInOrderOnThePagesInTheViewsFont) {
     const QString text = QString::fromStdString(runCommand("pdftotext -layout '" + pdf.string() + "' -"));
     QStringList pages = text.split('\f');
     if (!pages.isEmpty() && pages.back().trimmed().isEmpty()) pages.pop_back();
+    // The memory chart ends the printout on a page of its own.
+    ASSERT_GE(pages.size(), 2);
+    const QString chartPage = pages.takeLast();
+    EXPECT_TRUE(chartPage.contains("Server memory by component")) << chartPage.toStdString();
     QStringList printed;
     for (const QString& page : pages) {
         EXPECT_FALSE(page.trimmed().isEmpty()) << "no empty page";
@@ -441,10 +445,11 @@ TEST_P(Printing, PutsEveryLineInOrderOnThePagesInTheViewsFont) {
         EXPECT_EQ(pages.size(), 1);
 
     const std::string fonts = runCommand("pdffonts '" + pdf.string() + "'");
-    EXPECT_NE(fonts.find(QFontInfo(widget<Memo>(stats, "Memo")->font()).family().remove(' ').toStdString()),
-              std::string::npos)
-        << fonts;
-    EXPECT_EQ(fonts.find("Bold") != std::string::npos, c.bold) << fonts;
+    const std::string family =
+        QFontInfo(widget<Memo>(stats, "Memo")->font()).family().remove(' ').toStdString();
+    EXPECT_NE(fonts.find(family), std::string::npos) << fonts;
+    // The chart's page has a bold title of its own, in another face.
+    EXPECT_EQ(fonts.find(family + "-Bold") != std::string::npos, c.bold) << fonts;
 }
 
 INSTANTIATE_TEST_SUITE_P(StatsWindow, Printing,
@@ -536,10 +541,13 @@ TEST_P(PrintingMargins, EveryCharacterOfEveryLineStandsInsideOrdinaryMargins) {
     qsizetype printedCharacters = 0;
     for (const PrintedPage& page : pages) {
         const QRectF inside = QRectF(QPointF(0, 0), page.size).adjusted(margin, margin, -margin, -margin);
+        const bool chartPage = &page == &pages.back(); // the memory chart ends the printout
         for (const PrintedWord& word : page.words) {
-            printed.append(word.text);
-            printedWidth += word.box.width();
-            printedCharacters += word.text.size();
+            if (!chartPage) {
+                printed.append(word.text);
+                printedWidth += word.box.width();
+                printedCharacters += word.text.size();
+            }
             EXPECT_TRUE(inside.adjusted(-kSlack, -kSlack, kSlack, kSlack).contains(word.box))
                 << word.text.toStdString() << " at " << word.box.left() << "," << word.box.top() << " to "
                 << word.box.right() << "," << word.box.bottom() << " outside " << inside.left() << ","
@@ -877,10 +885,11 @@ TEST_P(PdfExport, MakesThePagesThatPrintingMakesWithoutThePrintDialog) {
         << "no temporary file is left";
     const int pages = pdfPages(printed);
     EXPECT_EQ(pdfPages(exported), pages);
+    // The report's pages, then the chart's.
     if (c.longReport)
-        EXPECT_GT(pages, 1);
+        EXPECT_GT(pages, 2);
     else
-        EXPECT_EQ(pages, 1);
+        EXPECT_EQ(pages, 2);
     const std::string text = pdfText(exported);
     EXPECT_NE(text.find("Korvane Server Memory Statistics"), std::string::npos) << text;
     EXPECT_EQ(text, pdfText(printed)) << "the same lines on the same pages";

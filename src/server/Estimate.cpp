@@ -1,0 +1,50 @@
+#include "server/Estimate.h"
+
+#include "model/Calculation.h"
+#include "model/Edition.h"
+#include "model/Numbers.h"
+#include "server/ServerDocument.h"
+#include "server/ServerFile.h"
+
+#ifndef MEMQUILL_VERSION
+#error "MEMQUILL_VERSION is set by the build from the project's version"
+#endif
+
+namespace mq::server {
+
+std::string_view toolVersion() {
+    return MEMQUILL_VERSION;
+}
+
+void productsOutcome(const ProductsModel& products, ProductsOutcome& out) {
+    out.figures = products.figures();
+    out.totalText = products.controls().EProdTotalmem;
+    out.processor = products.controls().EditProcTyp;
+    out.receiveBuffers = products.receiveBuffers();
+    out.snapshot = productsSnapshot(products);
+}
+
+void estimate(ServerDocument& server, Estimate& out) {
+    out.calc = server.inputs();
+    productsOutcome(server.products(), out.products);
+    server.calculate();
+    const ServerDocument::Calculator& c = server.calculator();
+    out.figures = server.figures();
+    out.totalFiles = c.totalFiles.value();
+    out.texts.totalKB = c.resultKb;
+    out.texts.totalMB = c.resultMb;
+}
+
+std::optional<Opt> unparsedSubTotal(const CalcInputs& in) {
+    if (!tryParseInt(in.modulesText)) return Opt::ModulesKb;
+    if (!tryParseInt(in.productsText)) return Opt::ProductsKb;
+    if (countsDirectory(in.osFlag) && !tryParseInt(in.directoryText)) return Opt::TdsKb;
+    if (countsMirrored(in.osFlag) && !tryParseInt(in.mirroredText)) return Opt::MrxKb;
+    return std::nullopt;
+}
+
+ReportSnapshot reportSnapshot(const Estimate& e, bool details) {
+    return mq::reportSnapshot(e.calc, e.figures, e.totalFiles, e.products.snapshot, details);
+}
+
+} // namespace mq::server

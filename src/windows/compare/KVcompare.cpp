@@ -1,0 +1,322 @@
+#include "windows/compare/KVcompare.h"
+
+#include "server/Estimate.h"
+#include "server/SizingFile.h"
+#include "settings/Errors.h"
+#include "settings/InputFile.h"
+#include "settings/KeyTables.h"
+#include "settings/SafeFile.h"
+#include "widgets/Access.h"
+#include "widgets/Clipboard.h"
+#include "widgets/Controls.h"
+#include "widgets/EventGuard.h"
+#include "widgets/MessageBox.h"
+#include "widgets/OpenDialog.h"
+#include "widgets/Printing.h"
+#include "widgets/Style.h"
+
+#include <QAction>
+#include <QBoxLayout>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPrinter>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTableWidget>
+
+#include <algorithm>
+
+namespace {
+
+namespace c = mq::texts::compare;
+
+// The report's type: the comparison is columns of figures, as the report is.
+constexpr int kPrintPixelSize = 13;
+
+// Differing lines stand out by a mark, bold type and a light fill that prints as a light grey.
+const QColor kDiffers(0xFF, 0xF2, 0xB3);
+
+QString qs(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+QTableWidget* makeGrid(QWidget* parent, const char* name, const QStringList& headers) {
+    auto* grid = new QTableWidget(0, static_cast<int>(headers.size()), parent);
+    grid->setObjectName(name);
+    grid->setHorizontalHeaderLabels(headers);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->verticalHeader()->hide();
+    grid->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    grid->setWordWrap(false);
+    grid->setContextMenuPolicy(Qt::ActionsContextMenu);
+    return grid;
+}
+
+// Fills a grid: a first column that marks the rows that differ, then the row's texts.
+void fill(QTableWidget* grid, const std::vector<mq::server::CompareRow>& rows, bool difference,
+          const QString& differs) {
+    grid->setRowCount(static_cast<int>(rows.size()));
+    for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
+        const mq::server::CompareRow& row = rows[static_cast<std::size_t>(r)];
+        QStringList cells{row.differs ? QString::fromUtf8("\u2260") : QString(), qs(row.name), qs(row.a),
+                          qs(row.b)};
+        if (difference) cells << qs(row.difference);
+        for (int col = 0; col < cells.size(); ++col) {
+            auto* item = new QTableWidgetItem(cells[col]);
+            item->setTextAlignment(col >= 2 ? (Qt::AlignRight | Qt::AlignVCenter)
+                                            : (Qt::AlignLeft | Qt::AlignVCenter));
+            if (row.differs) {
+                QFont bold = grid->font();
+                bold.setBold(true);
+                item->setFont(bold);
+                item->setBackground(kDiffers);
+            }
+            if (col == 0) item->setData(Qt::AccessibleTextRole, row.differs ? differs : QString());
+            grid->setItem(r, col, item);
+        }
+    }
+    grid->resizeColumnsToContents();
+}
+
+} // namespace
+
+TFormCompare::TFormCompare(mq::ui::WindowRegistry& forms_, mq::ui::AppState& state_, QWidget* parent)
+    : Form(forms_, state_, parent) {
+    setObjectName("FormCompare");
+    setWindowTitle(QString::fromUtf8(c::Caption.english.data(), static_cast<int>(c::Caption.english.size())));
+    buildControls();
+    connectHandlers();
+}
+
+void TFormCompare::buildControls() {
+    const auto label = [this](const char* name) {
+        auto* l = new QLabel(this);
+        l->setObjectName(name);
+        l->setWordWrap(true);
+        l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        return l;
+    };
+    const auto button = [this](const char* name, const char* text) {
+        auto* b = new QPushButton(text, this);
+        b->setObjectName(name);
+        return b;
+    };
+    LabelA = label("LabelA");
+    LabelB = label("LabelB");
+    GridFigures = makeGrid(this, "GridFigures", {"", "Figure", "A", "B", "B - A"});
+    LabelInputs = label("LabelInputs");
+    LabelInputs->setText("Inputs that differ");
+    GridInputs = makeGrid(this, "GridInputs", {"", "Input", "A", "B"});
+    BtnCompareCopy = button("BtnCompareCopy", "Copy");
+    BtnComparePrint = button("BtnComparePrint", "Print");
+    BtnCompareOK = button("BtnCompareOK", "Ok");
+    BtnCompareOK->setFocusPolicy(Qt::TabFocus);
+    setEnterButton(BtnCompareOK);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(BtnCompareCopy);
+    buttons->addWidget(BtnComparePrint);
+    buttons->addStretch(1);
+    buttons->addWidget(BtnCompareOK);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(LabelA);
+    layout->addWidget(LabelB);
+    layout->addWidget(GridFigures, 3);
+    layout->addWidget(LabelInputs);
+    layout->addWidget(GridInputs, 1);
+    layout->addLayout(buttons);
+
+    ExportText1 = new QAction("Export as &text...", this);
+    ExportText1->setObjectName("ExportText1");
+    ExportText1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    ExportPDF1 = new QAction("Export as &PDF...", this);
+    ExportPDF1->setObjectName("ExportPDF1");
+    ExportPDF1->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    for (QAction* action : {ExportText1, ExportPDF1}) {
+        action->setShortcutContext(Qt::WindowShortcut);
+        addAction(action);
+        GridFigures->addAction(action);
+        GridInputs->addAction(action);
+    }
+    mq::ui::addButtonKey(BtnComparePrint, QKeySequence(Qt::CTRL | Qt::Key_P));
+    TextFiles = new mq::ui::FileType(this, "TextFiles", "Text files", "txt");
+    PdfFiles = new mq::ui::FileType(this, "PdfFiles", "PDF files", "pdf");
+}
+
+void TFormCompare::connectHandlers() {
+    using mq::ui::onClick;
+    onClick(BtnCompareCopy, [this] { BtnCompareCopyClick(); });
+    onClick(BtnComparePrint, [this] { BtnComparePrintClick(); });
+    onClick(BtnCompareOK, [this] { close(); });
+    connect(ExportText1, &QAction::triggered, this, mq::ui::guarded(this, [this] { ExportText1Click(); }));
+    connect(ExportPDF1, &QAction::triggered, this, mq::ui::guarded(this, [this] { ExportPDF1Click(); }));
+}
+
+void TFormCompare::FormCreate() {
+    loadTexts(mq::texts::FormCompare);
+}
+
+void TFormCompare::showComparison(const QString& nameA, const QString& nameB,
+                                  const mq::server::Comparison& comparison) {
+    const mq::SettingsReader settings(state.SettingsPath, state.SettingsCache);
+    const auto text = [&](const mq::texts::TextKey& key) {
+        return QString::fromStdString(settings.text(key.key, key.english));
+    };
+    lines_ = mq::server::compareLines(nameA.toStdString(), nameB.toStdString(), comparison);
+    LabelA->setText(QString::fromStdString(lines_[0].text));
+    LabelB->setText(QString::fromStdString(lines_[1].text));
+    GridFigures->setHorizontalHeaderLabels({"", text(c::Figure), "A", "B", text(c::Difference)});
+    GridInputs->setHorizontalHeaderLabels({"", text(c::Input), "A", "B"});
+    fill(GridFigures, comparison.figures, true, text(c::Differs));
+    fill(GridInputs, comparison.inputs, false, text(c::Differs));
+    GridInputs->setVisible(!comparison.inputs.empty());
+    LabelInputs->setText(comparison.inputs.empty() ? text(c::SameInputs) : text(c::DifferingInputs));
+    // As wide as the widest grid's columns, so that no figure is cut; as tall as most screens allow.
+    int columns = 0;
+    for (const QTableWidget* grid : {GridFigures, GridInputs}) {
+        int width = 0;
+        for (int col = 0; col < grid->columnCount(); ++col)
+            width += grid->columnWidth(col);
+        columns = std::max(columns, width);
+    }
+    const QMargins margins = layout()->contentsMargins();
+    const int width = columns + GridFigures->verticalScrollBar()->sizeHint().width() +
+                      2 * GridFigures->frameWidth() + margins.left() + margins.right() + 4;
+    resize(sizeHint().expandedTo(QSize(width, fontMetrics().height() * 48)));
+    showModal();
+}
+
+QString TFormCompare::text() const {
+    QString all;
+    for (const mq::server::CompareLine& line : lines_)
+        all += QString::fromStdString(line.text) + '\n';
+    return all;
+}
+
+void TFormCompare::BtnCompareCopyClick() {
+    mq::ui::copyPlainText(text());
+}
+
+void TFormCompare::printComparison(QPrinter& printer) const {
+    const QFont plain = mq::ui::reportFont(kPrintPixelSize);
+    QFont bold = plain;
+    bold.setBold(true);
+    QStringList all;
+    for (const mq::server::CompareLine& line : lines_)
+        all << QString::fromStdString(line.text);
+    mq::ui::LinePrinter job(printer);
+    job.setFont(plain, Qt::black);
+    job.fitWidth(all);
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        // The lines that differ print in bold; a fixed-pitch face keeps the columns in bold too.
+        job.setBold(lines_[i].differs);
+        job.writeLine(all[static_cast<int>(i)]);
+    }
+    job.close();
+}
+
+void TFormCompare::BtnComparePrintClick() {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(windowTitle());
+    if (!mq::ui::runPrintDialog(this, printer)) return;
+    try {
+        printComparison(printer);
+    } catch (const mq::ui::PrintError& error) {
+        mq::ui::reportPrintError(this, error);
+    }
+}
+
+void TFormCompare::ExportText1Click() {
+    mq::ui::exportFile(
+        this, ExportText1->iconText(), *TextFiles, exportFolder, "comparison.txt",
+        [this](const std::filesystem::path& file) { mq::replaceFile(file, text().toStdString()); });
+}
+
+void TFormCompare::ExportPDF1Click() {
+    mq::ui::exportFile(this, ExportPDF1->iconText(), *PdfFiles, exportFolder, "comparison.pdf",
+                       [this](const std::filesystem::path& file) {
+                           mq::ui::printPdfFile(file, windowTitle(),
+                                                [this](QPrinter& printer) { printComparison(printer); });
+                       });
+}
+
+namespace mq::ui {
+
+namespace {
+
+// A command's text as a dialog's title: without its mnemonic and its dots.
+QString title(const std::string& command) {
+    QString t = QString::fromStdString(command);
+    t.remove('&');
+    while (t.endsWith('.'))
+        t.chop(1);
+    return t.trimmed();
+}
+
+} // namespace
+
+void compareWithServerFile(QWidget* opener, WindowRegistry& forms, AppState& state,
+                           const std::function<server::Given()>& server,
+                           const std::filesystem::path& serverFile) {
+    const SettingsReader settings(state.SettingsPath, state.SettingsCache);
+    const auto text = [&](const texts::TextKey& key) {
+        return QString::fromStdString(settings.text(key.key, key.english));
+    };
+    const auto refuse = [&](const texts::TextKey& key, const std::string& why) {
+        showBox(opener, BoxKind::Error, text(key).arg(QString::fromStdString(why)));
+    };
+    server::Given givenA;
+    server::Estimate a;
+    try {
+        givenA = server();
+        server::ServerDocument built = server::buildServer(givenA);
+        server::estimate(built, a);
+    } catch (const server::UsageError& e) {
+        return refuse(c::CannotCompare, e.what());
+    } catch (const ConversionError& e) {
+        return refuse(c::CannotCompare, e.what());
+    }
+
+    FileType serverFiles(nullptr, "ServerFiles", QString::fromStdString(settings.text("B13", "Server files")),
+                         "mqs");
+    QString chosen;
+    if (!openFileDialog(opener, title(settings.text(c::Command.key, c::Command.english)), serverFiles,
+                        QString::fromStdString(settings.text("B14", "All files")), chosen))
+        return;
+    const std::string fileB = QFile::encodeName(chosen).toStdString();
+    server::Given givenB(server::Source::File);
+    server::Estimate b;
+    try {
+        // Only a regular file: a FIFO or a device would block the window.
+        server::readSizingFile(fileB, givenB, InputFile::Kind::Regular);
+        server::ServerDocument built;
+        try {
+            built = server::buildServer(givenB);
+        } catch (const server::UsageError& e) {
+            throw server::UsageError(server::locate(e, givenB, fileB), e.option);
+        }
+        server::estimate(built, b);
+    } catch (const server::UsageError& e) {
+        return refuse(c::CannotOpen, e.what());
+    } catch (const FileReadError& e) {
+        return refuse(c::CannotOpen, e.what());
+    } catch (const ConversionError& e) {
+        return refuse(c::CannotOpen, fileB + ": " + e.what());
+    }
+
+    if (!forms.FormCompare) {
+        // A window of its own, not a child of the opener (a child window would leave the
+        // activation with its opener on some platforms); it goes when the opener goes.
+        auto* window = new TFormCompare(forms, state);
+        window->FormCreate();
+        forms.FormCompare = window;
+        QObject::connect(window, &QObject::destroyed, [&forms] { forms.FormCompare = nullptr; });
+        QObject::connect(opener, &QObject::destroyed, window, [window] { delete window; });
+    }
+    const QString nameA = serverFile.empty() ? text(c::ThisServer) : QFile::decodeName(serverFile.c_str());
+    forms.FormCompare->showComparison(nameA, chosen, server::compareServers(a, givenA, b, givenB));
+}
+
+} // namespace mq::ui

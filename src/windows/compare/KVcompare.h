@@ -1,0 +1,69 @@
+#pragma once
+
+#include "server/Compare.h"
+#include "widgets/FileDialog.h"
+#include "windows/Form.h"
+
+#include <filesystem>
+#include <functional>
+#include <vector>
+
+class QAction;
+class QLabel;
+class QPrinter;
+class QPushButton;
+class QTableWidget;
+
+// Two servers side by side: every figure of their estimates with the difference B - A, the lines
+// that differ marked, then the inputs that differ; the content the estimator's --compare prints.
+// Copied, printed and exported as text or PDF as the report is.
+class TFormCompare : public mq::ui::Form {
+public:
+    TFormCompare(mq::ui::WindowRegistry& forms, mq::ui::AppState& state, QWidget* parent = nullptr);
+
+    void FormCreate() override;
+
+    // Shows the comparison of A and B, named as given, and returns when the window is closed.
+    void showComparison(const QString& nameA, const QString& nameB, const mq::server::Comparison& comparison);
+
+    // The comparison as text: what --compare prints.
+    QString text() const;
+
+    void BtnCompareCopyClick();
+    void BtnComparePrintClick();
+    void ExportText1Click();
+    void ExportPDF1Click();
+
+private:
+    void buildControls();
+    void connectHandlers();
+    // Prints the lines, those that differ in bold; throws PrintError.
+    void printComparison(QPrinter& printer) const;
+
+    QLabel* LabelA;
+    QLabel* LabelB;
+    QTableWidget* GridFigures;
+    QLabel* LabelInputs;
+    QTableWidget* GridInputs;
+    QPushButton* BtnCompareCopy;
+    QPushButton* BtnComparePrint;
+    QPushButton* BtnCompareOK;
+    QAction* ExportText1;
+    QAction* ExportPDF1;
+    mq::ui::FileType* TextFiles;
+    mq::ui::FileType* PdfFiles;
+    std::vector<mq::server::CompareLine> lines_;
+    QString exportFolder;
+};
+
+namespace mq::ui {
+
+// Asks, from `opener` (the calculator), for another server file and compares the server that
+// `server` gives (from `serverFile`, or not yet saved when it is empty) with it. The window is built
+// when first needed, goes when the opener goes, and is kept in the registry. A file that cannot be read
+// or built, or a server no file could hold, is said in an error box naming the file and why.
+void compareWithServerFile(QWidget* opener, WindowRegistry& forms, AppState& state,
+                           const std::function<server::Given()>& server,
+                           const std::filesystem::path& serverFile);
+
+} // namespace mq::ui

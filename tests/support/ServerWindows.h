@@ -1,0 +1,61 @@
+#pragma once
+
+#include "support/UiTest.h"
+
+#include <QString>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QAction;
+class QWidget;
+class TFormKV;
+class TFormFileCache;
+class TFormZLM;
+class TFormMRX;
+class TFormTDS;
+class TFormStats;
+class TFormAvgFile;
+class TFormProd;
+
+namespace mq::test {
+
+// The calculator with every sizing dialog, the products window and the statistics window, created
+// as start-up creates them; a server is entered by opening its file, as File > Open server does,
+// and calculated.
+class ServerWindows : public UiTest {
+protected:
+    ServerWindows();
+    ~ServerWindows() override;
+
+    // Writes `text` as a server file `name` in the test's folder and returns its path.
+    std::filesystem::path serverFile(const std::string& name, const std::string& text) const;
+    // Opens the file in the calculator, shows it and presses Calculate.
+    void openAndCalculate(const std::filesystem::path& file);
+
+    // Triggers `command`, which shows `window` modally, and runs `work` while it is open; the
+    // window is closed afterwards if `work` left it open.
+    static void whileOpen(QAction* command, const std::function<QWidget*()>& window,
+                          const std::function<void()>& work);
+
+    // The standard output of the estimator run with these arguments in this process; its exit
+    // status must be 0.
+    static std::string estimator(const std::vector<std::string>& args);
+
+    std::unique_ptr<TFormKV> kv;
+    std::unique_ptr<TFormFileCache> fileCache;
+    std::unique_ptr<TFormZLM> zlm;
+    std::unique_ptr<TFormMRX> mrx;
+    std::unique_ptr<TFormTDS> tds;
+    std::unique_ptr<TFormStats> stats;
+    std::unique_ptr<TFormAvgFile> avgFile;
+    std::unique_ptr<TFormProd> prod;
+};
+
+// The lines of a PDF as poppler's pdftotext reads them (-layout), pages split by form feeds.
+std::string pdfText(const std::filesystem::path& pdf);
+
+} // namespace mq::test

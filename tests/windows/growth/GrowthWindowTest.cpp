@@ -1,0 +1,242 @@
+// What if the server grows: the growth window opened from the calculator's context menu.
+#include "support/ServerWindows.h"
+#include "support/UserActions.h"
+
+#include "widgets/Controls.h"
+#include "widgets/FileDialog.h"
+#include "widgets/Printing.h"
+#include "windows/calculator/KVCalc.h"
+#include "windows/growth/KVgrowth.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QImage>
+#include <QLabel>
+#include <QPrinter>
+#include <QPushButton>
+#include <QSvgRenderer>
+#include <QTest>
+#include <QXmlStreamReader>
+
+#include <cstdlib>
+
+namespace {
+
+using mq::test::widget;
+
+// The value of a key in the estimator's JSON result.
+std::string jsonValue(const std::string& json, const std::string& key) {
+    const auto at = json.find("\"" + key + "\":");
+    if (at == std::string::npos) return {};
+    const auto start = at + key.size() + 3;
+    const auto end = json.find_first_of(",}", start);
+    std::string value = json.substr(start, end - start);
+    if (value.size() >= 2 && value.front() == '"') value = value.substr(1, value.size() - 2);
+    return value;
+}
+
+const char* const kServer = "[server]\nedition = 3\nraw-mb = 2048\nclients = 250\ntotal-files = 1000\n"
+                            "groupware-users = 20\nmac-files = 5000\n";
+
+class GrowthWindow : public mq::test::ServerWindows {
+protected:
+    ~GrowthWindow() override {
+        mq::ui::setSaveResponder(nullptr);
+        mq::ui::setPrintResponder(nullptr);
+    }
+
+    // Opens the server in the calculator and the growth window from its context menu.
+    void whileGrowthShown(const char* server, const std::function<void(TFormGrowth& window)>& work) {
+        file = serverFile("server.mqs", server);
+        openAndCalculate(file);
+        whileOpen(
+            widget<QAction>(kv, "Growth1"), [this]() -> QWidget* { return forms.FormGrowth; },
+            [&] { work(*forms.FormGrowth); });
+    }
+
+    static const mq::growth::GrowthPlot& plotOf(TFormGrowth& window) {
+        return widget<mq::growth::GrowthView>(&window, "GrowthView")->plot();
+    }
+
+    // Types into a field of the window and moves on, as a user does.
+    static void enter(TFormGrowth& window, const char* field, const QString& text) {
+        auto* edit = widget<mq::ui::SpinEdit>(&window, field);
+        mq::test::typeInto(edit, text);
+        mq::test::leaveField(edit);
+    }
+
+    static void choose(TFormGrowth& window, const QString& input) {
+        auto* box = widget<QComboBox>(&window, "CBoxInput");
+        const int index = box->findText(input);
+        ASSERT_GE(index, 0) << input.toStdString();
+        box->setCurrentIndex(index);
+        emit box->activated(index);
+    }
+
+    // What the estimator says for the server file with the key at this value.
+    std::string single(const std::string& key, double value) const {
+        return estimator(
+            {"--config", file.string(), "--" + key, std::to_string(static_cast<long long>(value))});
+    }
+
+    std::filesystem::path file;
+};
+
+// Every point is the estimate of the server with that input: at every band of the file cache, and
+// for the total files, where the calculation raises them.
+TEST_F(GrowthWindow, EveryPointIsTheEstimateOfTheServerWithThatInput) {
+    whileGrowthShown(kServer, [&](TFormGrowth& window) {
+        const mq::growth::GrowthPlot& clients = plotOf(window);
+        ASSERT_EQ(clients.x.size(), 1000u) << "clients 1 to 1000, each";
+        for (std::size_t i : {0, 98, 99, 248, 249, 498, 499, 999}) {
+            const std::string json = single("clients", clients.x[i]);
+            EXPECT_EQ(clients.x[i], static_cast<double>(i + 1));
+            EXPECT_EQ(static_cast<float>(clients.kb[i]),
+                      std::strtof(jsonValue(json, "TotalSRVkb").c_str(), nullptr));
+            EXPECT_EQ(clients.mb[i], std::stod(jsonValue(json, "ETotalMemMB")));
+        }
+        choose(window, "Total files");
+        enter(window, "EFrom", "100");
+        enter(window, "ETo", "400000");
+        enter(window, "EStep", "13");
+        const mq::growth::GrowthPlot& files = plotOf(window);
+        ASSERT_EQ(files.x.size(), 30762u);
+        // 174762.67 files fit on the disk: fewer are raised to 174763.
+        for (std::size_t i : {0, 13434, 13436, 30761}) {
+            const std::string json = single("total-files", files.x[i]);
+            EXPECT_EQ(static_cast<float>(files.kb[i]),
+                      std::strtof(jsonValue(json, "TotalSRVkb").c_str(), nullptr))
+                << files.x[i];
+        }
+        EXPECT_EQ(jsonValue(single("total-files", files.x[0]), "ETotalFiles"), "174763");
+    });
+}
+
+// The crossing is the estimator's: the first point that needs more than the RAM, marked on the plot
+// and said in words; the point before it needs no more.
+TEST_F(GrowthWindow, MarksAndSaysWhereTheNeedCrossesTheInstalledRam) {
+    whileGrowthShown(kServer, [&](TFormGrowth& window) {
+        EXPECT_EQ(window.crossingText(), "Enter the installed RAM to see where this server outgrows it.");
+        enter(window, "ERam", "90");
+        const mq::growth::GrowthPlot& plot = plotOf(window);
+        ASSERT_TRUE(plot.crossing.has_value());
+        const std::string row =
+            estimator({"--config", file.string(), "--sweep", "clients=1:1000", "--crossing", "90"});
+        const std::string clients = jsonValue(row.substr(row.find("\"inputs\"")), "clients");
+        EXPECT_EQ(plot.x[*plot.crossing], std::stod(clients));
+        EXPECT_EQ(window.crossingText().toStdString(),
+                  "From " + clients + " clients this server needs more than 90 MB.");
+        EXPECT_GT(plot.kb[*plot.crossing], 90 * 1024);
+        ASSERT_GT(*plot.crossing, 0u);
+        EXPECT_LE(plot.kb[*plot.crossing - 1], 90 * 1024);
+        EXPECT_EQ(widget<mq::growth::GrowthView>(&window, "GrowthView")->accessibleDescription(),
+                  window.crossingText());
+
+        enter(window, "ERam", "1000");
+        EXPECT_FALSE(plotOf(window).crossing.has_value());
+        EXPECT_EQ(window.crossingText(), "Up to 1,000 clients this server needs no more than 1,000 MB.");
+    });
+}
+
+TEST_F(GrowthWindow, SaysTheCrossingInTheWindowsLanguageWithItsDigitGrouping) {
+    useSettings(mq::test::shippedSettings().replace(mq::test::shippedSettings().find("Language=ENGLISH"), 16,
+                                                    "Language=GERMAN"));
+    kv->FormCreate();
+    whileGrowthShown(kServer, [&](TFormGrowth& window) {
+        EXPECT_EQ(window.windowTitle(), "Was wäre, wenn der Server wächst");
+        choose(window, "Dateien gesamt");
+        enter(window, "ERam", "100");
+        const mq::growth::GrowthPlot& plot = plotOf(window);
+        ASSERT_TRUE(plot.crossing.has_value());
+        const QString value =
+            QLocale(QLocale::German).toString(static_cast<qlonglong>(plot.x[*plot.crossing]));
+        EXPECT_TRUE(value.contains('.')) << value.toStdString();
+        EXPECT_EQ(window.crossingText(), "Ab " + value + " Dateien braucht dieser Server mehr als 100 MB.");
+    });
+}
+
+// The inputs the edition offers: the groupware page and the directory work for editions 3 to 6.
+TEST_F(GrowthWindow, OffersTheInputsOfTheEdition) {
+    const auto inputs = [](TFormGrowth& window) {
+        QStringList names;
+        auto* box = widget<QComboBox>(&window, "CBoxInput");
+        for (int i = 0; i < box->count(); ++i)
+            names << box->itemText(i);
+        return names;
+    };
+    whileGrowthShown("[server]\nedition = 1\nraw-mb = 1024\n", [&](TFormGrowth& window) {
+        EXPECT_EQ(inputs(window),
+                  QStringList({"Clients", "Total files", "Raw capacity (MB)", "OS/2 name space files",
+                               "Macintosh name space files", "NFS name space files"}));
+    });
+    whileGrowthShown(kServer, [&](TFormGrowth& window) {
+        EXPECT_EQ(inputs(window).size(), 9);
+        choose(window, "Directory user objects");
+        EXPECT_EQ(widget<mq::ui::SpinEdit>(&window, "ETo")->value(), 1000000);
+        EXPECT_EQ(plotOf(window).x.size(), 1001u);
+    });
+}
+
+TEST_F(GrowthWindow, RefusesMorePointsThanItCanShowAtOnce) {
+    whileGrowthShown(kServer, [&](TFormGrowth& window) {
+        choose(window, "OS/2 name space files");
+        enter(window, "EStep", "1");
+        EXPECT_TRUE(plotOf(window).x.empty());
+        EXPECT_EQ(window.crossingText(), "10,000,000 points are too many: choose a step of at least 10.");
+    });
+}
+
+// PNG and SVG are whole files (the SVG parses and carries the plot's title and sentence); the print
+// has the title and the sentence.
+TEST_F(GrowthWindow, PrintsAndExportsThePlotWithItsSentence) {
+    const auto png = dir.path() / "growth.png", svg = dir.path() / "growth.svg",
+               pdf = dir.path() / "growth.pdf";
+    mq::ui::setSaveResponder([&](const mq::ui::SaveRequest& request, QString& chosen) {
+        chosen = QString::fromStdString((request.filter.contains("png") ? png : svg).string());
+        return true;
+    });
+    mq::ui::setPrintResponder([&](QPrinter& printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(pdf.string()));
+        return true;
+    });
+    QString title, sentence;
+    QSize shown;
+    whileGrowthShown(kServer, [&](TFormGrowth& window) {
+        enter(window, "ERam", "90");
+        title = plotOf(window).title;
+        sentence = window.crossingText();
+        shown = widget<mq::growth::GrowthView>(&window, "GrowthView")->size();
+        QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
+        QTest::mouseClick(widget<QPushButton>(&window, "BtnGrowthSVG"), Qt::LeftButton);
+        QTest::mouseClick(widget<QPushButton>(&window, "BtnGrowthPrint"), Qt::LeftButton);
+    });
+    EXPECT_EQ(title, "Server memory: Clients from 1 to 1,000");
+    const QImage image(QString::fromStdString(png.string()), "PNG");
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.size(), shown * 2);
+    const QByteArray drawing = QByteArray::fromStdString(mq::test::readFile(svg));
+    QXmlStreamReader xml(drawing);
+    while (!xml.atEnd())
+        xml.readNext();
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    EXPECT_TRUE(QSvgRenderer(drawing).isValid());
+    EXPECT_TRUE(drawing.contains("<title>" + title.toUtf8() + "</title>"));
+    EXPECT_TRUE(drawing.contains(sentence.toUtf8()));
+    const std::string printed = mq::test::pdfText(pdf);
+    EXPECT_NE(printed.find(title.toStdString()), std::string::npos) << printed;
+    EXPECT_NE(printed.find(sentence.toStdString()), std::string::npos) << printed;
+}
+
+// A value the calculator holds but no server file can (typed, not yet left) stops the command.
+TEST_F(GrowthWindow, AServerNoFileCanHoldIsSaidAndNothingOpens) {
+    file = serverFile("server.mqs", kServer);
+    openAndCalculate(file);
+    widget<QLineEdit>(kv, "EClients")->setText("5000");
+    expectBox(mq::ui::BoxKind::Error,
+              "Cannot vary this server: key 'clients' must lie between 1 and 1000, not 5000");
+    widget<QAction>(kv, "Growth1")->trigger();
+    EXPECT_EQ(forms.FormGrowth, nullptr);
+}
+
+} // namespace
