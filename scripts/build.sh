@@ -5,6 +5,6 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/deps.sh"
 build="${BUILD_DIR:-$root/build}"
 if [ ! -f "$build/build.ninja" ]; then
-    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+    (cd "$root" && cmake --preset default -B "$build" "$@")
 fi
 cmake --build "$build" --parallel "$(nproc)"

@@ -57,8 +57,7 @@ declare -A maxLen=(
 "$root/scripts/deps.sh"
 build="${BUILD_DIR:-$root/build-fuzz}"
 if [ ! -f "$build/build.ninja" ]; then
-    CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DMEMQUILL_FUZZ=ON -DMEMQUILL_GUI=OFF -DMEMQUILL_TESTS=OFF -DMEMQUILL_BENCH=OFF
+    (cd "$root" && cmake --preset fuzz -B "$build")
 fi
 cmake --build "$build" --parallel "$(nproc)" --target memquill_fuzz
 

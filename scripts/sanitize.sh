@@ -6,8 +6,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/deps.sh"
 build="${BUILD_DIR:-$root/build-sanitize}"
 if [ ! -f "$build/build.ninja" ]; then
-    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMEMQUILL_BENCH=OFF \
-        -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined"
+    (cd "$root" && cmake --preset sanitize -B "$build")
 fi
 cmake --build "$build" --parallel "$(nproc)"
 # Leaks inside the system's font and display libraries are theirs, not ours.
