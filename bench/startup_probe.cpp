@@ -1,8 +1,8 @@
 // A Qt generic plugin that measures the start-up of any Qt Widgets program without changing it:
 // with QT_QPA_GENERIC_PLUGINS=memquillstartupprobe and MEMQUILL_STARTUP_PROBE=NAME, Qt loads it into
 // the program, and when the top-level window whose object name is NAME is first exposed, it prints
-// "startup-probe <microseconds since the epoch>" on standard output and ends the program's event
-// loops, so that the program quits the ordinary way.
+// "startup-probe <microseconds since the epoch> <microseconds of CPU the process has used>" on
+// standard output and ends the program's event loops, so that the program quits the ordinary way.
 #include <QApplication>
 #include <QEvent>
 #include <QGenericPlugin>
@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
@@ -26,9 +27,12 @@ protected:
         if (!window || !window->isExposed() || !isWatchedWindow(window)) return false;
         done_ = true;
         const auto now = std::chrono::system_clock::now().time_since_epoch();
+        timespec cpu{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
         std::printf(
-            "startup-probe %lld\n",
-            static_cast<long long>(std::chrono::duration_cast<std::chrono::microseconds>(now).count()));
+            "startup-probe %lld %lld\n",
+            static_cast<long long>(std::chrono::duration_cast<std::chrono::microseconds>(now).count()),
+            static_cast<long long>(cpu.tv_sec) * 1000000 + cpu.tv_nsec / 1000);
         std::fflush(stdout);
         QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
         return false;

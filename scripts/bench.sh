@@ -7,23 +7,26 @@
 #                      million) servers, end to end; the file lives in /tmp for the run only
 #   4. sweep           memquill-estimate --sweep over POINTS (default 2000000) values of an input,
 #                      end to end, JSON rows to /dev/null
-#   5. start-up        the windowed tool to its main window against bench/minimal_qt, both under
-#                      Xvfb, RUNS (default 7) runs each, side by side: time to the first exposed main
-#                      window, wall time and peak memory (/usr/bin/time -v)
-# Builds what it needs in BUILD_DIR (default build/). The start-up part needs the windowed build
-# (no -DMEMQUILL_GUI=OFF) and is skipped with a message without it.
+#   5. start-up        the windowed tool to its main window against two yardsticks under Xvfb:
+#                      bench/minimal_qt (an empty window) and bench/minimal_widgets (a label and a
+#                      button), RUNS (default 20) interleaved rounds: time to the first exposed main
+#                      window, CPU used by then, wall time and peak memory (/usr/bin/time -v), and
+#                      each as the median of its ratios to the minimal program of the same round
+# Builds what it needs in Release (the "release" preset) in BUILD_DIR (default build-release/); the
+# test build (build/) is RelWithDebInfo. The start-up part needs the windowed build (no
+# -DMEMQUILL_GUI=OFF) and is skipped with a message without it.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-build="${BUILD_DIR:-$root/build}"
+build="${BUILD_DIR:-$root/build-release}"
 core="${BENCH_CORE:-0}"
 servers="${SERVERS:-1000000}"
 points="${POINTS:-2000000}"
-runs="${RUNS:-7}"
+runs="${RUNS:-20}"
 export LC_ALL=C
 
 "$root/scripts/deps.sh"
 if [ ! -f "$build/build.ninja" ]; then
-    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    (cd "$root" && cmake --preset release -B "$build")
 fi
 available="$(ninja -C "$build" -t targets all 2>/dev/null | cut -d: -f1)"
 has_target() { grep -qx "$1" <<<"$available"; }
@@ -32,7 +35,7 @@ has_target bench_batch && targets+=(bench_batch)
 cmake --build "$build" --target "${targets[@]}"
 # The windowed part is built on its own: when it does not build, only the start-up part is skipped.
 if has_target minimal_qt; then
-    gui=(minimal_qt startup_probe)
+    gui=(minimal_qt minimal_widgets startup_probe)
     has_target memquill && gui+=(memquill)
     cmake --build "$build" --target "${gui[@]}" || echo "the windowed tool did not build: the start-up part will be skipped" >&2
 fi
@@ -78,7 +81,7 @@ awk -v n="$points" -v w="$wall" -v u="$user" -v s="$sys" -v m="$rss" 'BEGIN {
     printf "%.0f points per second (wall), %.0f per CPU second\n", n / w, n / (u + s) }'
 
 echo
-echo "== 5. start-up of the windowed tool against a minimal Qt program (goals: 1.5x its time, 25 MB more memory)"
+echo "== 5. start-up of the windowed tool against minimal Qt programs (goals: CPU 1.35x the empty window's, 25 MB more memory)"
 app="$build/src/app/memquill"
 minimal="$build/bench/minimal_qt"
 if [ ! -x "$app" ]; then
@@ -110,39 +113,47 @@ export DISPLAY=":$display" QT_QPA_PLATFORM=xcb QT_PLUGIN_PATH="$build/bench/plug
 export QT_QPA_GENERIC_PLUGINS=memquillstartupprobe MEMQUILL_STARTUP_PROBE=MainForm
 export MEMQUILL_WINDOWS_DIR="$root/data"
 cd "$workdir"
-measure() { # program, name -> appends "ms wall_s rss_kb" to $workdir/name
-    local start probe
+measure() { # program, name -> appends "expose_ms cpu_ms wall_s rss_kb" to $workdir/name
+    local start probe cpu
     start="$EPOCHREALTIME"
     /usr/bin/time -v -o "$workdir/time" timeout 60 taskset -c "$core" "$1" >"$workdir/out" 2>/dev/null || true
     probe="$(awk '/^startup-probe / { print $2 }' "$workdir/out")"
+    cpu="$(awk '/^startup-probe / { print $3 }' "$workdir/out")"
     if [ -z "$probe" ]; then
         echo "$2: the main window was not shown (no probe output)" >&2
         return
     fi
-    awk -v p="$probe" -v s="$start" \
+    awk -v p="$probe" -v c="$cpu" -v s="$start" \
         -v w="$(awk -F': ' '/Elapsed \(wall clock\)/ { n = split($2, t, ":"); print t[n] + (n > 1 ? t[n - 1] * 60 : 0) }' "$workdir/time")" \
         -v m="$(awk -F': ' '/Maximum resident set size/ { print $2 }' "$workdir/time")" \
-        'BEGIN { printf "%.1f %.3f %d\n", (p - s * 1e6) / 1000, w, m }' >>"$workdir/$2"
+        'BEGIN { printf "%.1f %.1f %.3f %d\n", (p - s * 1e6) / 1000, c / 1000, w, m }' >>"$workdir/$2"
 }
-measure "$minimal" minimal # a first run of each warms the file cache
-measure "$app" memquill
-: >"$workdir/minimal"
-: >"$workdir/memquill"
+programs=(minimal widgets memquill)
+declare -A path=([minimal]="$minimal" [widgets]="$build/bench/minimal_widgets" [memquill]="$app")
+for name in "${programs[@]}"; do measure "${path[$name]}" "$name"; done # a first run warms the file cache
+for name in "${programs[@]}"; do : >"$workdir/$name"; done
+# Interleaved rounds: each round runs every program once, so that a slow moment of the machine
+# weighs on all of them alike.
 for _ in $(seq "$runs"); do
-    measure "$minimal" minimal
-    measure "$app" memquill
+    for name in "${programs[@]}"; do measure "${path[$name]}" "$name"; done
 done
-printf "%-12s %22s %16s %18s\n" program "to main window (ms)" "wall (s)" "peak memory (MB)"
-for name in minimal memquill; do
+printf "%-10s %14s %14s %10s %18s\n" program "to expose (ms)" "CPU (ms)" "wall (s)" "peak memory (MB)"
+for name in "${programs[@]}"; do
     [ -s "$workdir/$name" ] || continue
-    printf "%-12s %22s %16s %18s\n" "$name" \
+    printf "%-10s %14s %14s %10s %18s\n" "$name" \
         "$(cut -d' ' -f1 "$workdir/$name" | median)" \
         "$(cut -d' ' -f2 "$workdir/$name" | median)" \
-        "$(cut -d' ' -f3 "$workdir/$name" | sort -n | tail -1 | awk '{ printf "%.1f", $1 / 1024 }')"
+        "$(cut -d' ' -f3 "$workdir/$name" | median)" \
+        "$(cut -d' ' -f4 "$workdir/$name" | sort -n | tail -1 | awk '{ printf "%.1f", $1 / 1024 }')"
 done
-if [ -s "$workdir/minimal" ] && [ -s "$workdir/memquill" ]; then
-    awk -v a="$(cut -d' ' -f1 "$workdir/memquill" | median)" -v b="$(cut -d' ' -f1 "$workdir/minimal" | median)" \
-        -v ra="$(cut -d' ' -f3 "$workdir/memquill" | sort -n | tail -1)" \
-        -v rb="$(cut -d' ' -f3 "$workdir/minimal" | sort -n | tail -1)" \
-        'BEGIN { printf "medians over %s runs: memquill takes %.2fx the time of the minimal program and %.1f MB more memory\n", '"$runs"', a / b, (ra - rb) / 1024 }'
-fi
+# The ratio of each round to the minimal program of the same round, and the median of those.
+ratio() { # name, column
+    paste -d' ' <(cut -d' ' -f"$2" "$workdir/$1") <(cut -d' ' -f"$2" "$workdir/minimal") |
+        awk '$2 > 0 { print $1 / $2 }' | median
+}
+for name in widgets memquill; do
+    [ -s "$workdir/$name" ] && [ -s "$workdir/minimal" ] || continue
+    [ "$(wc -l <"$workdir/$name")" -eq "$(wc -l <"$workdir/minimal")" ] || continue
+    printf "%s against the minimal program, median of %s interleaved rounds: CPU %.2fx, time to expose %.2fx\n" \
+        "$name" "$runs" "$(ratio "$name" 2)" "$(ratio "$name" 1)"
+done

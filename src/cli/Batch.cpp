@@ -77,6 +77,7 @@ BatchOutcome runBatch(ByteSource& in, std::ostream& out, BatchFormat format) {
     std::string line, text, error;
     Given given(Source::Batch);
     Estimate result;
+    ServerDocument server; // one document, made fresh again for each line
     bool allOk = true, writeFailed = false;
     const auto send = [&] {
         out.write(text.data(), static_cast<std::streamsize>(text.size()));
@@ -109,7 +110,7 @@ BatchOutcome runBatch(ByteSource& in, std::ostream& out, BatchFormat format) {
             error = parseBatchLine(line, given);
             if (error.empty()) {
                 try {
-                    ServerDocument server = buildServer(given);
+                    buildServer(given, server);
                     estimate(server, result);
                 } catch (const UsageError& e) {
                     error = e.what();

@@ -241,7 +241,7 @@ private:
     // `file` names the sizing file, if any, in messages.
     std::optional<int> prepare(Server& s, const std::string& file) {
         try {
-            s.server = buildServer(s.given);
+            buildServer(s.given, s.server);
         } catch (const UsageError& e) {
             return usage(file.empty() ? e.what() : locate(e, s.given, file));
         }

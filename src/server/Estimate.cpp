@@ -6,6 +6,8 @@
 #include "server/ServerDocument.h"
 #include "server/ServerFile.h"
 
+#include <utility>
+
 #ifndef MEMQUILL_VERSION
 #error "MEMQUILL_VERSION is set by the build from the project's version"
 #endif
@@ -26,8 +28,8 @@ void productsOutcome(const ProductsModel& products, ProductsOutcome& out) {
 
 void estimate(ServerDocument& server, Estimate& out) {
     out.calc = server.inputs();
-    productsOutcome(server.products(), out.products);
-    server.calculate();
+    productsOutcome(std::as_const(server).products(), out.products);
+    server.calculate(out.calc);
     const ServerDocument::Calculator& c = server.calculator();
     out.figures = server.figures();
     out.totalFiles = c.totalFiles.value();

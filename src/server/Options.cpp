@@ -601,6 +601,12 @@ int blockIndexOf(std::int32_t kb) {
 } // namespace
 
 ServerDocument buildServer(const Given& given) {
+    ServerDocument server;
+    buildServer(given, server);
+    return server;
+}
+
+void buildServer(const Given& given, ServerDocument& server) {
     const Builder b(given);
     if (!given.has(Opt::Edition)) throw UsageError(given.name(Opt::Edition) + " is required", Opt::Edition);
     const Edition& edition = *findEdition(given.number(Opt::Edition, 0));
@@ -623,7 +629,9 @@ ServerDocument buildServer(const Given& given) {
         b.exclusive(SubTotal::Mirrored, "mirrored-server sub-total");
     }
 
-    ServerDocument server;
+    // A copy of a fresh document costs less than building one: its fields' texts need no parsing.
+    static const ServerDocument fresh;
+    server = fresh;
     server.selectEdition(edition.osFlag, edition.baseCoreOS);
     server.showCalculator();
     const auto type = [&](Opt id, Field field) {
@@ -691,7 +699,6 @@ ServerDocument buildServer(const Given& given) {
                                            {Opt::MrxKb, Total::Mirrored}};
     for (const auto& [id, total] : texts)
         if (given.has(id)) server.typeTotal(total, given.value(id));
-    return server;
 }
 
 } // namespace mq::server

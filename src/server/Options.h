@@ -230,5 +230,8 @@ void collectArguments(const std::vector<std::string_view>& args, Given& given,
 // the dialog changed again); elsewhere the two exclude each other. Throws UsageError naming the
 // option at fault.
 ServerDocument buildServer(const Given& given);
+// The same into `server`, which is first made a fresh document again: a batch reuses one document
+// and so builds none per server. When it throws, `server` is left part built.
+void buildServer(const Given& given, ServerDocument& server);
 
 } // namespace mq::server

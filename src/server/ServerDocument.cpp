@@ -48,7 +48,8 @@ const Edition& ServerDocument::edition() const {
 void ServerDocument::selectEdition(std::int32_t osFlag, std::int32_t baseCoreOS) {
     osFlag_ = osFlag;
     baseCoreOS_ = baseCoreOS;
-    products_.setEdition(osFlag); // the router and groupware rules read the edition of the moment
+    if (products_)
+        products_->setEdition(osFlag); // the router and groupware rules read the edition of the moment
 }
 
 void ServerDocument::showCalculator() {
@@ -197,9 +198,8 @@ CalcInputs ServerDocument::inputs() const {
     return in;
 }
 
-void ServerDocument::calculate() {
+void ServerDocument::calculate(const CalcInputs& in) {
     calc_.statisticsEnabled = true;
-    const CalcInputs in = inputs();
     calcDisk(in, figures_);
     if (const auto raised = raisedTotalFiles(calc_.totalFiles.value(), figures_))
         calc_.totalFiles.setValue(*raised);
@@ -251,8 +251,19 @@ void ServerDocument::closeModules() {
     calc_.totals[index(Total::Modules)] = modules_.controls().ETotalmem;
 }
 
+ProductsModel& ServerDocument::products() {
+    if (!products_) products_.emplace().setEdition(osFlag_);
+    return *products_;
+}
+
+const ProductsModel& ServerDocument::products() const {
+    // Reading a model reads no edition: only its actions do.
+    static const ProductsModel fresh;
+    return products_ ? *products_ : fresh;
+}
+
 void ServerDocument::closeProducts() {
-    calc_.totals[index(Total::Products)] = products_.controls().EProdTotalmem;
+    calc_.totals[index(Total::Products)] = products().controls().EProdTotalmem;
 }
 
 void ServerDocument::typeUserObjects(std::string_view text) {

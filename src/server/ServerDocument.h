@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -109,7 +110,9 @@ public:
     void typeResultMb(std::string_view text) { calc_.resultMb.assign(text); }
     // "Calculate". A sub-total text that is not a whole number throws ConversionError at its step;
     // what was stored before stays, and the two result texts keep theirs.
-    void calculate();
+    void calculate() { calculate(inputs()); }
+    // The same with `in`, which holds inputs() as they are now (a caller that has read them).
+    void calculate(const CalcInputs& in);
 
     // The file cache and average file size dialogs. Closing one puts a value typed outside its
     // range at the nearest bound, the value the calculation uses.
@@ -124,8 +127,10 @@ public:
     void clearModules();
     void closeModules(); // hands the total to the calculator
 
-    // The products window: its actions run on products() with the edition of the moment.
-    ProductsModel& products() { return products_; }
+    // The products window: its actions run on products() with the edition of the moment. The
+    // model is made on first use, so that a server that never opens the window (most of a batch)
+    // neither builds nor copies one.
+    ProductsModel& products();
     void closeProducts(); // hands the total to the calculator
 
     // The directory services dialog.
@@ -150,7 +155,7 @@ public:
     const SpinField& fileCache() const { return fileCache_; }
     const SpinField& averageFileSize() const { return averageFileSize_; }
     const ModulesModel& modules() const { return modules_; }
-    const ProductsModel& products() const { return products_; }
+    const ProductsModel& products() const; // a fresh window's model until first used
     const DirectoryDialog& directory() const { return directory_; }
     const MirroredDialog& mirrored() const { return mirrored_; }
     const Figures& figures() const { return figures_; }
@@ -183,7 +188,7 @@ private:
     SpinField fileCache_;
     SpinField averageFileSize_;
     ModulesModel modules_;
-    ProductsModel products_;
+    std::optional<ProductsModel> products_;
     DirectoryDialog directory_;
     MirroredDialog mirrored_;
     Figures figures_;

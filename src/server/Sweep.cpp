@@ -101,7 +101,7 @@ Sweep::Sweep(const Given& server, const SweepRange& range)
     Given point(Source::CommandLine);
     point.set(range.key, decimal(range.from));
     given_.overrideWith(point);
-    server_ = buildServer(given_);
+    buildServer(given_, server_);
     mq::server::estimate(server_, estimate_);
     field_ = calculatorField(range.key);
     nameSpace_ = nameSpaceOf(range.key);
@@ -135,7 +135,7 @@ const Estimate& Sweep::estimate(std::size_t point) {
         estimate_.texts = result.texts;
         return estimate_;
     }
-    server_ = buildServer(given());
+    buildServer(given(), server_);
     mq::server::estimate(server_, estimate_);
     return estimate_;
 }
