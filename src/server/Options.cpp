@@ -8,6 +8,7 @@
 #include "settings/VisibleText.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace mq::server {
 
@@ -600,6 +601,24 @@ int blockIndexOf(std::int32_t kb) {
 
 } // namespace
 
+namespace {
+
+// A fresh document with the edition selected and the calculator shown, made once per edition: a
+// copy of it costs less than building and showing one, and a batch makes one per server.
+const ServerDocument& shownDocument(const Edition& edition) {
+    static const std::vector<ServerDocument> documents = [] {
+        std::vector<ServerDocument> all(kEditions.size());
+        for (std::size_t i = 0; i < kEditions.size(); ++i) {
+            all[i].selectEdition(kEditions[i].osFlag, kEditions[i].baseCoreOS);
+            all[i].showCalculator();
+        }
+        return all;
+    }();
+    return documents[static_cast<std::size_t>(&edition - kEditions.data())];
+}
+
+} // namespace
+
 ServerDocument buildServer(const Given& given) {
     ServerDocument server;
     buildServer(given, server);
@@ -629,11 +648,7 @@ void buildServer(const Given& given, ServerDocument& server) {
         b.exclusive(SubTotal::Mirrored, "mirrored-server sub-total");
     }
 
-    // A copy of a fresh document costs less than building one: its fields' texts need no parsing.
-    static const ServerDocument fresh;
-    server = fresh;
-    server.selectEdition(edition.osFlag, edition.baseCoreOS);
-    server.showCalculator();
+    server = shownDocument(edition);
     const auto type = [&](Opt id, Field field) {
         if (given.has(id)) server.typeField(field, given.value(id));
     };
