@@ -34,31 +34,9 @@ namespace {
 
 // The length of a valid UTF-8 sequence at the start of `s`, or 0.
 std::size_t utf8Length(std::string_view s) {
-    const auto b = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
-    const unsigned char c = b(0);
-    std::size_t n;
+    if (static_cast<unsigned char>(s[0]) < 0x80) return 1;
     std::uint32_t code;
-    if (c < 0x80) return 1;
-    if ((c & 0xE0) == 0xC0) {
-        n = 2;
-        code = c & 0x1F;
-    } else if ((c & 0xF0) == 0xE0) {
-        n = 3;
-        code = c & 0x0F;
-    } else if ((c & 0xF8) == 0xF0) {
-        n = 4;
-        code = c & 0x07;
-    } else {
-        return 0;
-    }
-    if (s.size() < n) return 0;
-    for (std::size_t i = 1; i < n; ++i) {
-        if ((b(i) & 0xC0) != 0x80) return 0;
-        code = (code << 6) | (b(i) & 0x3F);
-    }
-    const bool overlong = (n == 2 && code < 0x80) || (n == 3 && code < 0x800) || (n == 4 && code < 0x10000);
-    if (overlong || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
-    return n;
+    return utf8Sequence(s, code);
 }
 
 // Appends to a text through a small buffer: one room check per piece instead of the string's

@@ -4,10 +4,6 @@
 
 namespace mq {
 
-namespace {
-
-// The length of the valid UTF-8 sequence at the start of `s` (not an overlong form, a surrogate or
-// beyond U+10FFFF), or 0; and its code point.
 std::size_t utf8Sequence(std::string_view s, std::uint32_t& code) {
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
     const unsigned char c = byte(0);
@@ -33,6 +29,8 @@ std::size_t utf8Sequence(std::string_view s, std::uint32_t& code) {
     if (overlong || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
     return n;
 }
+
+namespace {
 
 void putHex(unsigned char c, std::string& out) {
     constexpr char kHex[] = "0123456789ABCDEF";

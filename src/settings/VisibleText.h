@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -14,5 +16,9 @@ std::string visibleText(std::string_view bytes);
 
 // The same for a text of lines (a report): each line is shown as above, its "\n" stays.
 std::string visibleLines(std::string_view text);
+
+// The length of the valid multi-byte UTF-8 sequence at the start of `s` (not an overlong form, a
+// surrogate or beyond U+10FFFF), or 0; and its code point.
+std::size_t utf8Sequence(std::string_view s, std::uint32_t& code);
 
 } // namespace mq
