@@ -257,9 +257,17 @@ ProductsModel& ServerDocument::products() {
 }
 
 const ProductsModel& ServerDocument::products() const {
-    // Reading a model reads no edition: only its actions do.
-    static const ProductsModel fresh;
-    return products_ ? *products_ : fresh;
+    if (products_) return *products_;
+    // The model the window would show, with the edition of the moment (0 before one is selected),
+    // so that an unused window compares equal to one opened and left as it was.
+    static const auto fresh = [] {
+        std::array<ProductsModel, kEditions.size() + 1> models;
+        for (std::size_t osFlag = 0; osFlag < models.size(); ++osFlag)
+            models[osFlag].setEdition(static_cast<std::int32_t>(osFlag));
+        return models;
+    }();
+    const auto index = static_cast<std::size_t>(osFlag_);
+    return fresh[index < fresh.size() ? index : 0];
 }
 
 void ServerDocument::closeProducts() {
