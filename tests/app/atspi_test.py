@@ -34,6 +34,14 @@ FIELDS = {pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY, pyatspi.ROLE_SPIN_BUTTON}
 SLACK = 2  # pixels a control may reach past the window's edge (its frame)
 
 
+def xcb_asan_options():
+    """The sanitizer build's options for a program on a real X display. The X keyboard library copies
+    a server reply that has no NUL at its end with strndup, within its length; AddressSanitizer's
+    strict string checks read on to a NUL and report it, so they are left out here only."""
+    options = os.environ.get("ASAN_OPTIONS", "").split(":")
+    return ":".join(o for o in options if o and not o.startswith("strict_string_checks"))
+
+
 def free_display():
     if os.environ.get("MEMQUILL_TEST_DISPLAY"):
         return os.environ["MEMQUILL_TEST_DISPLAY"].lstrip(":")
@@ -167,6 +175,7 @@ def main():
             with open(os.path.join(folder, "mquil.ini"), "w", encoding="utf-8") as f:
                 f.write(re.sub(r"(?m)^Language=ENGLISH$", f"Language={language}", shipped))
             env = dict(os.environ, DISPLAY=f":{display}", QT_QPA_PLATFORM="xcb",
+                       ASAN_OPTIONS=xcb_asan_options(),
                        QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", MEMQUILL_WINDOWS_DIR=folder, HOME=tmp,
                        XDG_CONFIG_HOME=os.path.join(tmp, "config"), LC_ALL="C")
             program = subprocess.Popen([app_preview, "serve"], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
