@@ -31,6 +31,9 @@ packages=(
     # the screen-reader test reads the windows through the accessibility bus, in a session bus of
     # its own
     at-spi2-core python3-pyatspi dbus-daemon dbus-session-bus-common
+    # looking at the windows as a user sees them (README, "For developers"): a window manager under
+    # Xvfb, keys and clicks from outside, and a screenshot of the screen
+    openbox xdotool imagemagick
 )
 
 if [ "${1:-}" = --list ]; then
