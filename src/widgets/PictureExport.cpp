@@ -1,11 +1,14 @@
 #include "widgets/PictureExport.h"
 
 #include "settings/SafeFile.h"
+#include "widgets/FileDialog.h"
 
+#include <QAction>
 #include <QBuffer>
 #include <QImage>
 #include <QPainter>
 #include <QSvgGenerator>
+#include <QWidget>
 
 #include <string_view>
 
@@ -58,6 +61,22 @@ void saveSvg(const std::filesystem::path& file, QSize size, const QString& title
     paint(painter, QRectF(QPointF(0, 0), QSizeF(size)));
     if (!painter.end() || !bytes.trimmed().endsWith("</svg>")) fail(file, "the drawing is incomplete");
     replaceWith(file, bytes);
+}
+
+PictureExports addPictureExports(QWidget* window, QWidget* view) {
+    const auto command = [&](const char* name, const QString& text, const QKeySequence& key) {
+        auto* action = new QAction(text, window);
+        action->setObjectName(name);
+        action->setShortcut(key);
+        action->setShortcutContext(Qt::WindowShortcut);
+        window->addAction(action);
+        view->addAction(action);
+        return action;
+    };
+    return {command("ExportPNG1", "Export as P&NG...", QKeySequence(Qt::CTRL | Qt::Key_S)),
+            command("ExportSVG1", "Export as S&VG...", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)),
+            new FileType(window, "PngFiles", "PNG images", "png"),
+            new FileType(window, "SvgFiles", "SVG drawings", "svg")};
 }
 
 } // namespace mq::ui

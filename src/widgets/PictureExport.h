@@ -7,7 +7,9 @@
 #include <filesystem>
 #include <functional>
 
+class QAction;
 class QPainter;
+class QWidget;
 
 namespace mq::ui {
 
@@ -24,5 +26,18 @@ void savePng(const std::filesystem::path& file, QSize size, qreal scale, const P
 // as above.
 void saveSvg(const std::filesystem::path& file, QSize size, const QString& title, const QString& description,
              const Painting& paint);
+
+class FileType;
+
+// The commands of a window that exports its picture: "Export as PNG..." (Ctrl+S) and "Export as
+// SVG..." (Ctrl+Shift+S), keys of the window and entries of the context menu of `view`, named
+// ExportPNG1 and ExportSVG1 for the text loader; and the two kinds of file, PngFiles and SvgFiles.
+struct PictureExports {
+    QAction* png;
+    QAction* svg;
+    FileType* pngFiles;
+    FileType* svgFiles;
+};
+PictureExports addPictureExports(QWidget* window, QWidget* view);
 
 } // namespace mq::ui

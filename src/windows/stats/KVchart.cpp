@@ -159,21 +159,13 @@ void TFormChart::buildControls() {
     layout->addWidget(ChartView, 1);
     layout->addLayout(buttons);
 
-    ExportPNG1 = new QAction("Export as P&NG...", this);
-    ExportPNG1->setObjectName("ExportPNG1");
-    ExportPNG1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    ExportSVG1 = new QAction("Export as S&VG...", this);
-    ExportSVG1->setObjectName("ExportSVG1");
-    ExportSVG1->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
-    for (QAction* action : {ExportPNG1, ExportSVG1}) {
-        action->setShortcutContext(Qt::WindowShortcut);
-        addAction(action);
-        ChartView->addAction(action);
-    }
+    const mq::ui::PictureExports exports = mq::ui::addPictureExports(this, ChartView);
+    ExportPNG1 = exports.png;
+    ExportSVG1 = exports.svg;
+    PngFiles = exports.pngFiles;
+    SvgFiles = exports.svgFiles;
     mq::ui::addButtonKey(BtnChartCopy, QKeySequence(Qt::CTRL | Qt::Key_C));
     mq::ui::addButtonKey(BtnChartPrint, QKeySequence(Qt::CTRL | Qt::Key_P));
-    PngFiles = new mq::ui::FileType(this, "PngFiles", "PNG images", "png");
-    SvgFiles = new mq::ui::FileType(this, "SvgFiles", "SVG drawings", "svg");
 }
 
 void TFormChart::connectHandlers() {
