@@ -21,7 +21,7 @@ inline void locateSettings(AppState& state) {
 
 // Creates a window as start-up does: built, put into the registry, its creation handler run.
 template <class Window>
-void create(std::unique_ptr<Window>& window, Window*& entry, Forms& forms, AppState& state) {
+void create(std::unique_ptr<Window>& window, WindowSlot<Window>& entry, Forms& forms, AppState& state) {
     window = std::make_unique<Window>(forms, state);
     entry = window.get();
     window->FormCreate();

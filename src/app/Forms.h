@@ -13,7 +13,8 @@ namespace mq::ui {
 struct Forms : WindowRegistry {
     TSplashScreen* SplashScreen = nullptr;
     TMainForm* MainForm = nullptr;
-    TAboutBox* AboutBox = nullptr;
+    // Built after the main window's first frame, or when Help, About asks for it first.
+    WindowSlot<TAboutBox> AboutBox;
 };
 
 } // namespace mq::ui

@@ -14,10 +14,12 @@
 #include "windows/calculator/KVCalc.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QWindow>
 
 using namespace mq::ui;
 
@@ -156,13 +158,28 @@ void TMainForm::FormCreate() {
 }
 
 void TMainForm::FormShow() {
-    // Once the main window is really on screen (and active), so that the box comes up above it.
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            if (forms.AboutBox && isVisible()) forms.AboutBox->showModeless();
-        },
-        Qt::QueuedConnection);
+    // The about box comes up once the main window is really on screen, above it: after its first
+    // frame, so that it is built and painted after the window the user waits for.
+    if (QWindow* window = windowHandle(); window && !aboutPending_) {
+        aboutPending_ = true;
+        window->installEventFilter(this);
+    }
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+    if (aboutPending_ && watched == windowHandle() && event->type() == QEvent::Expose &&
+        windowHandle()->isExposed()) {
+        aboutPending_ = false;
+        watched->removeEventFilter(this);
+        QMetaObject::invokeMethod(this,
+                                  guarded(this,
+                                          [this] {
+                                              if (!isVisible()) return;
+                                              if (TAboutBox* about = forms.AboutBox) about->showModeless();
+                                          }),
+                                  Qt::QueuedConnection);
+    }
+    return Form::eventFilter(watched, event);
 }
 
 void TMainForm::selectEdition(std::int32_t osFlag) {
@@ -192,13 +209,15 @@ void TMainForm::BtnWLClick() {
 }
 
 void TMainForm::Exit1Click() {
-    if (forms.FormKV && !forms.FormKV->settleChanges()) return;
+    if (TFormKV* calculator = forms.FormKV.built(); calculator && !calculator->settleChanges()) return;
     Midi.close();
     close();
 }
 
 bool TMainForm::FormCloseQuery() {
-    return !forms.FormKV || forms.FormKV->settleChanges();
+    // A calculator never built has no changes.
+    TFormKV* calculator = forms.FormKV.built();
+    return !calculator || calculator->settleChanges();
 }
 
 void TMainForm::OpenServer1Click() {

@@ -47,12 +47,16 @@ public:
 
 protected:
     void FormShow() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     // Closing the main window ends the tool: unsaved changes of the server are settled first.
     bool FormCloseQuery() override;
     // Escape does not close the main window: that would end the tool.
     void reject() override {}
 
 private:
+    // Set by a show until the window's first frame, which brings up the about box.
+    bool aboutPending_ = false;
+
     void buildMenu();
     void buildWidgets();
     void connectHandlers();

@@ -3,6 +3,7 @@
 #include "app/About.h"
 #include "app/MQUIL.h"
 #include "app/Splash.h"
+#include "model/PageDefinition.h"
 #include "settings/KeyTables.h"
 #include "widgets/EventGuard.h"
 #include "widgets/LanguageTexts.h"
@@ -35,35 +36,66 @@ using ui::Forms;
 
 namespace {
 
-template <class Window, auto slot> constexpr WindowEntry entry(std::string_view name) {
+template <class Window> QWidget* buildWindow(Forms& forms, AppState& state, auto& slot) {
+    auto* window = new Window(forms, state);
+    slot = window;
+    window->FormCreate();
+    window->showCurrentDocument();
+    return window;
+}
+
+// The main window: built at start-up.
+template <class Window, auto slot>
+constexpr WindowEntry builtAtStart(std::string_view name, const LoaderTable& texts) {
     return {
         name,
+        &texts,
+        nullptr,
         [](Forms& forms, AppState& state) -> QWidget* {
-            auto* window = new Window(forms, state);
-            forms.*slot = window;
-            window->FormCreate();
-            return window;
+            if (Window* built = forms.*slot) return built;
+            return buildWindow<Window>(forms, state, forms.*slot);
         },
+        nullptr,
         [](Forms& forms) { delete std::exchange(forms.*slot, nullptr); },
     };
 }
 
-// The creation order is behaviour: each window loads its texts as it is created, so the first one
-// whose language keys are missing ends the tool, and later windows may rely on earlier ones.
+// Every other window: built when first used.
+template <class Window, auto slot>
+constexpr WindowEntry builtOnUse(std::string_view name, const LoaderTable& texts,
+                                 void (*checkMore)(const SettingsReader&) = nullptr) {
+    return {
+        name,
+        &texts,
+        checkMore,
+        [](Forms& forms, AppState& state) -> QWidget* {
+            if (Window* built = (forms.*slot).built()) return built;
+            return buildWindow<Window>(forms, state, forms.*slot);
+        },
+        [](Forms& forms, AppState& state) {
+            (forms.*slot).setBuilder([&forms, &state] { buildWindow<Window>(forms, state, forms.*slot); });
+        },
+        [](Forms& forms) { delete (forms.*slot).release(); },
+    };
+}
+
+// The order is behaviour: the first window whose language keys are missing ends the tool with its
+// message, and a window may rely on those before it.
 constexpr std::array kWindowOrder{
-    entry<TMainForm, &Forms::MainForm>("MainForm"),
-    entry<TAboutBox, &Forms::AboutBox>("AboutBox"),
-    entry<TFormKV, &Forms::FormKV>("FormKV"),
-    entry<TFormFileCache, &Forms::FormFileCache>("FormFileCache"),
-    entry<TFormZLM, &Forms::FormZLM>("FormZLM"),
-    entry<TFormHelpNS, &Forms::FormHelpNS>("FormHelpNS"),
-    entry<TFormMRX, &Forms::FormMRX>("FormMRX"),
-    entry<TFormTDS, &Forms::FormTDS>("FormTDS"),
-    entry<TFormStats, &Forms::FormStats>("FormStats"),
-    entry<TFormHLPmac, &Forms::FormHLPmac>("FormHLPmac"),
-    entry<TFormAvgFile, &Forms::FormAvgFile>("FormAvgFile"),
-    entry<TFormProd, &Forms::FormProd>("FormProd"),
-    entry<TFormHLPpq, &Forms::FormHLPpq>("FormHLPpq"),
+    builtAtStart<TMainForm, &Forms::MainForm>("MainForm", texts::MainForm),
+    builtOnUse<TAboutBox, &Forms::AboutBox>("AboutBox", texts::AboutBox),
+    builtOnUse<TFormKV, &Forms::FormKV>("FormKV", texts::FormKV),
+    builtOnUse<TFormFileCache, &Forms::FormFileCache>("FormFileCache", texts::FormFileCache),
+    builtOnUse<TFormZLM, &Forms::FormZLM>("FormZLM", texts::FormZLM),
+    builtOnUse<TFormHelpNS, &Forms::FormHelpNS>("FormHelpNS", texts::FormHelpNS),
+    builtOnUse<TFormMRX, &Forms::FormMRX>("FormMRX", texts::FormMRX),
+    builtOnUse<TFormTDS, &Forms::FormTDS>("FormTDS", texts::FormTDS),
+    builtOnUse<TFormStats, &Forms::FormStats>("FormStats", texts::FormStats),
+    builtOnUse<TFormHLPmac, &Forms::FormHLPmac>("FormHLPmac", texts::FormHLPmac),
+    builtOnUse<TFormAvgFile, &Forms::FormAvgFile>("FormAvgFile", texts::FormAvgFile),
+    builtOnUse<TFormProd, &Forms::FormProd>(
+        "FormProd", texts::FormProd, [](const SettingsReader& settings) { readProductPages(settings); }),
+    builtOnUse<TFormHLPpq, &Forms::FormHLPpq>("FormHLPpq", texts::FormHLPpq),
 };
 
 // The shipped sections and the language of Qt's translations each stands for; a section of its own
@@ -134,12 +166,26 @@ void startUp(Forms& forms, AppState& state, const SettingsDirectories& directori
     QGuiApplication::setDesktopFileName(QStringLiteral("memquill"));
     QApplication::setWindowIcon(windowIcon());
 
-    // 4. Every window, once, in order. The main window releases the splash at the end of its creation.
+    // 4. The main window, which releases the splash at the end of its creation; the texts of every
+    // other window, in order. Those windows are built when first used.
     for (const WindowEntry& window : kWindowOrder) {
-        QWidget* created = nullptr;
-        ui::runGuarded(forms.SplashScreen, [&] { created = window.create(forms, state); });
-        if (hooks.created) hooks.created(window.name, created);
+        QWidget* built = nullptr;
+        ui::runGuarded(forms.SplashScreen, [&] {
+            if (!window.defer) {
+                built = window.build(forms, state);
+                return;
+            }
+            checkTexts(settings, *window.texts);
+            if (window.checkMore) window.checkMore(settings);
+            window.defer(forms, state);
+        });
+        if (hooks.checked) hooks.checked(window.name, built);
     }
+}
+
+void buildEveryWindow(Forms& forms, AppState& state) {
+    for (const WindowEntry& window : kWindowOrder)
+        if (window.defer) window.build(forms, state);
 }
 
 int runEventLoop(Forms& forms, const std::filesystem::path& serverFile) {

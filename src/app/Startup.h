@@ -2,6 +2,7 @@
 
 #include "app/Forms.h"
 #include "settings/Settings.h"
+#include "settings/TextLoader.h"
 #include "windows/AppState.h"
 
 #include <filesystem>
@@ -16,32 +17,46 @@ namespace mq::app {
 
 inline constexpr const char* kApplicationTitle = "MQUIL Korvane Memory Calculator";
 
-// One window of the start-up order. `create` builds it, puts it into the registry and runs its
-// creation handler; `destroy` deletes it and clears its place.
+// One window of the start-up order. Start-up checks its texts against the settings in this order,
+// and with `checkMore` whatever else of the settings its creation could end the tool with (the
+// product pages' definitions); the main window is built then, every other window when it is first
+// used. `build` builds it now, puts it into the registry, runs its creation handler and shows the
+// server document in it (or returns it if it was built already); `defer`, null for the main window,
+// gives its place the builder for its first use; `destroy` deletes it if it was built and clears
+// its place.
 struct WindowEntry {
     std::string_view name;
-    QWidget* (*create)(ui::Forms&, ui::AppState&);
+    const LoaderTable* texts;
+    void (*checkMore)(const SettingsReader&);
+    QWidget* (*build)(ui::Forms&, ui::AppState&);
+    void (*defer)(ui::Forms&, ui::AppState&);
     void (*destroy)(ui::Forms&);
 };
 
-// Every window but the splash, in the order in which start-up creates them.
+// Every window but the splash, in the order in which start-up checks their texts.
 std::span<const WindowEntry> windowOrder();
 
 // What a test may watch during start-up.
 struct StartupHooks {
-    std::function<void(int)> gauge;                          // every value the splash gauge is set to
-    std::function<void(std::string_view, QWidget*)> created; // each window, right after its creation handler
+    std::function<void(int)> gauge; // every value the splash gauge is set to
+    // Each window of the order once start-up has checked its texts: the window if start-up built
+    // it (right after its creation handler), else null.
+    std::function<void(std::string_view, QWidget*)> checked;
 };
 
-// From the splash to the last window: creates the splash (which finds the settings file and tests
+// From the splash to the main window: creates the splash (which finds the settings file and tests
 // the language), shows and paints it with its gauge at 0 to 10, gives the application its title
-// and icon, and creates every window once in order. A fatal settings error shows its box and ends
-// the tool on the spot; no window is shown.
+// and icon, builds the main window and checks every other window's texts in order, so that a
+// missing text ends the tool at start-up and not when its window is first opened. A fatal settings
+// error shows its box and ends the tool on the spot; no window is shown.
 void startUp(ui::Forms& forms, ui::AppState& state, const SettingsDirectories& directories,
              const StartupHooks& hooks = {});
 
-// Shows the main window (which brings up the about box), then opens the server file if one is given,
-// and runs the event loop until the main window is closed. Returns the loop's exit status.
+// Builds every window of the order that is not built yet, in order (a test that looks at them all).
+void buildEveryWindow(ui::Forms& forms, ui::AppState& state);
+
+// Shows the main window (which brings up the about box after its first frame), then opens the server file if
+// one is given, and runs the event loop until the main window is closed. Returns the loop's exit status.
 int runEventLoop(ui::Forms& forms, const std::filesystem::path& serverFile = {});
 
 // The language of Qt's own translations for the settings' language section: its "Locale" key, else
@@ -52,7 +67,8 @@ std::string qtLanguage(const SettingsReader& settings);
 // translations for install none and keep the system's locale. Returns whether some were installed.
 bool loadQtTranslations(const std::string& language);
 
-// Deletes every window, the last created first, and the splash if it is still there.
+// Deletes every window that was built, the last of the order first, and the splash if it is still
+// there; no window is built after it.
 void destroyWindows(ui::Forms& forms);
 
 } // namespace mq::app

@@ -14,10 +14,21 @@ std::string readOr(const SettingsReader& settings, const std::optional<std::stri
 }
 } // namespace
 
-std::vector<TextAssignment> loadTexts(const SettingsReader& settings, const LoaderTable& table) {
-    const auto code = settings.language();
+namespace {
+void checkProbe(const SettingsReader& settings, const std::optional<std::string>& code,
+                const LoaderTable& table) {
     if (!table.probeKey.empty() && (!code || settings.read(*code, table.probeKey, kMissing) == kMissing))
         throw FatalSettingsError(std::string(table.message));
+}
+} // namespace
+
+void checkTexts(const SettingsReader& settings, const LoaderTable& table) {
+    checkProbe(settings, settings.language(), table);
+}
+
+std::vector<TextAssignment> loadTexts(const SettingsReader& settings, const LoaderTable& table) {
+    const auto code = settings.language();
+    checkProbe(settings, code, table);
     std::vector<TextAssignment> result;
     result.reserve(table.assignments.size());
     for (const Assignment& a : table.assignments)

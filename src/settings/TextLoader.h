@@ -53,6 +53,8 @@ struct TextAssignment {
 // FatalSettingsError with the window's message; any other missing key gives its English text, or
 // "ERROR" when it has none.
 std::vector<TextAssignment> loadTexts(const SettingsReader& settings, const LoaderTable& table);
+// Throws as `loadTexts` does when the window's texts cannot be loaded, without loading them.
+void checkTexts(const SettingsReader& settings, const LoaderTable& table);
 
 // The text of `key` in the language section, else its English (also without a language).
 std::string readText(const SettingsReader& settings, const TextKey& key);

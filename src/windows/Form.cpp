@@ -37,14 +37,17 @@ void Form::showModeless() {
 }
 
 void Form::refresh() {
-    for (Form* view : std::vector<Form*>(forms.views)) {
-        view->showingDocument_ = true;
-        const struct Reset {
-            bool& flag;
-            ~Reset() { flag = false; }
-        } reset{view->showingDocument_};
-        view->showDocument();
-    }
+    for (Form* view : std::vector<Form*>(forms.views))
+        view->showCurrentDocument();
+}
+
+void Form::showCurrentDocument() {
+    showingDocument_ = true;
+    const struct Reset {
+        bool& flag;
+        ~Reset() { flag = false; }
+    } reset{showingDocument_};
+    showDocument();
 }
 
 void Form::setClientSize(int width, int height) {

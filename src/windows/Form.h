@@ -28,6 +28,8 @@ public:
 
     // Every window shows the server document as it is now.
     void refresh();
+    // This window shows the server document as it is now (a window built after it changed).
+    void showCurrentDocument();
 
 protected:
     virtual void FormShow() {}

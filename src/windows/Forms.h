@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <utility>
 #include <vector>
 
 class TFormKV;
@@ -20,21 +22,69 @@ namespace mq::ui {
 
 class Form;
 
-// The windows of the subsystems, one object each, created once by start-up in this order; a window
-// reaches another through the registry it was given. Null until that window exists. The
+// One window of the registry. Start-up gives it a builder, and the window is built when it is first
+// used: reading the slot builds it. A window may also be put into it directly (a test does). Null
+// while there is neither a window nor a builder.
+template <class W> class WindowSlot {
+public:
+    WindowSlot() = default;
+    WindowSlot(const WindowSlot&) = delete;
+    WindowSlot& operator=(const WindowSlot&) = delete;
+
+    WindowSlot& operator=(W* window) {
+        window_ = window;
+        return *this;
+    }
+
+    // The window, built now if it is not yet; null when it cannot be.
+    W* get() const {
+        if (!window_ && build_ && !building_) {
+            building_ = true;
+            const struct Done {
+                bool& flag;
+                ~Done() { flag = false; }
+            } done{building_};
+            build_();
+        }
+        return window_;
+    }
+    operator W*() const { return get(); }
+    W* operator->() const { return get(); }
+
+    // The window if it has been built, without building it.
+    W* built() const { return window_; }
+    // Whether the window is there or can be built.
+    bool available() const { return window_ != nullptr || static_cast<bool>(build_); }
+
+    // `build` creates the window and puts it into this slot.
+    void setBuilder(std::function<void()> build) { build_ = std::move(build); }
+    // Hands the window over (null if it was never built) and forgets the builder.
+    W* release() {
+        build_ = nullptr;
+        return std::exchange(window_, nullptr);
+    }
+
+private:
+    W* window_ = nullptr;
+    std::function<void()> build_;
+    mutable bool building_ = false;
+};
+
+// The windows of the subsystems, one object each, in the order in which start-up checks their texts;
+// a window reaches another through the registry it was given and is built when first reached. The
 // application shell extends it with its own windows.
 struct WindowRegistry {
-    TFormKV* FormKV = nullptr;
-    TFormFileCache* FormFileCache = nullptr;
-    TFormZLM* FormZLM = nullptr;
-    TFormHelpNS* FormHelpNS = nullptr;
-    TFormMRX* FormMRX = nullptr;
-    TFormTDS* FormTDS = nullptr;
-    TFormStats* FormStats = nullptr;
-    TFormHLPmac* FormHLPmac = nullptr;
-    TFormAvgFile* FormAvgFile = nullptr;
-    TFormProd* FormProd = nullptr;
-    TFormHLPpq* FormHLPpq = nullptr;
+    WindowSlot<TFormKV> FormKV;
+    WindowSlot<TFormFileCache> FormFileCache;
+    WindowSlot<TFormZLM> FormZLM;
+    WindowSlot<TFormHelpNS> FormHelpNS;
+    WindowSlot<TFormMRX> FormMRX;
+    WindowSlot<TFormTDS> FormTDS;
+    WindowSlot<TFormStats> FormStats;
+    WindowSlot<TFormHLPmac> FormHLPmac;
+    WindowSlot<TFormAvgFile> FormAvgFile;
+    WindowSlot<TFormProd> FormProd;
+    WindowSlot<TFormHLPpq> FormHLPpq;
     // Every window that exists, as a view of the server document.
     std::vector<mq::ui::Form*> views;
     // Windows of later versions, built when first opened by the window that opens them, which owns

@@ -103,9 +103,9 @@ void AppTest::startUp(const app::StartupHooks& watch) {
         gauge.push_back(value);
         if (watch.gauge) watch.gauge(value);
     };
-    hooks.created = [this, watch](std::string_view name, QWidget* window) {
+    hooks.checked = [this, watch](std::string_view name, QWidget* window) {
         created.emplace_back(name);
-        if (watch.created) watch.created(name, window);
+        if (watch.checked) watch.checked(name, window);
     };
     app::startUp(forms, state, dirs, hooks);
 }

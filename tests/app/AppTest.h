@@ -32,12 +32,15 @@ protected:
     ~AppTest() override;
 
     // Runs start-up with the temporary folder as the user folder and its "system" subfolder as the
-    // machine-wide one, recording the gauge and the windows created; `watch` sees them too.
+    // machine-wide one, recording the gauge and the windows start-up went through (the main window
+    // built, every other one's texts checked); `watch` sees them too.
     void startUp(const app::StartupHooks& watch = {});
     void putMusicFile() const;
     void setAudioDriver(const char* driver);
 
     std::vector<int> gauge;
+    // The windows start-up went through, in order: the main window created, every other window
+    // made ready to be created on first use.
     std::vector<std::string> created;
     std::filesystem::path audioFile;
 

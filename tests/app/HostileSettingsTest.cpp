@@ -101,7 +101,9 @@ TEST_P(HostileSettings, EndWithTheirMessageOrStartInBoundedTime) {
         EXPECT_TRUE(ended) << "the tool did not end";
     } else {
         EXPECT_FALSE(ended);
-        EXPECT_EQ(created.size(), mq::app::windowOrder().size()) << "every window was created";
+        EXPECT_EQ(created.size(), mq::app::windowOrder().size()) << "every window was checked";
+        // Every window builds with these texts, in the same bounded time.
+        mq::app::buildEveryWindow(forms, state);
     }
     EXPECT_LT(seconds, 30.0) << "start-up took " << seconds << " s";
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

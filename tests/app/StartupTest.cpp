@@ -8,6 +8,7 @@
 #include "widgets/PathLabel.h"
 #include "windows/Form.h"
 #include "windows/calculator/KVCalc.h"
+#include "windows/stats/KVstats.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -56,6 +57,13 @@ std::vector<std::string> tableOrder() {
     return names;
 }
 
+// The window of the start-up order with this name, built if it is not yet.
+QWidget* buildNamed(mq::ui::Forms& forms, mq::ui::AppState& state, const std::string& name) {
+    for (const auto& entry : mq::app::windowOrder())
+        if (entry.name == name) return entry.build(forms, state);
+    return nullptr;
+}
+
 QString captionOf(QObject* control) {
     if (auto* label = qobject_cast<QLabel*>(control)) return label->text();
     if (auto* button = qobject_cast<QAbstractButton*>(control)) return button->text();
@@ -95,7 +103,7 @@ bool anyWindowVisible() {
 
 class Startup : public AppTest {};
 
-TEST_F(Startup, CreatesEveryWindowOnceInOrderEachLoadingItsTextsDuringItsCreation) {
+TEST_F(Startup, BuildsTheMainWindowChecksEveryOtherWindowInOrderAndBuildsItOnFirstUse) {
     // German texts differ from the built-in English ones, so a loaded text shows.
     useSettings(mq::test::settingsWith("Language=ENGLISH", "Language=GERMAN"));
     const mq::SettingsReader reader(dir.path() / "mquil.ini");
@@ -113,31 +121,26 @@ TEST_F(Startup, CreatesEveryWindowOnceInOrderEachLoadingItsTextsDuringItsCreatio
         EXPECT_EQ(widget<QLabel>(splash, "Label1")->text().toStdString(), reader.text("A1"));
         EXPECT_TRUE(created.empty());
     };
-    watch.created = [&](std::string_view name, QWidget* window) {
+    watch.checked = [&](std::string_view name, QWidget* window) {
         SCOPED_TRACE(std::string(name));
-        ASSERT_TRUE(window);
-        EXPECT_EQ(window->objectName().toStdString(), name);
-        EXPECT_FALSE(window->isVisible());
-        if (auto loaded = firstLoadedText(window, reader)) {
-            EXPECT_EQ(loaded->first.toStdString(), loaded->second.toStdString());
-        }
-        // This window and those before it exist; the ones after it do not yet.
-        const auto at = std::find(order.begin(), order.end(), std::string(name)) - order.begin();
-        for (std::size_t i = 0; i < order.size(); ++i)
-            EXPECT_EQ(windowExists(order[i]), static_cast<long>(i) <= at) << order[i];
+        // Only the main window is built at start-up; no other window exists.
+        EXPECT_EQ(window != nullptr, name == "MainForm");
+        for (const std::string& other : order)
+            EXPECT_EQ(windowExists(other), other == "MainForm") << other;
         if (name == "MainForm") {
+            ASSERT_TRUE(window);
+            EXPECT_EQ(window->objectName().toStdString(), name);
+            EXPECT_FALSE(window->isVisible());
+            const auto loaded = firstLoadedText(window, reader);
+            ASSERT_TRUE(loaded);
+            EXPECT_EQ(loaded->first.toStdString(), loaded->second.toStdString());
             EXPECT_EQ(gauge.back(), 100);
             EXPECT_EQ(forms.SplashScreen, nullptr) << "released by the main window";
         }
     };
     startUp(watch);
 
-    std::vector<std::string> designed;
-    std::copy_if(
-        kDesignedOrder.begin(), kDesignedOrder.end(), std::back_inserter(designed),
-        [&](const auto& name) { return std::find(order.begin(), order.end(), name) != order.end(); });
-    EXPECT_EQ(created, designed);
-    EXPECT_EQ(order, designed);
+    EXPECT_EQ(created, order);
     EXPECT_EQ(order, kDesignedOrder) << "every window takes its place";
     EXPECT_EQ(gauge, expectedGauge(false));
     // The application's title, in the language's words, goes to the message boxes, not after every
@@ -152,6 +155,27 @@ TEST_F(Startup, CreatesEveryWindowOnceInOrderEachLoadingItsTextsDuringItsCreatio
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(splash);
     EXPECT_FALSE(anyWindowVisible());
+
+    // Reaching a window through the registry builds it.
+    EXPECT_EQ(forms.FormStats.built(), nullptr);
+    TFormStats* stats = forms.FormStats;
+    ASSERT_TRUE(stats);
+    EXPECT_EQ(forms.FormStats.built(), stats);
+    EXPECT_TRUE(windowExists("FormStats"));
+
+    // Each window is built once, when first used, with its texts loaded, and shows nothing by itself.
+    for (const std::string& name : order) {
+        SCOPED_TRACE(name);
+        QWidget* window = buildNamed(forms, state, name);
+        ASSERT_TRUE(window);
+        EXPECT_EQ(window->objectName().toStdString(), name);
+        EXPECT_TRUE(windowExists(name));
+        EXPECT_EQ(buildNamed(forms, state, name), window) << "built once";
+        EXPECT_FALSE(window->isVisible());
+        if (auto loaded = firstLoadedText(window, reader)) {
+            EXPECT_EQ(loaded->first.toStdString(), loaded->second.toStdString());
+        }
+    }
 }
 
 // Qt's own texts (the standard buttons of its dialogs, the names of keys in menus) come in the

@@ -24,7 +24,8 @@ namespace mq::test {
 
 namespace {
 template <class Window>
-void create(std::unique_ptr<Window>& window, Window*& entry, ui::Forms& forms, ui::AppState& state) {
+void create(std::unique_ptr<Window>& window, ui::WindowSlot<Window>& entry, ui::Forms& forms,
+            ui::AppState& state) {
     window = std::make_unique<Window>(forms, state);
     entry = window.get();
 }

@@ -383,9 +383,9 @@ void TFormKV::FormShow() {
         refresh();
     else
         act([&] { server().showCalculator(); });
-    // The products window and the name-space help can be opened once they exist.
-    BtnProducts->setEnabled(forms.FormProd != nullptr);
-    BtnNSHelp->setEnabled(forms.FormHelpNS != nullptr);
+    // The products window and the name-space help can be opened when the tool has them.
+    BtnProducts->setEnabled(forms.FormProd.available());
+    BtnNSHelp->setEnabled(forms.FormHelpNS.available());
     // The window opens with no input field focused: leaving the raw capacity would raise its
     // shown 0 to the minimum before the user has entered it.
     BtnCalc->setFocus();

@@ -14,7 +14,7 @@
 namespace mq::test {
 
 void CalculatorWindows::createWindows() {
-    const auto create = [this](auto& window, auto*& entry) {
+    const auto create = [this](auto& window, auto& entry) {
         using Window = typename std::remove_reference_t<decltype(window)>::element_type;
         window = std::make_unique<Window>(forms, state);
         entry = window.get();
