@@ -43,12 +43,16 @@ protected:
     }
 };
 
+// The splash shows two sizes of one face, the larger being the application's font: every size is a
+// font of its own to find and load before the first frame, so there are no more than two.
 QFont arial(int pixelSize) {
     QFont font("Liberation Sans"); // metric twin of Arial
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(pixelSize);
     return font;
 }
+constexpr int kTextPixels = 11; // the gauge and the label above it, as the application's font
+constexpr int kPathPixels = 9;  // the settings path, smaller
 } // namespace
 
 TSplashScreen::TSplashScreen(Forms& forms_, AppState& state_, mq::SettingsDirectories directories)
@@ -85,11 +89,11 @@ void TSplashScreen::buildWidgets() {
     Gauge->setValue(0);
     Gauge->setTextVisible(true);
     Gauge->setAlignment(Qt::AlignCenter);
-    Gauge->setFont(arial(11));
+    Gauge->setFont(arial(kTextPixels));
     place(Gauge, 12, 198, 136, 20);
 
     Label1 = makeLabel(panel, "Label1", "Loading ...", 12, 180);
-    Label1->setFont(arial(12));
+    Label1->setFont(arial(kTextPixels));
     Label1->setAutoFillBackground(true);
     QPalette onBlack = Label1->palette();
     onBlack.setColor(QPalette::Window, Qt::black);
@@ -100,7 +104,7 @@ void TSplashScreen::buildWidgets() {
     // Paths on Linux are long: a path that does not fit up to the panel's edge takes more lines,
     // upwards from the designed one, and a smaller font when it would need more than three.
     auto* path = new PathLabel(panel, "LabelPath", 152, 220, 148);
-    path->setFont(arial(9));
+    path->setFont(arial(kPathPixels));
     QPalette grey = path->palette();
     grey.setColor(QPalette::WindowText, kGrey);
     path->setPalette(grey);
