@@ -114,6 +114,13 @@ void IniFile::parse(std::string_view text) {
     lines_.clear();
     first_ = last_ = kEnd;
     clearIndex();
+    // Room for the lines of a file of the usual size at once, so that the records and the entry
+    // table do not grow and rehash while it is read; a larger file grows them as its names come.
+    constexpr std::size_t kUsualLines = 4096;
+    const auto newlines = static_cast<std::size_t>(std::count(text_.begin(), text_.end(), '\n'));
+    const std::size_t expected = std::min(newlines + 1, kUsualLines);
+    lines_.reserve(expected);
+    entries_.assign(std::bit_ceil(2 * expected), kEmpty);
     // One pass: each line is lexed once, and its name goes into the index at once.
     std::size_t current = kNotFound;
     for (std::size_t start = 0; start < text_.size();) {
