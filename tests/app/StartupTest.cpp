@@ -8,6 +8,7 @@
 #include "widgets/PathLabel.h"
 #include "windows/Form.h"
 #include "windows/calculator/KVCalc.h"
+#include "windows/sizing/KVcache.h"
 #include "windows/stats/KVstats.h"
 
 #include <QAbstractButton>
@@ -176,6 +177,16 @@ TEST_F(Startup, BuildsTheMainWindowChecksEveryOtherWindowInOrderAndBuildsItOnFir
             EXPECT_EQ(loaded->first.toStdString(), loaded->second.toStdString());
         }
     }
+}
+
+// A window built after the server changed shows the server as it is, not its designed defaults.
+TEST_F(Startup, AWindowBuiltAfterTheServerChangedShowsTheServer) {
+    startUp();
+    ASSERT_EQ(forms.FormFileCache.built(), nullptr);
+    state.Server.typeFileCache("7777");
+    TFormFileCache* fileCache = forms.FormFileCache;
+    ASSERT_TRUE(fileCache);
+    EXPECT_EQ(widget<mq::ui::SpinEdit>(fileCache, "EFilecache")->text(), "7777");
 }
 
 // Qt's own texts (the standard buttons of its dialogs, the names of keys in menus) come in the
