@@ -40,6 +40,28 @@ ServerDocument::MirroredDialog::MirroredDialog() : assignedMb(kAssignedMemoryFie
 
 ServerDocument::ServerDocument() : fileCache_(fields::FileCache), averageFileSize_(fields::AvgFilesize) {}
 
+ServerDocument& ServerDocument::operator=(const ServerDocument& other) {
+    if (this == &other) return *this;
+    osFlag_ = other.osFlag_;
+    baseCoreOS_ = other.baseCoreOS_;
+    calc_ = other.calc_;
+    figures_ = other.figures_;
+    // A part that neither document has changed is as a new document has it in both.
+    const std::uint8_t either = changed_ | other.changed_;
+    if (either & kFileCache) fileCache_ = other.fileCache_;
+    if (either & kAverageFileSize) averageFileSize_ = other.averageFileSize_;
+    if (either & kModules) modules_ = other.modules_;
+    if (either & kProducts) products_ = other.products_;
+    if (either & kDirectory) directory_ = other.directory_;
+    if (either & kMirrored) mirrored_ = other.mirrored_;
+    if (either & kFile) {
+        file_ = other.file_;
+        savedText_ = other.savedText_;
+    }
+    changed_ = other.changed_;
+    return *this;
+}
+
 const Edition& ServerDocument::edition() const {
     const Edition* found = findEdition(osFlag_);
     return found ? *found : kNoEdition;
@@ -54,8 +76,11 @@ void ServerDocument::selectEdition(std::int32_t osFlag, std::int32_t baseCoreOS)
 
 void ServerDocument::showCalculator() {
     // A show begins a server of its own: it has no file until it is saved.
-    file_.clear();
-    savedText_.clear();
+    if (!file_.empty() || !savedText_.empty()) {
+        file_.clear();
+        savedText_.clear();
+        changed_ |= kFile;
+    }
     const Edition& edition = this->edition();
     calc_.rawCapacity.setText(fields::RawDisk.shownText);
     calc_.blockSize = 0;
@@ -125,6 +150,7 @@ void ServerDocument::checkSuballocation(bool checked) {
 void ServerDocument::checkCdSupport(bool checked) {
     if (calc_.cdSupport == checked) return;
     calc_.cdSupport = checked;
+    changed_ |= kModules;
     modules_.checkRow(kOptivolIndex, checked);
     if (!checked) clearCd();
 }
@@ -220,30 +246,37 @@ void bound(SpinField& field) {
 } // namespace
 
 void ServerDocument::typeFileCache(std::string_view text) {
+    changed_ |= kFileCache;
     fileCache_.setText(text);
 }
 
 void ServerDocument::closeFileCache() {
+    changed_ |= kFileCache;
     bound(fileCache_);
 }
 
 void ServerDocument::typeAverageFileSize(std::string_view text) {
+    changed_ |= kAverageFileSize;
     averageFileSize_.setText(text);
 }
 
 void ServerDocument::closeAverageFileSize() {
+    changed_ |= kAverageFileSize;
     bound(averageFileSize_);
 }
 
 void ServerDocument::checkModule(std::size_t row, bool checked) {
+    changed_ |= kModules;
     if (row < kOptivolIndex) modules_.checkRow(row, checked);
 }
 
 void ServerDocument::typeOtherModules(std::string_view text) {
+    changed_ |= kModules;
     modules_.typeOtherModules(text);
 }
 
 void ServerDocument::clearModules() {
+    changed_ |= kModules;
     modules_.clear(calc_.cdSupport); // OPTIVOL follows the CD support box
 }
 
@@ -252,6 +285,7 @@ void ServerDocument::closeModules() {
 }
 
 ProductsModel& ServerDocument::products() {
+    changed_ |= kProducts;
     if (!products_) products_.emplace().setEdition(osFlag_);
     return *products_;
 }
@@ -275,18 +309,22 @@ void ServerDocument::closeProducts() {
 }
 
 void ServerDocument::typeUserObjects(std::string_view text) {
+    changed_ |= kDirectory;
     directory_.userObjects.setText(text);
 }
 
 void ServerDocument::typeOtherObjects(std::string_view text) {
+    changed_ |= kDirectory;
     directory_.otherObjects.setText(text);
 }
 
 void ServerDocument::okDirectory() {
+    changed_ |= kDirectory;
     directory_.total = tdsTotalText(directory_.userObjects.value(), directory_.otherObjects.value());
 }
 
 void ServerDocument::clearDirectory() {
+    changed_ |= kDirectory;
     directory_.userObjects.setValue(0);
     directory_.otherObjects.setValue(0);
     directory_.total = kEmptyDirectoryTotal;
@@ -303,15 +341,18 @@ void ServerDocument::deriveMirrored() {
 }
 
 void ServerDocument::showMirrored() {
+    changed_ |= kMirrored;
     mirrored_.assignedMb.setValue(mrxDefaultMB(osFlag_));
     deriveMirrored();
 }
 
 void ServerDocument::typeAssignedMemory(std::string_view text) {
+    changed_ |= kMirrored;
     if (mirrored_.assignedMb.setText(text)) deriveMirrored();
 }
 
 void ServerDocument::okMirrored() {
+    changed_ |= kMirrored;
     deriveMirrored();
 }
 

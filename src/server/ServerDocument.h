@@ -87,6 +87,12 @@ public:
 
     // As the windows are when the tool starts: the design values, no edition.
     ServerDocument();
+    ServerDocument(const ServerDocument&) = default;
+    ServerDocument(ServerDocument&&) = default;
+    ServerDocument& operator=(ServerDocument&&) = default;
+    // A copy that skips the dialogs and the file that neither document has changed since it was
+    // made: a batch makes its document fresh again for every line by assigning a shown one.
+    ServerDocument& operator=(const ServerDocument& other);
 
     // The main window's edition button: stores the edition, which takes effect at the next show.
     void selectEdition(std::int32_t osFlag, std::int32_t baseCoreOS);
@@ -172,11 +178,25 @@ public:
     void setSaved(const std::filesystem::path& file, std::string text) {
         file_ = file;
         savedText_ = std::move(text);
+        changed_ |= kFile;
     }
     // The user gave up the changes: the server is no longer the file's.
     void discardChanges() { setSaved({}, {}); }
 
 private:
+    // The parts that may differ from those of a document just made; the calculator, the figures
+    // and the edition are not counted, as nearly every server changes them. Each action that can
+    // change a part marks it.
+    enum Part : std::uint8_t {
+        kFileCache = 1,
+        kAverageFileSize = 2,
+        kModules = 4,
+        kProducts = 8,
+        kDirectory = 16,
+        kMirrored = 32,
+        kFile = 64,
+    };
+
     SpinField& field(Field field);
     NameSpaceRow& row(NameSpace ns) { return calc_.nameSpaces[static_cast<std::size_t>(ns)]; }
     void nameSpaceCleared(NameSpace ns);
@@ -194,6 +214,7 @@ private:
     Figures figures_;
     std::filesystem::path file_;
     std::string savedText_;
+    std::uint8_t changed_ = 0; // Part bits
 };
 
 // What the statistics report shows of the server: the calculator's inputs, the figures of the last
