@@ -650,7 +650,7 @@ void buildServer(const Given& given, ServerDocument& server) {
 
     server = shownDocument(edition);
     const auto type = [&](Opt id, Field field) {
-        if (given.has(id)) server.typeField(field, given.value(id));
+        if (given.has(id)) server.typeField(field, given.value(id), given.number(id, 0));
     };
     server.checkCdSupport(cdSupport);
     type(Opt::RawMb, Field::RawCapacity);

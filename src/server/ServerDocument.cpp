@@ -131,6 +131,10 @@ void ServerDocument::typeField(Field field, std::string_view text) {
     this->field(field).setText(text);
 }
 
+void ServerDocument::typeField(Field field, std::string_view text, std::int32_t value) {
+    this->field(field).setText(text, value);
+}
+
 void ServerDocument::selectBlockSize(int index) {
     calc_.blockSize = index;
 }
@@ -198,6 +202,11 @@ void ServerDocument::typeTotal(Total total, std::string_view text) {
 
 CalcInputs ServerDocument::inputs() const {
     CalcInputs in;
+    readInputs(in);
+    return in;
+}
+
+void ServerDocument::readInputs(CalcInputs& in) const {
     in.osFlag = osFlag_;
     in.baseCoreOS = baseCoreOS_;
     in.rawDiskMB = calc_.rawCapacity.value();
@@ -221,7 +230,6 @@ CalcInputs ServerDocument::inputs() const {
     in.productsText = calc_.totals[index(Total::Products)];
     in.directoryText = calc_.totals[index(Total::Directory)];
     in.mirroredText = calc_.totals[index(Total::Mirrored)];
-    return in;
 }
 
 void ServerDocument::calculate(const CalcInputs& in) {

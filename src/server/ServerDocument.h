@@ -102,6 +102,8 @@ public:
 
     // The calculator.
     void typeField(Field field, std::string_view text);
+    // The same for a caller that has read the text already: `value` is what the field reads it as.
+    void typeField(Field field, std::string_view text, std::int32_t value);
     void selectBlockSize(int index);
     void checkMirror(bool checked);
     void checkCompression(bool checked);
@@ -169,6 +171,8 @@ public:
 
     // The configuration as "Calculate" reads it now.
     CalcInputs inputs() const;
+    // The same, written over `in` (whose texts keep their room).
+    void readInputs(CalcInputs& in) const;
 
     // The file the server came from or was last saved to (empty for a server begun from the main
     // window), and the text that file holds; the server has unsaved changes when saving it would
