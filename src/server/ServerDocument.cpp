@@ -292,24 +292,31 @@ void ServerDocument::closeModules() {
     calc_.totals[index(Total::Modules)] = modules_.controls().ETotalmem;
 }
 
+namespace {
+// The model a products window shows when it opens for the first time, with the edition of the
+// moment (0 before one is selected).
+const ProductsModel& freshProducts(std::int32_t osFlag) {
+    static const auto fresh = [] {
+        std::array<ProductsModel, kEditions.size() + 1> models;
+        for (std::size_t edition = 0; edition < models.size(); ++edition)
+            models[edition].setEdition(static_cast<std::int32_t>(edition));
+        return models;
+    }();
+    const auto index = static_cast<std::size_t>(osFlag);
+    return fresh[index < fresh.size() ? index : 0];
+}
+} // namespace
+
 ProductsModel& ServerDocument::products() {
     changed_ |= kProducts;
-    if (!products_) products_.emplace().setEdition(osFlag_);
+    if (!products_) products_.emplace(freshProducts(osFlag_)).setEdition(osFlag_); // a copy costs less
     return *products_;
 }
 
 const ProductsModel& ServerDocument::products() const {
-    if (products_) return *products_;
-    // The model the window would show, with the edition of the moment (0 before one is selected),
-    // so that an unused window compares equal to one opened and left as it was.
-    static const auto fresh = [] {
-        std::array<ProductsModel, kEditions.size() + 1> models;
-        for (std::size_t osFlag = 0; osFlag < models.size(); ++osFlag)
-            models[osFlag].setEdition(static_cast<std::int32_t>(osFlag));
-        return models;
-    }();
-    const auto index = static_cast<std::size_t>(osFlag_);
-    return fresh[index < fresh.size() ? index : 0];
+    // A window not yet used shows the fresh model, so that it compares equal to one opened and left
+    // as it was.
+    return products_ ? *products_ : freshProducts(osFlag_);
 }
 
 void ServerDocument::closeProducts() {
