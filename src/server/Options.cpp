@@ -473,8 +473,8 @@ public:
     void exclusive(SubTotal subTotal, std::string_view what) const {
         const auto& masks = kSubTotalMasks[static_cast<std::size_t>(subTotal)];
         if ((g_.present() & masks[0]) == 0 || (g_.present() & masks[1]) == 0) return; // the common case
-        fail(*firstOf(subTotal, false),
-             "cannot be given with " + g_.name(*firstOf(subTotal, true)) + ": both set the " + std::string(what));
+        fail(*firstOf(subTotal, false), "cannot be given with " + g_.name(*firstOf(subTotal, true)) +
+                                            ": both set the " + std::string(what));
     }
 
     // A name space's "Sub." box needs its "Files:" box, and only editions that show it have one.
