@@ -32,6 +32,14 @@ public:
         value_ = spinRead(text_, range_->minimum);
         return true;
     }
+    // The same for a caller that has read the text already: `value` is what the spin rule reads
+    // it as.
+    bool setText(std::string_view text, std::int32_t value) {
+        if (text == text_) return false;
+        text_.assign(text);
+        value_ = value;
+        return true;
+    }
     bool setValue(std::int64_t value) {
         return setText(std::to_string(clampToRange(value, range_->minimum, range_->maximum)));
     }

@@ -27,7 +27,7 @@ void productsOutcome(const ProductsModel& products, ProductsOutcome& out) {
 }
 
 void estimate(ServerDocument& server, Estimate& out) {
-    out.calc = server.inputs();
+    server.readInputs(out.calc);
     productsOutcome(std::as_const(server).products(), out.products);
     server.calculate(out.calc);
     const ServerDocument::Calculator& c = server.calculator();

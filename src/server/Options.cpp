@@ -471,10 +471,10 @@ public:
     }
 
     void exclusive(SubTotal subTotal, std::string_view what) const {
-        const auto dialog = firstOf(subTotal, false);
-        const auto raw = firstOf(subTotal, true);
-        if (dialog && raw)
-            fail(*dialog, "cannot be given with " + g_.name(*raw) + ": both set the " + std::string(what));
+        const auto& masks = kSubTotalMasks[static_cast<std::size_t>(subTotal)];
+        if ((g_.present() & masks[0]) == 0 || (g_.present() & masks[1]) == 0) return; // the common case
+        fail(*firstOf(subTotal, false), "cannot be given with " + g_.name(*firstOf(subTotal, true)) +
+                                            ": both set the " + std::string(what));
     }
 
     // A name space's "Sub." box needs its "Files:" box, and only editions that show it have one.
@@ -650,7 +650,7 @@ void buildServer(const Given& given, ServerDocument& server) {
 
     server = shownDocument(edition);
     const auto type = [&](Opt id, Field field) {
-        if (given.has(id)) server.typeField(field, given.value(id));
+        if (given.has(id)) server.typeField(field, given.value(id), given.number(id, 0));
     };
     server.checkCdSupport(cdSupport);
     type(Opt::RawMb, Field::RawCapacity);

@@ -40,6 +40,28 @@ ServerDocument::MirroredDialog::MirroredDialog() : assignedMb(kAssignedMemoryFie
 
 ServerDocument::ServerDocument() : fileCache_(fields::FileCache), averageFileSize_(fields::AvgFilesize) {}
 
+ServerDocument& ServerDocument::operator=(const ServerDocument& other) {
+    if (this == &other) return *this;
+    osFlag_ = other.osFlag_;
+    baseCoreOS_ = other.baseCoreOS_;
+    calc_ = other.calc_;
+    figures_ = other.figures_;
+    // A part that neither document has changed is as a new document has it in both.
+    const std::uint8_t either = changed_ | other.changed_;
+    if (either & kFileCache) fileCache_ = other.fileCache_;
+    if (either & kAverageFileSize) averageFileSize_ = other.averageFileSize_;
+    if (either & kModules) modules_ = other.modules_;
+    if (either & kProducts) products_ = other.products_;
+    if (either & kDirectory) directory_ = other.directory_;
+    if (either & kMirrored) mirrored_ = other.mirrored_;
+    if (either & kFile) {
+        file_ = other.file_;
+        savedText_ = other.savedText_;
+    }
+    changed_ = other.changed_;
+    return *this;
+}
+
 const Edition& ServerDocument::edition() const {
     const Edition* found = findEdition(osFlag_);
     return found ? *found : kNoEdition;
@@ -54,8 +76,11 @@ void ServerDocument::selectEdition(std::int32_t osFlag, std::int32_t baseCoreOS)
 
 void ServerDocument::showCalculator() {
     // A show begins a server of its own: it has no file until it is saved.
-    file_.clear();
-    savedText_.clear();
+    if (!file_.empty() || !savedText_.empty()) {
+        file_.clear();
+        savedText_.clear();
+        changed_ |= kFile;
+    }
     const Edition& edition = this->edition();
     calc_.rawCapacity.setText(fields::RawDisk.shownText);
     calc_.blockSize = 0;
@@ -106,6 +131,10 @@ void ServerDocument::typeField(Field field, std::string_view text) {
     this->field(field).setText(text);
 }
 
+void ServerDocument::typeField(Field field, std::string_view text, std::int32_t value) {
+    this->field(field).setText(text, value);
+}
+
 void ServerDocument::selectBlockSize(int index) {
     calc_.blockSize = index;
 }
@@ -125,6 +154,7 @@ void ServerDocument::checkSuballocation(bool checked) {
 void ServerDocument::checkCdSupport(bool checked) {
     if (calc_.cdSupport == checked) return;
     calc_.cdSupport = checked;
+    changed_ |= kModules;
     modules_.checkRow(kOptivolIndex, checked);
     if (!checked) clearCd();
 }
@@ -172,6 +202,11 @@ void ServerDocument::typeTotal(Total total, std::string_view text) {
 
 CalcInputs ServerDocument::inputs() const {
     CalcInputs in;
+    readInputs(in);
+    return in;
+}
+
+void ServerDocument::readInputs(CalcInputs& in) const {
     in.osFlag = osFlag_;
     in.baseCoreOS = baseCoreOS_;
     in.rawDiskMB = calc_.rawCapacity.value();
@@ -195,7 +230,6 @@ CalcInputs ServerDocument::inputs() const {
     in.productsText = calc_.totals[index(Total::Products)];
     in.directoryText = calc_.totals[index(Total::Directory)];
     in.mirroredText = calc_.totals[index(Total::Mirrored)];
-    return in;
 }
 
 void ServerDocument::calculate(const CalcInputs& in) {
@@ -220,30 +254,37 @@ void bound(SpinField& field) {
 } // namespace
 
 void ServerDocument::typeFileCache(std::string_view text) {
+    changed_ |= kFileCache;
     fileCache_.setText(text);
 }
 
 void ServerDocument::closeFileCache() {
+    changed_ |= kFileCache;
     bound(fileCache_);
 }
 
 void ServerDocument::typeAverageFileSize(std::string_view text) {
+    changed_ |= kAverageFileSize;
     averageFileSize_.setText(text);
 }
 
 void ServerDocument::closeAverageFileSize() {
+    changed_ |= kAverageFileSize;
     bound(averageFileSize_);
 }
 
 void ServerDocument::checkModule(std::size_t row, bool checked) {
+    changed_ |= kModules;
     if (row < kOptivolIndex) modules_.checkRow(row, checked);
 }
 
 void ServerDocument::typeOtherModules(std::string_view text) {
+    changed_ |= kModules;
     modules_.typeOtherModules(text);
 }
 
 void ServerDocument::clearModules() {
+    changed_ |= kModules;
     modules_.clear(calc_.cdSupport); // OPTIVOL follows the CD support box
 }
 
@@ -251,23 +292,31 @@ void ServerDocument::closeModules() {
     calc_.totals[index(Total::Modules)] = modules_.controls().ETotalmem;
 }
 
+namespace {
+// The model a products window shows when it opens for the first time, with the edition of the
+// moment (0 before one is selected).
+const ProductsModel& freshProducts(std::int32_t osFlag) {
+    static const auto fresh = [] {
+        std::array<ProductsModel, kEditions.size() + 1> models;
+        for (std::size_t edition = 0; edition < models.size(); ++edition)
+            models[edition].setEdition(static_cast<std::int32_t>(edition));
+        return models;
+    }();
+    const auto index = static_cast<std::size_t>(osFlag);
+    return fresh[index < fresh.size() ? index : 0];
+}
+} // namespace
+
 ProductsModel& ServerDocument::products() {
-    if (!products_) products_.emplace().setEdition(osFlag_);
+    changed_ |= kProducts;
+    if (!products_) products_.emplace(freshProducts(osFlag_)).setEdition(osFlag_); // a copy costs less
     return *products_;
 }
 
 const ProductsModel& ServerDocument::products() const {
-    if (products_) return *products_;
-    // The model the window would show, with the edition of the moment (0 before one is selected),
-    // so that an unused window compares equal to one opened and left as it was.
-    static const auto fresh = [] {
-        std::array<ProductsModel, kEditions.size() + 1> models;
-        for (std::size_t osFlag = 0; osFlag < models.size(); ++osFlag)
-            models[osFlag].setEdition(static_cast<std::int32_t>(osFlag));
-        return models;
-    }();
-    const auto index = static_cast<std::size_t>(osFlag_);
-    return fresh[index < fresh.size() ? index : 0];
+    // A window not yet used shows the fresh model, so that it compares equal to one opened and left
+    // as it was.
+    return products_ ? *products_ : freshProducts(osFlag_);
 }
 
 void ServerDocument::closeProducts() {
@@ -275,18 +324,22 @@ void ServerDocument::closeProducts() {
 }
 
 void ServerDocument::typeUserObjects(std::string_view text) {
+    changed_ |= kDirectory;
     directory_.userObjects.setText(text);
 }
 
 void ServerDocument::typeOtherObjects(std::string_view text) {
+    changed_ |= kDirectory;
     directory_.otherObjects.setText(text);
 }
 
 void ServerDocument::okDirectory() {
+    changed_ |= kDirectory;
     directory_.total = tdsTotalText(directory_.userObjects.value(), directory_.otherObjects.value());
 }
 
 void ServerDocument::clearDirectory() {
+    changed_ |= kDirectory;
     directory_.userObjects.setValue(0);
     directory_.otherObjects.setValue(0);
     directory_.total = kEmptyDirectoryTotal;
@@ -303,15 +356,18 @@ void ServerDocument::deriveMirrored() {
 }
 
 void ServerDocument::showMirrored() {
+    changed_ |= kMirrored;
     mirrored_.assignedMb.setValue(mrxDefaultMB(osFlag_));
     deriveMirrored();
 }
 
 void ServerDocument::typeAssignedMemory(std::string_view text) {
+    changed_ |= kMirrored;
     if (mirrored_.assignedMb.setText(text)) deriveMirrored();
 }
 
 void ServerDocument::okMirrored() {
+    changed_ |= kMirrored;
     deriveMirrored();
 }
 

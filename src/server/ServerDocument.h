@@ -87,6 +87,12 @@ public:
 
     // As the windows are when the tool starts: the design values, no edition.
     ServerDocument();
+    ServerDocument(const ServerDocument&) = default;
+    ServerDocument(ServerDocument&&) = default;
+    ServerDocument& operator=(ServerDocument&&) = default;
+    // A copy that skips the dialogs and the file that neither document has changed since it was
+    // made: a batch makes its document fresh again for every line by assigning a shown one.
+    ServerDocument& operator=(const ServerDocument& other);
 
     // The main window's edition button: stores the edition, which takes effect at the next show.
     void selectEdition(std::int32_t osFlag, std::int32_t baseCoreOS);
@@ -96,6 +102,8 @@ public:
 
     // The calculator.
     void typeField(Field field, std::string_view text);
+    // The same for a caller that has read the text already: `value` is what the field reads it as.
+    void typeField(Field field, std::string_view text, std::int32_t value);
     void selectBlockSize(int index);
     void checkMirror(bool checked);
     void checkCompression(bool checked);
@@ -163,6 +171,8 @@ public:
 
     // The configuration as "Calculate" reads it now.
     CalcInputs inputs() const;
+    // The same, written over `in` (whose texts keep their room).
+    void readInputs(CalcInputs& in) const;
 
     // The file the server came from or was last saved to (empty for a server begun from the main
     // window), and the text that file holds; the server has unsaved changes when saving it would
@@ -172,11 +182,25 @@ public:
     void setSaved(const std::filesystem::path& file, std::string text) {
         file_ = file;
         savedText_ = std::move(text);
+        changed_ |= kFile;
     }
     // The user gave up the changes: the server is no longer the file's.
     void discardChanges() { setSaved({}, {}); }
 
 private:
+    // The parts that may differ from those of a document just made; the calculator, the figures
+    // and the edition are not counted, as nearly every server changes them. Each action that can
+    // change a part marks it.
+    enum Part : std::uint8_t {
+        kFileCache = 1,
+        kAverageFileSize = 2,
+        kModules = 4,
+        kProducts = 8,
+        kDirectory = 16,
+        kMirrored = 32,
+        kFile = 64,
+    };
+
     SpinField& field(Field field);
     NameSpaceRow& row(NameSpace ns) { return calc_.nameSpaces[static_cast<std::size_t>(ns)]; }
     void nameSpaceCleared(NameSpace ns);
@@ -194,6 +218,7 @@ private:
     Figures figures_;
     std::filesystem::path file_;
     std::string savedText_;
+    std::uint8_t changed_ = 0; // Part bits
 };
 
 // What the statistics report shows of the server: the calculator's inputs, the figures of the last
