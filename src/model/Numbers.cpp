@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 #include <vector>
 
 namespace mq {
@@ -281,18 +282,57 @@ template <class Value> void writeFigureText(const Binary& b, Value value, int de
     }
 }
 
+// The figures the rules write most (buffers, totals, counts) are below a billion and have no
+// decimals, or have two and are whole or a float: for those the text needs no padding and no cut,
+// and the parts are exact in the value's own type (the fraction of a value below 2^30 is exact in
+// both), so the written rounding (half away from zero) is decided on the exact fraction as the
+// general path decides it. Writes the text and returns true for such a value.
+template <class Value> bool writeCommonFigure(Value value, int decimals, std::string& text) {
+    if (!(value >= 0) || !(value < Value(999999998))) return false; // also NaN; -0 is 0 here
+    const auto integerPart = static_cast<std::uint32_t>(value);
+    const Value fraction = value - static_cast<Value>(integerPart);
+    char digits[16];
+    char* end;
+    if (decimals == 0) {
+        end = std::to_chars(digits, digits + 10, integerPart + (fraction >= Value(0.5) ? 1u : 0u)).ptr;
+    } else if (decimals == 2 && fraction == 0 && integerPart < 100000000) {
+        end = std::copy_n(".00", 3, std::to_chars(digits, digits + 8, integerPart).ptr);
+    } else if (std::is_same_v<Value, float> && decimals == 2 && value < Value(16777216)) {
+        // Below 2^24 a float's fraction has at most 24 significant bits, so a hundred times it (7
+        // bits more) is exact in a double, and so is what is left over its whole hundredths.
+        const double scaled = static_cast<double>(fraction) * 100.0;
+        auto hundredths = static_cast<std::uint32_t>(scaled);
+        if (scaled - hundredths >= 0.5) ++hundredths;
+        std::uint32_t whole = integerPart;
+        if (hundredths >= 100) {
+            hundredths -= 100;
+            ++whole;
+        }
+        end = std::to_chars(digits, digits + 8, whole).ptr;
+        *end++ = '.';
+        *end++ = static_cast<char>('0' + hundredths / 10);
+        *end++ = static_cast<char>('0' + hundredths % 10);
+    } else {
+        return false;
+    }
+    text.assign(digits, end);
+    return true;
+}
+
 } // namespace
 
 // Every path returns `text`, so that it is built in the caller's object (a returned short text
 // would otherwise be copied while its bytes are still in flight).
 std::string figureText(long double value, int decimals) {
     std::string text;
+    if (writeCommonFigure(value, decimals, text)) return text;
     writeFigureText(binaryOf(value), value, decimals, text);
     return text;
 }
 
 std::string figureTextOfFloat(float value, int decimals) {
     std::string text;
+    if (writeCommonFigure(value, decimals, text)) return text;
     writeFigureText(binaryOf(value), value, decimals, text);
     return text;
 }

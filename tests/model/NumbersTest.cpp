@@ -102,7 +102,13 @@ INSTANTIATE_TEST_SUITE_P(
                     FigureCase{"negative right-aligned in 10", -5.0L, 2, "     -5.00"},
                     FigureCase{"negative half away", -2.5L, 0, "        -3"},
                     FigureCase{"tiny positive", 1e-30L, 2, "0.00"},
-                    FigureCase{"largest dts total", 16385792.0L, 0, "16385792"}));
+                    FigureCase{"largest dts total", 16385792.0L, 0, "16385792"},
+                    FigureCase{"whole with two decimals", 640.0L, 2, "640.00"},
+                    FigureCase{"negative zero has no sign", -0.0L, 0, "0"},
+                    FigureCase{"negative zero with decimals", -0.0L, 2, "0.00"},
+                    FigureCase{"eleven characters whole", 99999999.0L, 2, "99999999.00"},
+                    FigureCase{"hundred million is cut", 100000000.0L, 2, "100000000.0"},
+                    FigureCase{"whole with one decimal", 7.0L, 1, "7.0"}));
 
 TEST(FigureText, DoesNotFollowTheLocale) {
     if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) GTEST_SKIP() << "no German locale on this machine";
@@ -131,6 +137,9 @@ INSTANTIATE_TEST_SUITE_P(Values, FloatFigureText,
                                          1e-45f /* denormal */, -0.004f, 3.4e38f /* beyond 2^64 */, -3.4e38f,
                                          std::numeric_limits<float>::infinity(),
                                          -std::numeric_limits<float>::infinity(),
-                                         std::numeric_limits<float>::quiet_NaN()));
+                                         std::numeric_limits<float>::quiet_NaN(),
+                                         // hundredths near a half, a carry into the whole part, the
+                                         // last floats with a fraction below 2^24
+                                         0.005f, 1.125f, 0.995f, 8388607.75f, 16777215.5f));
 
 } // namespace
