@@ -144,6 +144,17 @@ void reportPrintError(QWidget* parent, const PrintError& error) {
     showBox(parent, BoxKind::Error, QString::fromStdString(error.what()));
 }
 
+void printWithDialog(QWidget* window, const std::function<void(QPrinter& printer)>& print) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(window->windowTitle());
+    if (!runPrintDialog(window, printer)) return;
+    try {
+        print(printer);
+    } catch (const PrintError& error) {
+        reportPrintError(window, error);
+    }
+}
+
 QPageSize defaultPageSize() {
     return QPageSize(QLocale::system().measurementSystem() == QLocale::ImperialUSSystem ? QPageSize::Letter
                                                                                         : QPageSize::A4);

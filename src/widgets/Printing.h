@@ -71,6 +71,11 @@ private:
 // The platform's report of a failed print job: an error box with the reason.
 void reportPrintError(QWidget* parent, const PrintError& error);
 
+// A window's Print command: the print dialog, with the window's title as the document's name, then
+// `print` on the printer chosen. Nothing is printed when the dialog is cancelled; a failed job is
+// said in an error box over the window.
+void printWithDialog(QWidget* window, const std::function<void(QPrinter& printer)>& print);
+
 // The page of a document printed without the print dialog: A4 upright, or Letter where the
 // locale measures in US units; the margins are the ordinary ones of every print job.
 QPageSize defaultPageSize();

@@ -218,14 +218,7 @@ void TFormCompare::printComparison(QPrinter& printer) const {
 }
 
 void TFormCompare::BtnComparePrintClick() {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(windowTitle());
-    if (!mq::ui::runPrintDialog(this, printer)) return;
-    try {
-        printComparison(printer);
-    } catch (const mq::ui::PrintError& error) {
-        mq::ui::reportPrintError(this, error);
-    }
+    mq::ui::printWithDialog(this, [this](QPrinter& printer) { printComparison(printer); });
 }
 
 void TFormCompare::ExportText1Click() {

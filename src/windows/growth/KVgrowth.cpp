@@ -333,10 +333,7 @@ QSize TFormGrowth::exportSize() const {
 }
 
 void TFormGrowth::BtnGrowthPrintClick() {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(windowTitle());
-    if (!mq::ui::runPrintDialog(this, printer)) return;
-    try {
+    mq::ui::printWithDialog(this, [this](QPrinter& printer) {
         mq::ui::LinePrinter job(printer);
         QFont font = GrowthView->font();
         font.setPointSizeF(font.pixelSize() * 72.0 / 96.0);
@@ -349,9 +346,7 @@ void TFormGrowth::BtnGrowthPrintClick() {
             mq::growth::paintGrowthPlot(painter, box, GrowthView->plot(), font);
         });
         job.close();
-    } catch (const mq::ui::PrintError& error) {
-        mq::ui::reportPrintError(this, error);
-    }
+    });
 }
 
 void TFormGrowth::ExportPNG1Click() {

@@ -201,19 +201,14 @@ void TFormChart::BtnChartCopyClick() {
 }
 
 void TFormChart::BtnChartPrintClick() {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(windowTitle());
-    if (!mq::ui::runPrintDialog(this, printer)) return;
-    try {
+    mq::ui::printWithDialog(this, [this](QPrinter& printer) {
         mq::ui::LinePrinter job(printer);
         const QFont font = mq::report::printedFont(ChartView->font());
         job.paintPage([&](QPainter& painter, const QRectF& area) {
             mq::report::paintChartOnPage(painter, area, ChartView->chart(), font);
         });
         job.close();
-    } catch (const mq::ui::PrintError& error) {
-        mq::ui::reportPrintError(this, error);
-    }
+    });
 }
 
 QSize TFormChart::exportSize() const {

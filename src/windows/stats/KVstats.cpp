@@ -239,15 +239,7 @@ void TFormStats::printReport(QPrinter& printer) const {
 }
 
 void TFormStats::BtnStatsPrintClick() {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(windowTitle());
-    // Nothing is printed when the dialog is cancelled.
-    if (!mq::ui::runPrintDialog(this, printer)) return;
-    try {
-        printReport(printer);
-    } catch (const mq::ui::PrintError& error) {
-        mq::ui::reportPrintError(this, error);
-    }
+    mq::ui::printWithDialog(this, [this](QPrinter& printer) { printReport(printer); });
 }
 
 void TFormStats::BtnStatsOKClick() {
