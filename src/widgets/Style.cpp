@@ -10,6 +10,8 @@
 #include <QStyleOptionGroupBox>
 #include <QWidget>
 
+#include <cmath>
+
 namespace mq::ui {
 
 namespace {
@@ -155,6 +157,16 @@ void applyDesignLook(QApplication& app) {
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(11);
     app.setFont(font);
+}
+
+QFont pictureTitleFont(const QFont& font) {
+    QFont title = font;
+    title.setBold(true);
+    if (font.pointSizeF() > 0)
+        title.setPointSizeF(font.pointSizeF() * 1.2);
+    else
+        title.setPixelSize(static_cast<int>(std::lround(font.pixelSize() * 1.2)));
+    return title;
 }
 
 QFont reportFont(int pixelSize) {

@@ -19,4 +19,8 @@ void useDesignGroupFrames(QWidget* window);
 // fixed-pitch face, else any fixed-pitch face at all; `pixelSize` pixels high. The report's type.
 QFont reportFont(int pixelSize);
 
+// The title of a chart or plot drawn in `font`: bold and a fifth larger, in points or pixels as
+// `font` is sized.
+QFont pictureTitleFont(const QFont& font);
+
 } // namespace mq::ui

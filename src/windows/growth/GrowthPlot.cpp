@@ -1,5 +1,7 @@
 #include "windows/growth/GrowthPlot.h"
 
+#include "widgets/Style.h"
+
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
@@ -14,16 +16,6 @@ namespace {
 const QColor kMemoryColour(0x00, 0x72, 0xB2);    // blue
 const QColor kSuggestedColour(0xE6, 0x9F, 0x00); // orange
 const QColor kCrossingColour(0xD5, 0x5E, 0x00);  // vermillion
-
-QFont boldTitle(const QFont& font) {
-    QFont title = font;
-    title.setBold(true);
-    if (font.pointSizeF() > 0)
-        title.setPointSizeF(font.pointSizeF() * 1.2);
-    else
-        title.setPixelSize(static_cast<int>(std::lround(font.pixelSize() * 1.2)));
-    return title;
-}
 
 QString number(const QLocale& locale, double value) {
     return locale.toString(static_cast<qlonglong>(std::llround(value)));
@@ -57,7 +49,7 @@ std::vector<QString> legendTexts(const GrowthPlot& plot) {
 Frame frame(const GrowthPlot& plot, const QFont& font, const QPaintDevice* device, const QRectF& area,
             bool withSentence) {
     auto* paintDevice = const_cast<QPaintDevice*>(device);
-    const QFontMetricsF metrics(font, paintDevice), titleMetrics(boldTitle(font), paintDevice);
+    const QFontMetricsF metrics(font, paintDevice), titleMetrics(mq::ui::pictureTitleFont(font), paintDevice);
     Frame f;
     f.lineHeight = metrics.height();
     const qreal margin = metrics.height() * 0.75, gap = metrics.averageCharWidth();
@@ -171,7 +163,7 @@ std::vector<double> axisTicks(double low, double high, int count) {
 
 QSizeF growthPlotSize(const GrowthPlot& plot, const QFont& font, const QPaintDevice* device) {
     const QFontMetricsF metrics(font, const_cast<QPaintDevice*>(device));
-    const QFontMetricsF titleMetrics(boldTitle(font), const_cast<QPaintDevice*>(device));
+    const QFontMetricsF titleMetrics(mq::ui::pictureTitleFont(font), const_cast<QPaintDevice*>(device));
     qreal width = std::max(titleMetrics.horizontalAdvance(plot.title), metrics.horizontalAdvance(plot.input));
     qreal legend = 0;
     for (const QString& text : legendTexts(plot))
@@ -189,7 +181,7 @@ void paintGrowthPlot(QPainter& painter, const QRectF& area, const GrowthPlot& pl
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::black);
-    painter.setFont(boldTitle(font));
+    painter.setFont(mq::ui::pictureTitleFont(font));
     painter.drawText(f.title, Qt::AlignLeft | Qt::AlignVCenter, plot.title);
     painter.setFont(font);
 

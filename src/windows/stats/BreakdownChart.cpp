@@ -3,6 +3,7 @@
 #include "model/Calculation.h"
 #include "model/Numbers.h"
 #include "settings/KeyTables.h"
+#include "widgets/Style.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -44,16 +45,6 @@ QString partLabel(const SettingsReader& settings, MemoryPart part) {
     return label.trimmed();
 }
 
-QFont boldTitle(const QFont& font) {
-    QFont title = font;
-    title.setBold(true);
-    if (font.pointSizeF() > 0)
-        title.setPointSizeF(font.pointSizeF() * 1.2);
-    else
-        title.setPixelSize(static_cast<int>(std::lround(font.pixelSize() * 1.2)));
-    return title;
-}
-
 struct Measures {
     qreal margin, gap, rowHeight, barHeight, labelWidth = 0, valueWidth = 0, leastBar, titleHeight,
                                              lineHeight, titleWidth, totalWidth;
@@ -61,7 +52,7 @@ struct Measures {
 
 Measures measure(const BreakdownChart& chart, const QFont& font, const QPaintDevice* device) {
     const QFontMetricsF metrics(font, const_cast<QPaintDevice*>(device));
-    const QFontMetricsF titleMetrics(boldTitle(font), const_cast<QPaintDevice*>(device));
+    const QFontMetricsF titleMetrics(mq::ui::pictureTitleFont(font), const_cast<QPaintDevice*>(device));
     Measures m{};
     m.lineHeight = metrics.height();
     m.margin = metrics.height() * 0.75;
@@ -250,7 +241,7 @@ void paintChart(QPainter& painter, const QRectF& area, const BreakdownChart& cha
     const QFontMetricsF metrics(font, painter.device());
     painter.save();
     painter.setPen(Qt::black);
-    painter.setFont(boldTitle(font));
+    painter.setFont(mq::ui::pictureTitleFont(font));
     painter.drawText(layout.title, Qt::AlignLeft | Qt::AlignVCenter, chart.title);
     painter.setFont(font);
     painter.drawText(layout.total, Qt::AlignLeft | Qt::AlignVCenter, chart.total);
