@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Forms.h"
+#include "app/Startup.h"
 #include "model/Edition.h"
 #include "settings/Settings.h"
 #include "windows/AppState.h"
@@ -9,7 +10,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 
 namespace mq::ui::preview {
 
@@ -19,13 +19,21 @@ inline void locateSettings(AppState& state) {
         mq::locateSettings(mq::settingsDirectories([](const char* name) { return std::getenv(name); }));
 }
 
-// Creates a window as start-up does: built, put into the registry, its creation handler run.
-template <class Window>
-void create(std::unique_ptr<Window>& window, WindowSlot<Window>& entry, Forms& forms, AppState& state) {
-    window = std::make_unique<Window>(forms, state);
-    entry = window.get();
-    window->FormCreate();
-}
+// The tool's windows with the settings file the tool finds: each is built when first used, as in
+// the tool (reading `forms.FormKV` builds the calculator), and all of them go at the end.
+class Windows {
+public:
+    Windows(Forms& forms, AppState& state) : forms_(forms) {
+        locateSettings(state);
+        mq::app::readyWindows(forms, state);
+    }
+    ~Windows() { mq::app::destroyWindows(forms_); }
+    Windows(const Windows&) = delete;
+    Windows& operator=(const Windows&) = delete;
+
+private:
+    Forms& forms_;
+};
 
 // A control of a window by its object name, as the text loader finds it; a name that is not there
 // ends the program.

@@ -16,7 +16,6 @@
 #include <QCheckBox>
 
 #include <cstdlib>
-#include <memory>
 #include <utility>
 
 int main(int argc, char** argv) {
@@ -24,30 +23,18 @@ int main(int argc, char** argv) {
     mq::ui::applyDesignLook(app);
     mq::ui::AppState state;
     mq::ui::Forms forms;
-    std::unique_ptr<TFormKV> kv;
-    std::unique_ptr<TFormFileCache> fileCache;
-    std::unique_ptr<TFormZLM> zlm;
-    std::unique_ptr<TFormMRX> mrx;
-    std::unique_ptr<TFormTDS> tds;
-    std::unique_ptr<TFormAvgFile> avgFile;
 
-    // As start-up does: locate the settings, then create the windows in their order.
-    mq::ui::runGuarded(nullptr, [&] {
-        mq::ui::preview::locateSettings(state);
-        mq::ui::preview::create(kv, forms.FormKV, forms, state);
-        mq::ui::preview::create(fileCache, forms.FormFileCache, forms, state);
-        mq::ui::preview::create(zlm, forms.FormZLM, forms, state);
-        mq::ui::preview::create(mrx, forms.FormMRX, forms, state);
-        mq::ui::preview::create(tds, forms.FormTDS, forms, state);
-        mq::ui::preview::create(avgFile, forms.FormAvgFile, forms, state);
-    });
+    // The windows are built when first used, as in the tool.
+    mq::ui::preview::Windows windows(forms, state);
+    TFormKV* kv = nullptr;
+    mq::ui::runGuarded(nullptr, [&] { kv = forms.FormKV; });
 
     mq::ui::preview::selectEdition(state, argc > 1 ? std::atoi(argv[1]) : 1);
     kv->showModeless();
 
     const QString extra = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
     if (extra == "CD") {
-        mq::ui::preview::control<QCheckBox>(kv.get(), "CBoxCDSupport")->setChecked(true);
+        mq::ui::preview::control<QCheckBox>(kv, "CBoxCDSupport")->setChecked(true);
     } else if (!extra.isEmpty()) {
         const std::pair<const char*, mq::ui::Form*> dialogs[] = {
             {"FormFileCache", forms.FormFileCache},

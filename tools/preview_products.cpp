@@ -13,21 +13,17 @@
 #include <QTabWidget>
 
 #include <cstdlib>
-#include <memory>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     mq::ui::applyDesignLook(app);
     mq::ui::AppState state;
     mq::ui::Forms forms;
-    std::unique_ptr<TFormKV> kv;
-    std::unique_ptr<TFormProd> products;
 
-    mq::ui::runGuarded(nullptr, [&] {
-        mq::ui::preview::locateSettings(state);
-        mq::ui::preview::create(kv, forms.FormKV, forms, state);
-        mq::ui::preview::create(products, forms.FormProd, forms, state);
-    });
+    // The windows are built when first used, as in the tool.
+    mq::ui::preview::Windows windows(forms, state);
+    TFormProd* products = nullptr;
+    mq::ui::runGuarded(nullptr, [&] { products = forms.FormProd; });
 
     const int page = argc > 1 ? std::atoi(argv[1]) : 0;
     const bool on = argc > 2 && QString::fromLocal8Bit(argv[2]) == "on";

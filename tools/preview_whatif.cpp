@@ -27,44 +27,34 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include <memory>
-
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     mq::ui::applyDesignLook(app);
     mq::ui::AppState state;
     mq::ui::Forms forms;
-    std::unique_ptr<TFormKV> kv;
-    std::unique_ptr<TFormFileCache> fileCache;
-    std::unique_ptr<TFormZLM> zlm;
-    std::unique_ptr<TFormMRX> mrx;
-    std::unique_ptr<TFormTDS> tds;
-    std::unique_ptr<TFormStats> stats;
-    std::unique_ptr<TFormAvgFile> avgFile;
+
+    // The windows are built when first used, as in the tool.
+    mq::ui::preview::Windows windows(forms, state);
+    TFormKV* kv = nullptr;
+    TFormStats* stats = nullptr;
     mq::ui::runGuarded(nullptr, [&] {
-        mq::ui::preview::locateSettings(state);
-        mq::ui::preview::create(kv, forms.FormKV, forms, state);
-        mq::ui::preview::create(fileCache, forms.FormFileCache, forms, state);
-        mq::ui::preview::create(zlm, forms.FormZLM, forms, state);
-        mq::ui::preview::create(mrx, forms.FormMRX, forms, state);
-        mq::ui::preview::create(tds, forms.FormTDS, forms, state);
-        mq::ui::preview::create(stats, forms.FormStats, forms, state);
-        mq::ui::preview::create(avgFile, forms.FormAvgFile, forms, state);
+        kv = forms.FormKV;
+        stats = forms.FormStats;
     });
     mq::ui::preview::selectEdition(state, 4);
     kv->showModeless();
     using mq::ui::preview::control;
-    control<QLineEdit>(kv.get(), "ERawDisk")->setText("16000");
-    control<QLineEdit>(kv.get(), "EClients")->setText("250");
-    control<QLineEdit>(kv.get(), "ETotalFiles")->setText("400000");
-    control<QCheckBox>(kv.get(), "CBoxNSMac")->setChecked(true);
-    control<QLineEdit>(kv.get(), "EMacFiles")->setText("20000");
-    control<QCheckBox>(kv.get(), "CBoxCDSupport")->setChecked(true);
-    control<QLineEdit>(kv.get(), "ECDTotalFiles")->setText("30000");
-    control<QLineEdit>(kv.get(), "ECDdiskCapacity")->setText("650");
-    control<QLineEdit>(kv.get(), "EZlmTotalMem")->setText("1234");
-    control<QLineEdit>(kv.get(), "EProductTotalMem")->setText("2000");
-    control<QPushButton>(kv.get(), "BtnCalc")->click();
+    control<QLineEdit>(kv, "ERawDisk")->setText("16000");
+    control<QLineEdit>(kv, "EClients")->setText("250");
+    control<QLineEdit>(kv, "ETotalFiles")->setText("400000");
+    control<QCheckBox>(kv, "CBoxNSMac")->setChecked(true);
+    control<QLineEdit>(kv, "EMacFiles")->setText("20000");
+    control<QCheckBox>(kv, "CBoxCDSupport")->setChecked(true);
+    control<QLineEdit>(kv, "ECDTotalFiles")->setText("30000");
+    control<QLineEdit>(kv, "ECDdiskCapacity")->setText("650");
+    control<QLineEdit>(kv, "EZlmTotalMem")->setText("1234");
+    control<QLineEdit>(kv, "EProductTotalMem")->setText("2000");
+    control<QPushButton>(kv, "BtnCalc")->click();
 
     const QStringList args = QApplication::arguments().mid(1);
     const QString mode = args.value(0);
@@ -77,13 +67,13 @@ int main(int argc, char** argv) {
         if (mode == "chart") {
             kv->hide();
             stats->showModeless();
-            control<QAction>(stats.get(), "Chart1")->trigger();
+            control<QAction>(stats, "Chart1")->trigger();
         } else if (mode == "compare") {
             mq::ui::setOpenResponder([file = args.value(1)](const mq::ui::OpenRequest&, QString& chosen) {
                 chosen = file;
                 return true;
             });
-            control<QAction>(kv.get(), "Compare1")->trigger();
+            control<QAction>(kv, "Compare1")->trigger();
         } else {
             // Once the window is up, the choices of the command line, as a user makes them.
             QTimer::singleShot(200, [&] {
@@ -103,7 +93,7 @@ int main(int argc, char** argv) {
                 }
                 control<QPushButton>(growth, "BtnGrowthShow")->click();
             });
-            control<QAction>(kv.get(), "Growth1")->trigger();
+            control<QAction>(kv, "Growth1")->trigger();
         }
         QApplication::quit();
     });

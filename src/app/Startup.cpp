@@ -183,6 +183,11 @@ void startUp(Forms& forms, AppState& state, const SettingsDirectories& directori
     }
 }
 
+void readyWindows(Forms& forms, AppState& state) {
+    for (const WindowEntry& window : kWindowOrder)
+        if (window.defer) window.defer(forms, state);
+}
+
 void buildEveryWindow(Forms& forms, AppState& state) {
     for (const WindowEntry& window : kWindowOrder)
         if (window.defer) window.build(forms, state);

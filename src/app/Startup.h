@@ -52,6 +52,10 @@ struct StartupHooks {
 void startUp(ui::Forms& forms, ui::AppState& state, const SettingsDirectories& directories,
              const StartupHooks& hooks = {});
 
+// Gives every window after the main window the builder for its first use, without checking texts:
+// a program that shows some windows to look at them, without the main window.
+void readyWindows(ui::Forms& forms, ui::AppState& state);
+
 // Builds every window of the order that is not built yet, in order (a test that looks at them all).
 void buildEveryWindow(ui::Forms& forms, ui::AppState& state);
 
