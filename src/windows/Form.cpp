@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QShowEvent>
 
@@ -42,11 +43,7 @@ void Form::refresh() {
 }
 
 void Form::showCurrentDocument() {
-    showingDocument_ = true;
-    const struct Reset {
-        bool& flag;
-        ~Reset() { flag = false; }
-    } reset{showingDocument_};
+    const QScopedValueRollback showing(showingDocument_, true);
     showDocument();
 }
 

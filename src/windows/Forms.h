@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QScopedValueRollback>
+
 #include <functional>
 #include <utility>
 #include <vector>
@@ -39,11 +41,7 @@ public:
     // The window, built now if it is not yet; null when it cannot be.
     W* get() const {
         if (!window_ && build_ && !building_) {
-            building_ = true;
-            const struct Done {
-                bool& flag;
-                ~Done() { flag = false; }
-            } done{building_};
+            const QScopedValueRollback building(building_, true);
             build_();
         }
         return window_;
