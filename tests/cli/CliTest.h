@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/Estimator.h"
+#include "support/Lines.h"
 
 #include <cstdlib>
 #include <sstream>
@@ -79,14 +80,6 @@ inline float jsonFloat(std::string_view json, std::string_view key) {
 inline std::string jsonText(std::string_view json, std::string_view key) {
     const std::string field = jsonField(json, key);
     return field.size() >= 2 ? field.substr(1, field.size() - 2) : field;
-}
-
-inline std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> result;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        result.push_back(line);
-    return result;
 }
 
 } // namespace mq::test

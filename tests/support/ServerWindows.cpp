@@ -14,8 +14,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QPushButton>
+#include <QSvgRenderer>
 #include <QTest>
 #include <QTimer>
+#include <QXmlStreamReader>
 
 #include <cstdio>
 #include <sstream>
@@ -103,6 +105,15 @@ std::string pdfText(const std::filesystem::path& pdf) {
         pclose(pipe);
     }
     return out;
+}
+
+std::string svgFault(const QByteArray& drawing) {
+    QXmlStreamReader xml(drawing);
+    while (!xml.atEnd())
+        xml.readNext();
+    if (xml.hasError()) return "not well-formed: " + xml.errorString().toStdString();
+    if (!QSvgRenderer(drawing).isValid()) return "not a drawing the SVG renderer takes";
+    return {};
 }
 
 } // namespace mq::test

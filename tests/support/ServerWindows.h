@@ -11,6 +11,7 @@
 #include <vector>
 
 class QAction;
+class QByteArray;
 class QWidget;
 class TFormKV;
 class TFormFileCache;
@@ -54,6 +55,10 @@ protected:
     std::unique_ptr<TFormAvgFile> avgFile;
     std::unique_ptr<TFormProd> prod;
 };
+
+// What is wrong with an SVG drawing: not well-formed XML, or not a drawing Qt's renderer takes;
+// empty when nothing is.
+std::string svgFault(const QByteArray& drawing);
 
 // The lines of a PDF as poppler's pdftotext reads them (-layout), pages split by form feeds.
 std::string pdfText(const std::filesystem::path& pdf);

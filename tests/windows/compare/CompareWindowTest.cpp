@@ -1,4 +1,5 @@
 // Two servers side by side: the calculator's server and another server file.
+#include "support/Lines.h"
 #include "support/ServerWindows.h"
 
 #include "widgets/FileDialog.h"
@@ -21,15 +22,8 @@
 
 namespace {
 
+using mq::test::lines;
 using mq::test::widget;
-
-std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> result;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        result.push_back(line);
-    return result;
-}
 
 const char* const kServerA = "[server]\nedition = 3\nraw-mb = 2048\nclients = 250\ntotal-files = 200000\n"
                              "modules = kitman\n";

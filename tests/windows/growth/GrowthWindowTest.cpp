@@ -14,9 +14,7 @@
 #include <QLabel>
 #include <QPrinter>
 #include <QPushButton>
-#include <QSvgRenderer>
 #include <QTest>
-#include <QXmlStreamReader>
 
 #include <cstdlib>
 
@@ -216,11 +214,7 @@ TEST_F(GrowthWindow, PrintsAndExportsThePlotWithItsSentence) {
     ASSERT_FALSE(image.isNull());
     EXPECT_EQ(image.size(), shown * 2);
     const QByteArray drawing = QByteArray::fromStdString(mq::test::readFile(svg));
-    QXmlStreamReader xml(drawing);
-    while (!xml.atEnd())
-        xml.readNext();
-    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
-    EXPECT_TRUE(QSvgRenderer(drawing).isValid());
+    EXPECT_EQ(mq::test::svgFault(drawing), "");
     EXPECT_TRUE(drawing.contains("<title>" + title.toUtf8() + "</title>"));
     EXPECT_TRUE(drawing.contains(sentence.toUtf8()));
     const std::string printed = mq::test::pdfText(pdf);

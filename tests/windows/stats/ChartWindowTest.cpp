@@ -1,5 +1,6 @@
 // The memory chart of the statistics window: the figures of --explain, read by a screen reader,
 // told apart in black and white, copied, printed and exported.
+#include "support/Lines.h"
 #include "support/ServerWindows.h"
 
 #include "model/Breakdown.h"
@@ -18,26 +19,16 @@
 #include <QLineEdit>
 #include <QPrinter>
 #include <QPushButton>
-#include <QSvgRenderer>
 #include <QTest>
 #include <QTimer>
-#include <QXmlStreamReader>
 
 #include <set>
-#include <sstream>
 
 namespace {
 
 using mq::report::BreakdownChart;
+using mq::test::lines;
 using mq::test::widget;
-
-std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> result;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        result.push_back(line);
-    return result;
-}
 
 std::string trimmed(const std::string& s) {
     const auto start = s.find_first_not_of(' ');
@@ -220,11 +211,7 @@ TEST_F(ChartWindow, ExportsAWholePngAndAnSvgThatParses) {
     EXPECT_GT(coloured, 500) << "the bars are drawn";
 
     const QByteArray drawing = QByteArray::fromStdString(mq::test::readFile(svg));
-    QXmlStreamReader xml(drawing);
-    while (!xml.atEnd())
-        xml.readNext();
-    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
-    EXPECT_TRUE(QSvgRenderer(drawing).isValid());
+    EXPECT_EQ(mq::test::svgFault(drawing), "");
     for (const auto& bar : chart.bars)
         EXPECT_TRUE(drawing.contains(bar.label.toUtf8())) << bar.label.toStdString();
     EXPECT_TRUE(drawing.contains("<title>" + chart.title.toUtf8() + "</title>"));
