@@ -8,6 +8,8 @@
 #include "settings/VisibleText.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <vector>
 
 namespace mq::server {
@@ -108,20 +110,47 @@ constexpr bool tableInOptOrder() {
 static_assert(tableInOptOrder(), "kOptionTable must list the options in Opt order");
 
 // The options by name: an open-addressed table, for the look-up of every key of every batch line.
-constexpr std::uint32_t nameHash(std::string_view name) {
-    std::uint32_t h = 2166136261u; // FNV-1a
-    for (char c : name)
-        h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
-    return h;
+// A name is hashed by its length and at most two words read from its two ends, so a look-up reads no
+// name byte by byte. The second multiplier puts each of today's option names in a slot of its own; a
+// name added later that shares a slot costs one more probe, nothing else.
+constexpr std::uint64_t littleEndianWord(std::string_view s, std::size_t at, std::size_t bytes) {
+    if (!std::is_constant_evaluated()) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, s.data() + at, bytes); // the table is built for a little-endian target
+        return word;
+    }
+    std::uint64_t word = 0;
+    for (std::size_t i = 0; i < bytes; ++i)
+        word |= std::uint64_t{static_cast<unsigned char>(s[at + i])} << (8 * i);
+    return word;
 }
-constexpr std::size_t kNameSlots = 256;                // a power of two, four times the options
+constexpr std::uint64_t nameHash(std::string_view name) {
+    const std::size_t n = name.size();
+    std::uint64_t head = 0, tail = 0;
+    if (n >= 8) {
+        head = littleEndianWord(name, 0, 8);
+        tail = littleEndianWord(name, n - 8, 8);
+    } else if (n >= 4) {
+        head = littleEndianWord(name, 0, 4);
+        tail = littleEndianWord(name, n - 4, 4);
+    } else if (n > 0) {
+        head = littleEndianWord(name, 0, 1) | littleEndianWord(name, n / 2, 1) << 8 |
+               littleEndianWord(name, n - 1, 1) << 16;
+    }
+    return ((head * 0x9E3779B97F4A7C15u) ^ tail ^ n) * 0x63071F851393C7F7u;
+}
+static_assert(std::endian::native == std::endian::little,
+              "the option table reads names as little-endian words");
+constexpr std::size_t kNameSlots = 256; // a power of two, four times the options
+constexpr int kNameShift = 56;          // the hash's top eight bits pick the slot
+static_assert(kNameSlots == std::size_t{1} << (64 - kNameShift));
 using NameTable = std::array<std::int8_t, kNameSlots>; // index into kOptionTable, or -1
 constexpr NameTable kByName = [] {
     NameTable table{};
     for (auto& slot : table)
         slot = -1;
     for (std::size_t i = 0; i < kOptionTable.size(); ++i) {
-        std::size_t slot = nameHash(kOptionTable[i].name) & (kNameSlots - 1);
+        std::size_t slot = nameHash(kOptionTable[i].name) >> kNameShift;
         while (table[slot] >= 0)
             slot = (slot + 1) & (kNameSlots - 1);
         table[slot] = static_cast<std::int8_t>(i);
@@ -278,7 +307,7 @@ std::string excerpt(std::string_view text) {
 }
 
 std::optional<Opt> findOption(std::string_view name) {
-    for (std::size_t slot = nameHash(name) & (kNameSlots - 1);; slot = (slot + 1) & (kNameSlots - 1)) {
+    for (std::size_t slot = nameHash(name) >> kNameShift;; slot = (slot + 1) & (kNameSlots - 1)) {
         const int i = kByName[slot];
         if (i < 0) return std::nullopt;
         if (kOptionTable[static_cast<std::size_t>(i)].name == name) return static_cast<Opt>(i);
@@ -305,8 +334,9 @@ void Given::set(Opt id, std::string_view value, int line) {
         throw UsageError(name(id) + " " + what, id);
     };
     if (given && e.source == source) fail("is given twice");
+    // The normal form goes straight into the entry once the value has passed its checks, so that
+    // the entry's room is reused line after line; a list is built up first.
     std::int32_t number = 0;
-    std::string normal;
     switch (o.kind) {
     case Kind::Flag: {
         const auto on = flagValue(value);
@@ -315,7 +345,7 @@ void Given::set(Opt id, std::string_view value, int line) {
             erase(id);
             return;
         }
-        normal = "true";
+        e.value.assign("true");
         break;
     }
     case Kind::Number: {
@@ -328,25 +358,25 @@ void Given::set(Opt id, std::string_view value, int line) {
         // Plain digits are already the normal form, as batch lines mostly give them.
         if (!value.empty() && value.size() <= 10 && value.front() > '0' &&
             std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; }))
-            normal.assign(value);
+            e.value.assign(value);
         else
-            normal = std::to_string(*n);
+            e.value = std::to_string(*n);
         break;
     }
     case Kind::Text:
-        normal = std::string(value);
+        e.value.assign(value);
         break;
     case Kind::Choice: {
         if (id == Opt::Report) {
             // The report levels are matched exactly: no other spelling is accepted.
             if (value != "normal" && value != "detailed")
                 fail("must be " + acceptedNames(id) + ", not " + inQuotes(value));
-            normal = std::string(value);
+            e.value.assign(value);
             break;
         }
         const auto i = nameIndex(id, value);
         if (!i) fail("must be " + acceptedNames(id) + ", not " + inQuotes(value));
-        normal = std::string(canonicalName(id, *i));
+        e.value.assign(canonicalName(id, *i));
         break;
     }
     case Kind::List: {
@@ -369,11 +399,13 @@ void Given::set(Opt id, std::string_view value, int line) {
             rest.remove_prefix(comma + 1);
         }
         // Canonical names in the window's order.
+        std::string normal;
         for (std::size_t i = 0; i < names; ++i)
             if (seen[i]) {
                 if (!normal.empty()) normal += ',';
                 normal += canonicalName(id, i);
             }
+        e.value = std::move(normal);
         break;
     }
     }
@@ -382,7 +414,6 @@ void Given::set(Opt id, std::string_view value, int line) {
     e.line = line;
     e.source = source;
     e.number = number;
-    e.value = std::move(normal);
 }
 
 void Given::overrideWith(const Given& commandLine) {
