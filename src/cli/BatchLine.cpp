@@ -9,8 +9,7 @@ bool LineCollector::fail(std::string message) {
 
 bool LineCollector::startObject() {
     if (depth_ != 0 || done_)
-        return fail(depth_ == 0 ? "a batch line holds one JSON object"
-                                : "key '" + excerpt(keyName_) + "' takes no object");
+        return fail(depth_ == 0 ? "a batch line holds one JSON object" : keyText() + " takes no object");
     depth_ = 1;
     return true;
 }
@@ -22,11 +21,15 @@ bool LineCollector::endObject() {
 }
 
 bool LineCollector::key(std::string_view name) {
-    keyName_.assign(name);
     option_ = findOption(name);
-    if (!option_) return fail("unknown key '" + excerpt(keyName_) + "'");
-    if (!isServerOption(*option_)) return fail("key '" + excerpt(keyName_) + "' is not a server input");
+    if (!option_) return fail("unknown key '" + excerpt(name) + "'");
+    if (!isServerOption(*option_)) return fail("key '" + excerpt(name) + "' is not a server input");
     return true;
+}
+
+// The current key as the line gives it: a key is found only by its exact name.
+std::string LineCollector::keyText() const {
+    return "key '" + std::string(info(*option_).name) + "'";
 }
 
 bool LineCollector::value(std::string_view text) {
@@ -46,8 +49,7 @@ bool LineCollector::value(std::string_view text) {
 
 bool LineCollector::null() {
     if (depth_ != 1 || inArray_)
-        return fail(depth_ != 1 ? "a batch line holds one JSON object"
-                                : "key '" + excerpt(keyName_) + "' lists a null");
+        return fail(depth_ != 1 ? "a batch line holds one JSON object" : keyText() + " lists a null");
     return true;
 }
 

@@ -36,12 +36,12 @@ public:
 private:
     bool fail(std::string message);
     bool value(std::string_view text);
+    std::string keyText() const;
 
     Given& given_;
     int depth_ = 0;
     bool done_ = false;
     std::optional<Opt> option_; // the option of the current key
-    std::string keyName_;
     bool inArray_ = false;
     std::string list_;
     std::string error_;

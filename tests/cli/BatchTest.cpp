@@ -111,6 +111,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"flag as a number", "{\"edition\":1,\"mirror\":1}", "key 'mirror' is true or false, not 1"},
         BadLine{"number as a flag", "{\"edition\":true}", "key 'edition' takes a value, not true"},
         BadLine{"nested object", "{\"edition\":{\"n\":1}}", "key 'edition' takes no object"},
+        BadLine{"null in a list", "{\"edition\":1,\"modules\":[\"kitman\",null]}",
+                "key 'modules' lists a null"},
         BadLine{"list for a single value", "{\"edition\":[1]}",
                 "key 'edition' takes a single value, not a list"},
         BadLine{"edition rule", "{\"edition\":2,\"cd-mb\":5}",
