@@ -480,6 +480,20 @@ constexpr SubTotalMasks kSubTotalMasks = [] {
     return masks;
 }();
 
+// Which of `names` a stored list holds. Given::set stores a list as canonical names in the order of
+// `names`, so one pass over it answers for every name.
+template <std::size_t N>
+std::array<bool, N> listed(std::string_view list, const std::array<std::string_view, N>& names) {
+    std::array<bool, N> found{};
+    for (std::size_t i = 0; i < N && !list.empty(); ++i) {
+        const std::string_view name = names[i];
+        if (!list.starts_with(name) || (list.size() > name.size() && list[name.size()] != ',')) continue;
+        found[i] = true;
+        list.remove_prefix(std::min(list.size(), name.size() + 1));
+    }
+    return found;
+}
+
 class Builder {
 public:
     explicit Builder(const Given& given) : g_(given) {}
@@ -532,11 +546,10 @@ public:
         static_assert(kMacFieldOptions.size() == kMacFields.size(), "an option per Macintosh field");
         std::array<bool, kProtocolCount> protocols{};
         bool anyProtocol = false;
-        if (g_.has(Opt::RouterProtocols))
-            for (std::size_t i = 0; i < kProtocolCount; ++i) {
-                protocols[i] = listHas(g_.value(Opt::RouterProtocols), kProtocolNames[i]);
-                anyProtocol = anyProtocol || protocols[i];
-            }
+        if (g_.has(Opt::RouterProtocols)) {
+            protocols = listed(g_.value(Opt::RouterProtocols), kProtocolNames);
+            anyProtocol = std::find(protocols.begin(), protocols.end(), true) != protocols.end();
+        }
         if (g_.has(Opt::RouterPppLinks) && !protocols[static_cast<std::size_t>(Protocol::Ppp)])
             fail(Opt::RouterPppLinks, "needs ppp in " + g_.name(Opt::RouterProtocols) +
                                           ": the links field is usable only while PPP is checked");
@@ -605,19 +618,12 @@ public:
     // The loaded modules dialog: the rows are ticked, then the other modules typed. OPTIVOL has
     // followed the calculator's CD support box already.
     void modules(ServerDocument& server) const {
-        for (std::size_t row = 0; row < kModuleNames.size(); ++row)
-            if (g_.has(Opt::Modules) && listHas(g_.value(Opt::Modules), kModuleNames[row]))
-                server.checkModule(row, true);
-        if (g_.has(Opt::ModulesOtherKb)) server.typeOtherModules(g_.value(Opt::ModulesOtherKb));
-    }
-
-    static bool listHas(std::string_view list, std::string_view name) {
-        while (true) {
-            const auto comma = list.find(',');
-            if (list.substr(0, comma) == name) return true;
-            if (comma == std::string_view::npos) return false;
-            list.remove_prefix(comma + 1);
+        if (g_.has(Opt::Modules)) {
+            const auto ticked = listed(g_.value(Opt::Modules), kModuleNames);
+            for (std::size_t row = 0; row < ticked.size(); ++row)
+                if (ticked[row]) server.checkModule(row, true);
         }
+        if (g_.has(Opt::ModulesOtherKb)) server.typeOtherModules(g_.value(Opt::ModulesOtherKb));
     }
 
 private:
