@@ -284,9 +284,10 @@ template <class Value> void writeFigureText(const Binary& b, Value value, int de
 
 // The figures the rules write most (buffers, totals, counts) are below a billion and have no
 // decimals, or have two and are whole or a float: for those the text needs no padding and no cut,
-// and the parts are exact in the value's own type (the fraction of a value below 2^30 is exact in
-// both), so the written rounding (half away from zero) is decided on the exact fraction as the
-// general path decides it. Writes the text and returns true for such a value.
+// and the parts are exact in the value's own type (a float, or a double that holds the figure
+// exactly: the fraction of a value below 2^30 is exact in either), so the written rounding (half away from
+// zero) is decided on the exact fraction as the general path decides it. Writes the text and returns true for
+// such a value.
 template <class Value> bool writeCommonFigure(Value value, int decimals, std::string& text) {
     if (!(value >= 0) || !(value < Value(999999998))) return false; // also NaN; -0 is 0 here
     const auto integerPart = static_cast<std::uint32_t>(value);
@@ -325,7 +326,11 @@ template <class Value> bool writeCommonFigure(Value value, int decimals, std::st
 // would otherwise be copied while its bytes are still in flight).
 std::string figureText(long double value, int decimals) {
     std::string text;
-    if (writeCommonFigure(value, decimals, text)) return text;
+    // A figure that a double holds exactly (most do: they come from floats) is split in SSE
+    // registers; splitting the extended type itself switches the x87 rounding mode twice.
+    const double asDouble = static_cast<double>(value);
+    if (static_cast<long double>(asDouble) == value && writeCommonFigure(asDouble, decimals, text))
+        return text;
     writeFigureText(binaryOf(value), value, decimals, text);
     return text;
 }
