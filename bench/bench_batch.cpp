@@ -91,13 +91,14 @@ template <std::string (*Parse)(std::string&, Given&)> void BM_Batch(benchmark::S
     const std::vector<std::string> lines = servers(10000);
     Given given(Source::Batch);
     Estimate result;
+    ServerDocument server;
     std::string line, out;
     std::size_t i = 0, bytes = 0;
     for (auto _ : state) {
         line = lines[i++ % lines.size()];
         given.clear();
         if (!Parse(line, given).empty()) state.SkipWithError("a line failed");
-        ServerDocument server = buildServer(given);
+        buildServer(given, server); // one document made fresh again for each line, as --batch does
         estimate(server, result);
         appendJson(result, given, out);
         out += '\n';
