@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
 
 using namespace mq::ui;
@@ -122,11 +123,14 @@ void TSplashScreen::FormCreate() {
 void TSplashScreen::showAndPaint() {
     if (QScreen* display = screen()) move(display->availableGeometry().center() - rect().center());
     show();
-    // Wait briefly for the window system to put the window on screen, then paint it.
-    QElapsedTimer waited;
-    waited.start();
-    while (windowHandle() && !windowHandle()->isExposed() && waited.elapsed() < 500)
-        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+    // Wait briefly for the window system to put the window on screen, then paint it. The wait
+    // sleeps until the next event (a window manager takes some milliseconds to map the window); the
+    // timer ends it after half a second at the latest.
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    deadline.start(500);
+    while (windowHandle() && !windowHandle()->isExposed() && deadline.isActive())
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
     repaint();
     gaugePainted_.start(); // the gauge was painted with the window
 }
