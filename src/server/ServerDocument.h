@@ -52,6 +52,7 @@ public:
         bool loaded = false;        // its "Files:" box
         SpinField files;            // its file count
         bool suballocation = false; // its "Sub." box
+        bool operator==(const NameSpaceRow&) const = default;
     };
     struct Calculator {
         Calculator();
@@ -71,18 +72,21 @@ public:
         std::string resultKb = "0";
         std::string resultMb = "0";
         bool statisticsEnabled = false;
+        bool operator==(const Calculator&) const = default;
     };
     struct DirectoryDialog {
         DirectoryDialog();
         SpinField userObjects;
         SpinField otherObjects;
         std::string total; // changes on "Ok" and clear only
+        bool operator==(const DirectoryDialog&) const = default;
     };
     struct MirroredDialog {
         MirroredDialog();
         SpinField assignedMb;
         std::string totalKb;      // handed to the calculator
         std::string startAddress; // the same memory in bytes
+        bool operator==(const MirroredDialog&) const = default;
     };
 
     // As the windows are when the tool starts: the design values, no edition.

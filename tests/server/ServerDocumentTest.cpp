@@ -1,12 +1,12 @@
 #include "server/ServerDocument.h"
-#include "support/SameServer.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 namespace {
 
 using mq::server::ServerDocument;
-using mq::test::expectSameServer;
 
 ServerDocument shown(std::int32_t osFlag, std::int32_t baseCoreOS) {
     ServerDocument server;
@@ -44,14 +44,18 @@ ServerDocument usedEverywhere() {
     return server;
 }
 
+// Every part of the two documents, whole.
 void expectSameDocument(const ServerDocument& a, const ServerDocument& b) {
-    for (std::size_t f = 0; f < mq::server::kFieldCount; ++f)
-        EXPECT_EQ(a.field(static_cast<mq::server::Field>(f)), b.field(static_cast<mq::server::Field>(f)));
-    EXPECT_EQ(a.calculator().resultKb, b.calculator().resultKb);
-    EXPECT_EQ(a.calculator().resultMb, b.calculator().resultMb);
-    expectSameServer(a, b);
     EXPECT_EQ(a.osFlag(), b.osFlag());
-    EXPECT_EQ(a.mirrored().totalKb, b.mirrored().totalKb);
+    EXPECT_EQ(a.baseCoreOS(), b.baseCoreOS());
+    EXPECT_TRUE(a.calculator() == b.calculator());
+    EXPECT_EQ(std::memcmp(&a.figures(), &b.figures(), sizeof(mq::Figures)), 0);
+    EXPECT_EQ(a.fileCache(), b.fileCache());
+    EXPECT_EQ(a.averageFileSize(), b.averageFileSize());
+    EXPECT_TRUE(a.modules() == b.modules());
+    EXPECT_TRUE(a.products() == b.products());
+    EXPECT_TRUE(a.directory() == b.directory());
+    EXPECT_TRUE(a.mirrored() == b.mirrored());
     EXPECT_EQ(a.file(), b.file());
     EXPECT_EQ(a.savedText(), b.savedText());
 }
