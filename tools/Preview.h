@@ -4,6 +4,7 @@
 #include "app/Startup.h"
 #include "model/Edition.h"
 #include "settings/Settings.h"
+#include "widgets/EventGuard.h"
 #include "windows/AppState.h"
 
 #include <QObject>
@@ -24,7 +25,9 @@ inline void locateSettings(AppState& state) {
 class Windows {
 public:
     Windows(Forms& forms, AppState& state) : forms_(forms) {
-        locateSettings(state);
+        // A settings file that is missing or lacks the language ends the program with its box, as
+        // it ends the tool.
+        runGuarded(nullptr, [&] { locateSettings(state); });
         mq::app::readyWindows(forms, state);
     }
     ~Windows() { mq::app::destroyWindows(forms_); }
