@@ -3,12 +3,12 @@
 #include "server/SizingFile.h"
 #include "settings/InputFile.h"
 #include "settings/SafeFile.h"
-#include "support/SameServer.h"
 #include "support/TempDir.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <stdexcept>
 
 namespace {
@@ -17,8 +17,6 @@ using mq::server::Given;
 using mq::server::ServerDocument;
 using mq::server::Total;
 using mq::server::UsageError;
-using mq::test::expectSameFigures;
-using mq::test::expectSameServer;
 using mq::test::readFile;
 using mq::test::TempDir;
 using testing::HasSubstr;
@@ -39,6 +37,34 @@ ServerDocument reopened(const ServerDocument& server, std::string* text = nullpt
 
 const std::string& total(const ServerDocument& server, Total t) {
     return server.calculator().totals[static_cast<std::size_t>(t)];
+}
+
+// Both servers calculate to the same figures, total files and result texts, bit for bit.
+void expectSameFigures(ServerDocument a, ServerDocument b) {
+    a.calculate();
+    b.calculate();
+    EXPECT_EQ(std::memcmp(&a.figures(), &b.figures(), sizeof(mq::Figures)), 0);
+    EXPECT_EQ(a.calculator().totalFiles.text(), b.calculator().totalFiles.text());
+    EXPECT_EQ(a.calculator().resultKb, b.calculator().resultKb);
+    EXPECT_EQ(a.calculator().resultMb, b.calculator().resultMb);
+}
+
+// The server a user sees: the calculator's controls and every dialog.
+void expectSameServer(const ServerDocument& a, const ServerDocument& b) {
+    const ServerDocument::Calculator &ca = a.calculator(), &cb = b.calculator();
+    EXPECT_EQ(ca.rawCapacity, cb.rawCapacity);
+    EXPECT_EQ(ca.clients, cb.clients);
+    EXPECT_EQ(ca.totalFiles, cb.totalFiles);
+    EXPECT_EQ(ca.cdSupport, cb.cdSupport);
+    EXPECT_EQ(ca.totals, cb.totals);
+    EXPECT_EQ(a.fileCache(), b.fileCache());
+    EXPECT_EQ(a.averageFileSize(), b.averageFileSize());
+    EXPECT_TRUE(a.modules() == b.modules());
+    EXPECT_TRUE(a.products() == b.products());
+    EXPECT_EQ(a.directory().userObjects, b.directory().userObjects);
+    EXPECT_EQ(a.directory().total, b.directory().total);
+    EXPECT_EQ(a.mirrored().assignedMb, b.mirrored().assignedMb);
+    expectSameFigures(a, b);
 }
 
 struct FileCase {
