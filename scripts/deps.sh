@@ -26,6 +26,9 @@ packages=(
     poppler-utils
     # the benchmarks measure with /usr/bin/time
     time
+    # scripts/build.sh compiles through ccache, so that a second checkout or a fresh build folder
+    # reuses the objects of the first
+    ccache
     # Qt's own texts (file dialogs, standard buttons, key names) in the tool's other languages
     qt6-translations-l10n
     # the screen-reader test reads the windows through the accessibility bus, in a session bus of
