@@ -54,7 +54,7 @@ template <class Control> Control* control(const QObject* window, const char* nam
 inline void selectEdition(AppState& state, int osFlag) {
     const mq::Edition* edition = mq::findEdition(osFlag);
     if (!edition) edition = &mq::kEditions.front();
-    state.Server.selectEdition(edition->osFlag, edition->baseCoreOS);
+    state.Session.selectEdition(edition->osFlag);
 }
 
 } // namespace mq::ui::preview

@@ -6,11 +6,9 @@
 #include "settings/KeyTables.h"
 #include "widgets/Controls.h"
 #include "widgets/EventGuard.h"
-#include "widgets/FileDialog.h"
-#include "widgets/LanguageTexts.h"
 #include "widgets/MessageBox.h"
-#include "widgets/OpenDialog.h"
 #include "widgets/Pictures.h"
+#include "windows/ServerCommands.h"
 #include "windows/calculator/KVCalc.h"
 
 #include <QAction>
@@ -57,11 +55,22 @@ void TMainForm::buildMenu() {
     Menubar->setNativeMenuBar(false); // the client area below it keeps its designed size
     File1 = Menubar->addMenu("&File");
     File1->setObjectName("File1");
-    OpenServer1 = File1->addAction("&Open server...");
-    OpenServer1->setObjectName("OpenServer1");
-    OpenServer1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-    OpenRecent1 = File1->addMenu("Open &recent");
-    OpenRecent1->setObjectName("OpenRecent1");
+    Commands = new ServerCommands(this, forms, state);
+    // A new server is one of the editions: its item opens their list.
+    NewServerMenu = new QMenu(this);
+    NewServerMenu->setObjectName("NewServerMenu");
+    for (const mq::Edition& edition : mq::kEditions) {
+        QAction* item =
+            NewServerMenu->addAction(QString::fromUtf8(edition.buttonCaption.data(),
+                                                       static_cast<qsizetype>(edition.buttonCaption.size()))
+                                         .trimmed());
+        connect(item, &QAction::triggered, this,
+                guarded(this, [this, osFlag = edition.osFlag] { Commands->newServer(osFlag); }));
+    }
+    Commands->NewServer1->setMenu(NewServerMenu);
+    File1->addActions({Commands->NewServer1, Commands->OpenServer1, Commands->OpenRecent1->menuAction()});
+    File1->addSeparator();
+    File1->addActions({Commands->SaveServer1, Commands->SaveServerAs1, Commands->CloseServer1});
     File1->addSeparator();
     Exit1 = File1->addAction("E&xit");
     Exit1->setObjectName("Exit1");
@@ -73,8 +82,6 @@ void TMainForm::buildMenu() {
     Music->setObjectName("Music");
     Music->setCheckable(true);
     Music->setChecked(true);
-    ServerFiles = new FileType(this, "ServerFiles", "Server files", "mqs");
-    AllFiles = new FileType(this, "AllFiles", "All files", "");
 }
 
 void TMainForm::buildWidgets() {
@@ -118,9 +125,18 @@ void TMainForm::connectHandlers() {
     onClick(BtnKVMB, [this] { BtnKVMBClick(); });
     onClick(BtnKVBM, [this] { BtnKVBMClick(); });
     onClick(BtnWL, [this] { BtnWLClick(); });
-    connect(OpenServer1, &QAction::triggered, this, guarded(this, [this] { OpenServer1Click(); }));
-    // The list is read when the menu opens, so that it shows what another run added meanwhile.
-    connect(File1, &QMenu::aboutToShow, this, guarded(this, [this] { fillRecentMenu(); }));
+    // Ctrl+N opens the list of editions under the File menu.
+    connect(Commands->NewServer1, &QAction::triggered, this, guarded(this, [this] {
+                NewServerMenu->popup(
+                    Menubar->mapToGlobal(Menubar->actionGeometry(File1->menuAction()).bottomLeft()));
+            }));
+    connect(Commands->CloseServer1, &QAction::triggered, this,
+            guarded(this, [this] { Commands->closeServer(); }));
+    // The recent list is read when the menu opens, so that it shows what another run added meanwhile.
+    connect(File1, &QMenu::aboutToShow, this, guarded(this, [this] {
+                Commands->fillRecent();
+                enableServerCommands();
+            }));
     connect(Exit1, &QAction::triggered, this, guarded(this, [this] { Exit1Click(); }));
     connect(About1, &QAction::triggered, this, guarded(this, [this] { About1Click(); }));
     connect(Music, &QAction::triggered, this, guarded(this, [this] { MusicClick(); }));
@@ -185,7 +201,7 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
 void TMainForm::selectEdition(std::int32_t osFlag) {
     TFormKV* calculator = forms.FormKV;
     if (!calculator) return;
-    state.Server.selectEdition(osFlag, mq::findEdition(osFlag)->baseCoreOS);
+    state.Session.selectEdition(osFlag);
     calculator->showModal();
 }
 
@@ -209,63 +225,23 @@ void TMainForm::BtnWLClick() {
 }
 
 void TMainForm::Exit1Click() {
-    if (TFormKV* calculator = forms.FormKV.built(); calculator && !calculator->settleChanges()) return;
+    if (!Commands->settle()) return;
     Midi.close();
     close();
 }
 
 bool TMainForm::FormCloseQuery() {
-    // A calculator never built has no changes.
-    TFormKV* calculator = forms.FormKV.built();
-    return !calculator || calculator->settleChanges();
-}
-
-void TMainForm::OpenServer1Click() {
-    QString chosen;
-    if (!openFileDialog(this, OpenServer1->iconText(), *ServerFiles, AllFiles->name(), chosen)) return;
-    openServer(chosen.toStdString());
+    return Commands->settle();
 }
 
 void TMainForm::openServer(const std::filesystem::path& file) {
-    TFormKV* calculator = forms.FormKV;
-    if (!calculator) return;
-    if (!calculator->readServer(file)) {
-        // A file that has gone leaves the recent list.
-        std::error_code error;
-        if (!std::filesystem::exists(file, error) && !error) {
-            try {
-                state.RecentServers.remove(file);
-            } catch (const std::exception& e) {
-                showBox(this, BoxKind::Error, recentListError(mq::texts::shared::RecentWriteFailed, e));
-            }
-        }
-        return;
-    }
-    calculator->showModal();
+    Commands->openFile(file);
 }
 
-// "&1 /path/server.mqs" for each recent file, newest first; the menu is disabled while the list is
-// empty. A list that cannot be read is said and shows empty.
-void TMainForm::fillRecentMenu() {
-    OpenRecent1->clear();
-    try {
-        state.RecentServers.load();
-    } catch (const std::exception& e) {
-        showBox(this, BoxKind::Error, recentListError(mq::texts::shared::RecentReadFailed, e));
-    }
-    int number = 0;
-    for (const std::filesystem::path& file : state.RecentServers.files()) {
-        const QString path = QString::fromStdString(file.string());
-        QString shown = path;
-        shown.replace('&', "&&");
-        QAction* item = OpenRecent1->addAction(QStringLiteral("&%1 %2").arg(++number).arg(shown));
-        connect(item, &QAction::triggered, this, guarded(this, [this, file] { openServer(file); }));
-    }
-    OpenRecent1->setEnabled(number > 0);
-}
-
-QString TMainForm::recentListError(const mq::TextKey& action, const std::exception& e) const {
-    return mq::ui::fileErrorText(action, QString::fromStdString(state.RecentServers.store().string()), e);
+void TMainForm::enableServerCommands() {
+    const bool server = mq::findEdition(state.Session.document().osFlag()) != nullptr;
+    for (QAction* command : {Commands->SaveServer1, Commands->SaveServerAs1, Commands->CloseServer1})
+        command->setEnabled(server);
 }
 
 void TMainForm::About1Click() {

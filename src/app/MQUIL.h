@@ -5,7 +5,6 @@
 #include "windows/Form.h"
 
 #include <cstdint>
-#include <exception>
 #include <filesystem>
 
 class QAction;
@@ -15,7 +14,7 @@ class QMenuBar;
 class QPushButton;
 
 namespace mq::ui {
-class FileType;
+class ServerCommands;
 }
 
 // The main window: one button per edition opens the calculator; the menu ends the tool, shows the
@@ -34,11 +33,12 @@ public:
     void BtnKVBMClick();
     void BtnWLClick();
     void Exit1Click();
-    // File > Open server...: asks for a server file and opens the calculator with it.
-    void OpenServer1Click();
     // Opens the calculator for the file's edition with the file's server; an error box and nothing
-    // else for a file that cannot be read or built. Also the command line's file and the recent list.
+    // else for a file that cannot be read or built. The command line's file; File > Open server...
+    // and Open recent do the same.
     void openServer(const std::filesystem::path& file);
+    // The commands on the server as a whole, in the File menu.
+    mq::ui::ServerCommands& commands() { return *Commands; }
     void About1Click();
     void MusicClick();
 
@@ -66,17 +66,14 @@ private:
     void stepGauge(int from, int to);
     bool musicFileExists() const;
     void musicError();
-    void fillRecentMenu();
-    // The recent list's file error, in the user's language.
-    QString recentListError(const mq::TextKey& action, const std::exception& e) const;
+    // The File menu's commands that need a server: there is one once an edition was chosen.
+    void enableServerCommands();
 
     QMenuBar* Menubar;
     QMenu* File1;
-    QAction* OpenServer1;
-    QMenu* OpenRecent1;
+    mq::ui::ServerCommands* Commands;
+    QMenu* NewServerMenu; // the editions, one item each
     QAction* Exit1;
-    mq::ui::FileType* ServerFiles;
-    mq::ui::FileType* AllFiles;
     QMenu* Help1;
     QAction* About1;
     QAction* Music;

@@ -3,23 +3,11 @@
 #include "app/About.h"
 #include "app/MQUIL.h"
 #include "app/Splash.h"
-#include "model/PageDefinition.h"
 #include "settings/KeyTables.h"
 #include "widgets/EventGuard.h"
 #include "widgets/LanguageTexts.h"
 #include "widgets/MessageBox.h"
 #include "widgets/Pictures.h"
-#include "windows/calculator/KVCalc.h"
-#include "windows/help/HLPmac.h"
-#include "windows/help/HLPns.h"
-#include "windows/help/HLPpq.h"
-#include "windows/products/KVprod.h"
-#include "windows/sizing/KVcache.h"
-#include "windows/sizing/KVfile.h"
-#include "windows/sizing/KVmrx.h"
-#include "windows/sizing/KVtds.h"
-#include "windows/sizing/KVzlm.h"
-#include "windows/stats/KVstats.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -36,7 +24,12 @@ using ui::Forms;
 
 namespace {
 
-template <class Window> QWidget* buildWindow(Forms& forms, AppState& state, auto& slot) {
+// The application shell's two windows; the registry the entries are given is the shell's.
+Forms& shell(ui::WindowRegistry& forms) {
+    return static_cast<Forms&>(forms);
+}
+
+template <class Window> ui::Form* buildShellWindow(Forms& forms, AppState& state, auto& slot) {
     auto* window = new Window(forms, state);
     slot = window;
     window->FormCreate();
@@ -45,57 +38,32 @@ template <class Window> QWidget* buildWindow(Forms& forms, AppState& state, auto
 }
 
 // The main window: built at start-up.
-template <class Window, auto slot>
-constexpr WindowEntry builtAtStart(std::string_view name, const LoaderTable& texts) {
-    return {
-        name,
-        &texts,
-        nullptr,
-        [](Forms& forms, AppState& state) -> QWidget* {
-            if (Window* built = forms.*slot) return built;
-            return buildWindow<Window>(forms, state, forms.*slot);
-        },
-        nullptr,
-        [](Forms& forms) { delete std::exchange(forms.*slot, nullptr); },
-    };
-}
+constexpr WindowEntry kMainWindow{
+    "MainForm",
+    &texts::MainForm,
+    nullptr,
+    [](ui::WindowRegistry& forms, AppState& state) -> ui::Form* {
+        if (TMainForm* built = shell(forms).MainForm) return built;
+        return buildShellWindow<TMainForm>(shell(forms), state, shell(forms).MainForm);
+    },
+    nullptr,
+    [](ui::WindowRegistry& forms) { delete std::exchange(shell(forms).MainForm, nullptr); },
+};
 
-// Every other window: built when first used.
-template <class Window, auto slot>
-constexpr WindowEntry builtOnUse(std::string_view name, const LoaderTable& texts,
-                                 void (*checkMore)(const SettingsReader&) = nullptr) {
-    return {
-        name,
-        &texts,
-        checkMore,
-        [](Forms& forms, AppState& state) -> QWidget* {
-            if (Window* built = (forms.*slot).built()) return built;
-            return buildWindow<Window>(forms, state, forms.*slot);
-        },
-        [](Forms& forms, AppState& state) {
-            (forms.*slot).setBuilder([&forms, &state] { buildWindow<Window>(forms, state, forms.*slot); });
-        },
-        [](Forms& forms) { delete (forms.*slot).release(); },
-    };
-}
-
-// The order is behaviour: the first window whose language keys are missing ends the tool with its
-// message, and a window may rely on those before it.
-constexpr std::array kWindowOrder{
-    builtAtStart<TMainForm, &Forms::MainForm>("MainForm", texts::MainForm),
-    builtOnUse<TAboutBox, &Forms::AboutBox>("AboutBox", texts::AboutBox),
-    builtOnUse<TFormKV, &Forms::FormKV>("FormKV", texts::FormKV),
-    builtOnUse<TFormFileCache, &Forms::FormFileCache>("FormFileCache", texts::FormFileCache),
-    builtOnUse<TFormZLM, &Forms::FormZLM>("FormZLM", texts::FormZLM),
-    builtOnUse<TFormHelpNS, &Forms::FormHelpNS>("FormHelpNS", texts::FormHelpNS),
-    builtOnUse<TFormMRX, &Forms::FormMRX>("FormMRX", texts::FormMRX),
-    builtOnUse<TFormTDS, &Forms::FormTDS>("FormTDS", texts::FormTDS),
-    builtOnUse<TFormStats, &Forms::FormStats>("FormStats", texts::FormStats),
-    builtOnUse<TFormHLPmac, &Forms::FormHLPmac>("FormHLPmac", texts::FormHLPmac),
-    builtOnUse<TFormAvgFile, &Forms::FormAvgFile>("FormAvgFile", texts::FormAvgFile),
-    builtOnUse<TFormProd, &Forms::FormProd>(
-        "FormProd", texts::FormProd, [](const SettingsReader& settings) { readProductPages(settings); }),
-    builtOnUse<TFormHLPpq, &Forms::FormHLPpq>("FormHLPpq", texts::FormHLPpq),
+// The about box: built after the main window's first frame, or when Help, About asks for it first.
+constexpr WindowEntry kAboutBox{
+    "AboutBox",
+    &texts::AboutBox,
+    nullptr,
+    [](ui::WindowRegistry& forms, AppState& state) -> ui::Form* {
+        if (TAboutBox* built = shell(forms).AboutBox.built()) return built;
+        return buildShellWindow<TAboutBox>(shell(forms), state, shell(forms).AboutBox);
+    },
+    [](ui::WindowRegistry& forms, AppState& state) {
+        shell(forms).AboutBox.setBuilder(
+            [&forms, &state] { buildShellWindow<TAboutBox>(shell(forms), state, shell(forms).AboutBox); });
+    },
+    [](ui::WindowRegistry& forms) { delete shell(forms).AboutBox.release(); },
 };
 
 // The shipped sections and the language of Qt's translations each stands for; a section of its own
@@ -138,8 +106,16 @@ bool loadQtTranslations(const std::string& language) {
     return true;
 }
 
-std::span<const WindowEntry> windowOrder() {
-    return kWindowOrder;
+const std::vector<WindowEntry>& windowOrder() {
+    // The order is behaviour: the first window whose language keys are missing ends the tool with
+    // its message, and a window may rely on those before it.
+    static const std::vector<WindowEntry> order = [] {
+        std::vector<WindowEntry> all{kMainWindow, kAboutBox};
+        const auto windows = ui::windowTable();
+        all.insert(all.end(), windows.begin(), windows.end());
+        return all;
+    }();
+    return order;
 }
 
 void startUp(Forms& forms, AppState& state, const SettingsDirectories& directories,
@@ -168,7 +144,7 @@ void startUp(Forms& forms, AppState& state, const SettingsDirectories& directori
 
     // 4. The main window, which releases the splash at the end of its creation; the texts of every
     // other window, in order. Those windows are built when first used.
-    for (const WindowEntry& window : kWindowOrder) {
+    for (const WindowEntry& window : windowOrder()) {
         QWidget* built = nullptr;
         ui::runGuarded(forms.SplashScreen, [&] {
             if (!window.defer) {
@@ -181,16 +157,17 @@ void startUp(Forms& forms, AppState& state, const SettingsDirectories& directori
         });
         if (hooks.checked) hooks.checked(window.name, built);
     }
+    ui::connectWindows(forms);
 }
 
 void readyWindows(Forms& forms, AppState& state) {
-    for (const WindowEntry& window : kWindowOrder)
-        if (window.defer) window.defer(forms, state);
+    kAboutBox.defer(forms, state);
+    ui::readyWindows(forms, state);
 }
 
 void buildEveryWindow(Forms& forms, AppState& state) {
-    for (const WindowEntry& window : kWindowOrder)
-        if (window.defer) window.build(forms, state);
+    kAboutBox.build(forms, state);
+    ui::buildEveryWindow(forms, state);
 }
 
 int runEventLoop(Forms& forms, const std::filesystem::path& serverFile) {
@@ -210,8 +187,9 @@ int runEventLoop(Forms& forms, const std::filesystem::path& serverFile) {
 }
 
 void destroyWindows(Forms& forms) {
-    for (auto window = kWindowOrder.rbegin(); window != kWindowOrder.rend(); ++window)
-        window->destroy(forms);
+    ui::destroyWindows(forms);
+    kAboutBox.destroy(forms);
+    kMainWindow.destroy(forms);
     delete std::exchange(forms.SplashScreen, nullptr);
 }
 

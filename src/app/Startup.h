@@ -4,12 +4,13 @@
 #include "settings/Settings.h"
 #include "settings/TextLoader.h"
 #include "windows/AppState.h"
+#include "windows/table/WindowTable.h"
 
 #include <filesystem>
 #include <functional>
-#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class QWidget;
 
@@ -17,24 +18,12 @@ namespace mq::app {
 
 inline constexpr const char* kApplicationTitle = "MQUIL Korvane Memory Calculator";
 
-// One window of the start-up order. Start-up checks its texts against the settings in this order,
-// and with `checkMore` whatever else of the settings its creation could end the tool with (the
-// product pages' definitions); the main window is built then, every other window when it is first
-// used. `build` builds it now, puts it into the registry, runs its creation handler and shows the
-// server document in it (or returns it if it was built already); `defer`, null for the main window,
-// gives its place the builder for its first use; `destroy` deletes it if it was built and clears
-// its place.
-struct WindowEntry {
-    std::string_view name;
-    const LoaderTable* texts;
-    void (*checkMore)(const SettingsReader&);
-    QWidget* (*build)(ui::Forms&, ui::AppState&);
-    void (*defer)(ui::Forms&, ui::AppState&);
-    void (*destroy)(ui::Forms&);
-};
+// One window of the start-up order: the application shell's own (the main window, the about box)
+// and then those of windows/table, each checked, built and destroyed as its entry says.
+using ui::WindowEntry;
 
 // Every window but the splash, in the order in which start-up checks their texts.
-std::span<const WindowEntry> windowOrder();
+const std::vector<WindowEntry>& windowOrder();
 
 // What a test may watch during start-up.
 struct StartupHooks {

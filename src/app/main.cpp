@@ -21,7 +21,7 @@ int main(int argc, char* argv[]) {
     const auto getenv = [](const char* name) { return std::getenv(name); };
     mq::ui::Forms forms;
     mq::ui::AppState state;
-    state.RecentServers = mq::server::RecentFiles(mq::server::recentFilesStore(getenv));
+    state.Session.recent() = mq::server::RecentFiles(mq::server::recentFilesStore(getenv));
     mq::app::startUp(forms, state, mq::settingsDirectories(getenv));
     const int status = mq::app::runEventLoop(forms, serverFile);
     mq::app::destroyWindows(forms);

@@ -12,8 +12,8 @@ namespace mq::server {
 namespace fs = std::filesystem;
 
 void RecentFiles::load() {
+    if (store_.empty()) return; // a list in memory only is what it holds
     files_.clear();
-    if (store_.empty()) return;
     // Five paths; a list of more than 1 MiB is no list this tool wrote.
     const auto text =
         readWholeFile(store_, "the list of recent servers '" + store_.string() + "'", std::size_t{1} << 20);
@@ -35,6 +35,9 @@ void RecentFiles::add(const fs::path& file) {
     if (error) absolute = file;
     absolute = absolute.lexically_normal();
     if (absolute.string().find_first_of("\r\n") != std::string::npos) return;
+    // The list as it is on disk now: another run, or a start that has not shown it yet, must not
+    // lose what is there.
+    load();
     std::erase(files_, absolute);
     files_.insert(files_.begin(), absolute);
     if (files_.size() > kMaxFiles) files_.resize(kMaxFiles);
@@ -42,6 +45,7 @@ void RecentFiles::add(const fs::path& file) {
 }
 
 void RecentFiles::remove(const fs::path& file) {
+    load();
     if (std::erase(files_, file) == 0) return;
     save();
 }

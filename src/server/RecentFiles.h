@@ -22,10 +22,12 @@ public:
 
     // Reads the list; no file yet is an empty list. Throws FileReadError; the list is then empty.
     void load();
-    // Puts the file first (its absolute path, once) and keeps the newest five, then writes the list;
-    // a path with a line break is not kept. Throws FileWriteError, the list in memory changed.
+    // Reads the list again, puts the file first (its absolute path, once) and keeps the newest
+    // five, then writes the list; a path with a line break is not kept. Throws FileReadError when
+    // the list cannot be read, and then writes nothing: a list is never written over with less.
+    // Throws FileWriteError, the list in memory changed.
     void add(const std::filesystem::path& file);
-    // Takes the file off the list and writes it. Throws FileWriteError.
+    // Reads the list again, takes the file off it and writes it. Throws as add() does.
     void remove(const std::filesystem::path& file);
 
 private:

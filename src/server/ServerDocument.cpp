@@ -54,10 +54,6 @@ ServerDocument& ServerDocument::operator=(const ServerDocument& other) {
     if (either & kProducts) products_ = other.products_;
     if (either & kDirectory) directory_ = other.directory_;
     if (either & kMirrored) mirrored_ = other.mirrored_;
-    if (either & kFile) {
-        file_ = other.file_;
-        savedText_ = other.savedText_;
-    }
     changed_ = other.changed_;
     return *this;
 }
@@ -75,12 +71,6 @@ void ServerDocument::selectEdition(std::int32_t osFlag, std::int32_t baseCoreOS)
 }
 
 void ServerDocument::showCalculator() {
-    // A show begins a server of its own: it has no file until it is saved.
-    if (!file_.empty() || !savedText_.empty()) {
-        file_.clear();
-        savedText_.clear();
-        changed_ |= kFile;
-    }
     const Edition& edition = this->edition();
     calc_.rawCapacity.setText(fields::RawDisk.shownText);
     calc_.blockSize = 0;

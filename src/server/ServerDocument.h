@@ -8,7 +8,6 @@
 
 #include <array>
 #include <cstdint>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,7 +38,7 @@ enum class NameSpace : std::uint8_t { Os2, Mac, Nfs };
 enum class Total : std::uint8_t { Modules, Products, Directory, Mirrored };
 
 // One server: the edition, the calculator's inputs, the state of every sizing dialog and product
-// page, the figures of the last calculation, the file it came from and the text that file holds.
+// page, and the figures of the last calculation. The session that runs it keeps its file.
 //
 // The application owns one; the windows are views of it. Each method is a user action in the words
 // of the windows, and runs the rules in the order the windows run them: an action that changes a
@@ -94,14 +93,13 @@ public:
     ServerDocument(const ServerDocument&) = default;
     ServerDocument(ServerDocument&&) = default;
     ServerDocument& operator=(ServerDocument&&) = default;
-    // A copy that skips the dialogs and the file that neither document has changed since it was
-    // made: a batch makes its document fresh again for every line by assigning a shown one.
+    // A copy that skips the dialogs that neither document has changed since it was made: a batch makes its
+    // document fresh again for every line by assigning a shown one.
     ServerDocument& operator=(const ServerDocument& other);
 
     // The main window's edition button: stores the edition, which takes effect at the next show.
     void selectEdition(std::int32_t osFlag, std::int32_t baseCoreOS);
-    // Every show of the calculator resets its inputs for the edition, and begins a server without
-    // a file.
+    // Every show of the calculator resets its inputs for the edition.
     void showCalculator();
 
     // The calculator.
@@ -178,19 +176,6 @@ public:
     // The same, written over `in` (whose texts keep their room).
     void readInputs(CalcInputs& in) const;
 
-    // The file the server came from or was last saved to (empty for a server begun from the main
-    // window), and the text that file holds; the server has unsaved changes when saving it would
-    // write another text.
-    const std::filesystem::path& file() const { return file_; }
-    const std::string& savedText() const { return savedText_; }
-    void setSaved(const std::filesystem::path& file, std::string text) {
-        file_ = file;
-        savedText_ = std::move(text);
-        changed_ |= kFile;
-    }
-    // The user gave up the changes: the server is no longer the file's.
-    void discardChanges() { setSaved({}, {}); }
-
 private:
     // The parts that may differ from those of a document just made; the calculator, the figures
     // and the edition are not counted, as nearly every server changes them. Each action that can
@@ -202,7 +187,6 @@ private:
         kProducts = 8,
         kDirectory = 16,
         kMirrored = 32,
-        kFile = 64,
     };
 
     SpinField& field(Field field);
@@ -220,8 +204,6 @@ private:
     DirectoryDialog directory_;
     MirroredDialog mirrored_;
     Figures figures_;
-    std::filesystem::path file_;
-    std::string savedText_;
     std::uint8_t changed_ = 0; // Part bits
 };
 

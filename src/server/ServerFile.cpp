@@ -8,6 +8,7 @@
 #include "server/SizingFile.h"
 #include "settings/Errors.h"
 #include "settings/IniFile.h"
+#include "settings/InputFile.h"
 #include "settings/SafeFile.h"
 
 #include <array>
@@ -172,7 +173,16 @@ std::string fileValue(Opt id, const std::string& value) {
 
 } // namespace
 
+namespace {
+std::size_t described = 0;
+} // namespace
+
+std::size_t describedServers() {
+    return described;
+}
+
 Given serverOptions(const ServerDocument& server) {
+    ++described;
     const CalcInputs in = server.inputs();
     const Edition* found = findEdition(in.osFlag);
     if (!found) throw UsageError("edition " + std::to_string(in.osFlag) + " is not one of the six editions");
@@ -265,39 +275,17 @@ std::string serverText(const ServerDocument& server) {
     return serverFileText(serverOptions(server));
 }
 
-bool hasUnsavedChanges(const ServerDocument& server) {
-    if (server.file().empty()) return false;
-    try {
-        return serverText(server) != server.savedText();
-    } catch (const UsageError&) {
-        return true;
-    }
-}
-
-void saveServerFile(const std::filesystem::path& path, ServerDocument& server) {
-    std::string text = serverText(server);
-    replaceFile(path, text);
-    server.setSaved(path, std::move(text));
-}
-
-ServerDocument openServerFile(const std::filesystem::path& path) {
+ServerDocument readServerFile(const std::filesystem::path& path, std::string* content) {
     Given given(Source::File);
-    readSizingFile(path, given);
-    ServerDocument server;
+    InputFile file(path, InputFile::Kind::Regular, "the sizing file '" + path.string() + "'");
+    const std::string text = readAll(file, kMaxSizingFile);
+    readSizingText(text, path.string(), given);
+    if (content) *content = text;
     try {
-        server = buildServer(given);
+        return buildServer(given);
     } catch (const UsageError& e) {
         throw UsageError(locate(e, given, path.string()), e.option);
     }
-    // What saving it unchanged would write: a file written by hand counts as unchanged until the
-    // server is.
-    std::string text;
-    try {
-        text = serverText(server);
-    } catch (const UsageError&) {
-    }
-    server.setSaved(path, std::move(text));
-    return server;
 }
 
 } // namespace mq::server

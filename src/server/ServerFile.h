@@ -20,6 +20,9 @@ inline constexpr int kServerFileVersion = 2;
 // into a server again and calculated; a server that would calculate to other figures throws
 // UsageError (as does a value outside its field's range).
 Given serverOptions(const ServerDocument& server);
+// How many servers serverOptions has described in this process: the work that an unsaved-changes
+// mark must not do at every keystroke.
+std::size_t describedServers();
 
 // The text of a server file: a heading comment, the file version and the options in table order.
 // Throws UsageError for a text value that a file cannot hold (a line break, over 1023 bytes).
@@ -28,17 +31,10 @@ std::string serverFileText(const Given& given);
 // The text the server would be saved as. Throws UsageError like serverOptions.
 std::string serverText(const ServerDocument& server);
 
-// Whether the server came from a file, or was saved, and has changed since: saving it would write
-// another text.
-bool hasUnsavedChanges(const ServerDocument& server);
-
-// Saves the server atomically (a failed save leaves the previous file whole) and records the file
-// and its text in the server. Throws UsageError (see serverOptions) or FileWriteError.
-void saveServerFile(const std::filesystem::path& path, ServerDocument& server);
-
-// Reads a server file and builds its server as the estimator does. Throws UsageError with "FILE:LINE: " in
-// front (a file that is not a server file, an unknown key, a value out of range, a newer file version) or
-// FileReadError.
-ServerDocument openServerFile(const std::filesystem::path& path);
+// Reads a server file and builds its server as the estimator does. Throws UsageError with "FILE:LINE: "
+// in front (a file that is not a server file, an unknown key, a value out of range, a newer file
+// version) or FileReadError. Only a regular file is read, so that opening never waits. `content`, when
+// given, receives the bytes the file held.
+ServerDocument readServerFile(const std::filesystem::path& path, std::string* content = nullptr);
 
 } // namespace mq::server

@@ -2,6 +2,7 @@
 
 #include "model/Calculation.h"
 #include "model/Numbers.h"
+#include "server/ServerFile.h"
 
 #include <charconv>
 
@@ -107,7 +108,26 @@ Sweep::Sweep(const Given& server, const SweepRange& range)
     nameSpace_ = nameSpaceOf(range.key);
 }
 
+Sweep::Sweep(const ServerDocument& server, const SweepRange& range)
+    : range_(range), value_(range.from), field_(calculatorField(range.key)),
+      nameSpace_(nameSpaceOf(range.key)) {
+    if (!field_ && !nameSpace_) {
+        *this = Sweep(serverOptions(server), range);
+        return;
+    }
+    server_ = server;
+    fromDocument_ = true;
+    // Each point is a Calculate of the server as it stands: a figure that a calculation leaves as it
+    // was (the file cache of a client count outside its bands) starts from the server's own.
+    base_ = server.figures();
+    mq::server::estimate(server_, estimate_);
+    givenStale_ = true;
+    recalculate();
+}
+
 const Given& Sweep::given() const {
+    // A server from the windows is described by its options only when a row asks for them.
+    if (fromDocument_ && !given_.has(Opt::Edition)) given_ = serverOptions(server_);
     if (givenStale_) {
         given_.erase(range_.key);
         given_.set(range_.key, decimal(value_));
@@ -121,22 +141,27 @@ const Estimate& Sweep::estimate(std::size_t point) {
     if (value == value_) return estimate_; // the point estimated last
     value_ = value;
     givenStale_ = true;
-    if (field_ || nameSpace_) {
-        // The sub-totals and the products window do not depend on the field: only the calculation
-        // runs again, on the inputs as estimate() resolved them.
-        CalcInputs& in = estimate_.calc;
-        if (field_)
-            in.*field_ = value;
-        else
-            (in.*nameSpace_).files = value;
-        estimate_.figures = Figures{};
-        const CalcResult result = calculate(in, estimate_.figures);
-        estimate_.totalFiles = result.totalFiles;
-        estimate_.texts = result.texts;
-        return estimate_;
-    }
+    if (field_ || nameSpace_) return recalculate();
     buildServer(given(), server_);
     mq::server::estimate(server_, estimate_);
+    return estimate_;
+}
+
+const Estimate& Sweep::recalculate() {
+    // The sub-totals and the products window do not depend on the field: only the calculation runs
+    // again, on the inputs as estimate() resolved them.
+    CalcInputs& in = estimate_.calc;
+    if (field_) {
+        in.*field_ = value_;
+    } else {
+        // A name space's files count once it is loaded, as giving them loads it.
+        (in.*nameSpace_).loaded = true;
+        (in.*nameSpace_).files = value_;
+    }
+    estimate_.figures = base_;
+    const CalcResult result = calculate(in, estimate_.figures);
+    estimate_.totalFiles = result.totalFiles;
+    estimate_.texts = result.texts;
     return estimate_;
 }
 

@@ -43,6 +43,10 @@ public:
     // other points give the same options, so they build as well), and ConversionError as
     // estimating it does (a sub-total text that is not a whole number).
     Sweep(const Given& server, const SweepRange& range);
+    // The same for a server as it stands in the windows, whatever a file could make of it: a
+    // calculator's input is varied in the server itself; an input of a dialog, through the options
+    // that describe the server (UsageError when none can).
+    Sweep(const ServerDocument& server, const SweepRange& range);
 
     const SweepRange& range() const { return range_; }
     std::size_t size() const { return range_.points(); }
@@ -57,12 +61,17 @@ public:
     bool calculatorInput() const { return field_ || nameSpace_; }
 
 private:
+    // The point's estimate from the inputs of the last one, for a calculator's input.
+    const Estimate& recalculate();
+
     SweepRange range_;
     std::int32_t value_;
     // The options of the point, brought up to date when asked for: a point of a calculator's field
     // needs none to be estimated.
     mutable Given given_;
     mutable bool givenStale_ = false;
+    bool fromDocument_ = false; // made from a server of the windows: its options only when asked
+    Figures base_{};            // the figures each point's calculation starts from
     ServerDocument server_;
     Estimate estimate_;
     // The calculator's field of the key, when the key is one: the point then needs only the

@@ -55,6 +55,23 @@ inline constexpr TextKey RecentReadFailed{"S13", "Cannot read the list of recent
 inline constexpr TextKey RecentWriteFailed{"S14", "Cannot write the list of recent servers %1: %2"};
 // Closing, Exit or opening another server while the open one has changes: %1 its file's name.
 inline constexpr TextKey UnsavedChanges{"S15", "The server %1 has changes that are not saved. Save them?"};
+// The open file was changed by someone else since this server was opened or saved: %1 the file.
+inline constexpr TextKey ReplaceChangedFile{
+    "S16",
+    "The file %1 has changed on disk since this server was opened or saved. Replace it with this server?"};
+inline constexpr TextKey Replace{"S17", "&Replace"};
+inline constexpr TextKey FileChangedOnDisk{"S18",
+                                           "The file %1 has changed on disk since this server was opened or "
+                                           "saved. Saving will ask before replacing it."};
+// The commands on a server as a whole, in the main window and the calculator.
+inline constexpr TextKey NewServer{"B15", "&New server"};
+inline constexpr TextKey CloseServer{"B16", "&Close server"};
+inline constexpr TextKey OpenServer{"B11", "&Open server..."};
+inline constexpr TextKey OpenRecent{"B12", "Open &recent"};
+inline constexpr TextKey ServerFiles{"B13", "Server files"};
+inline constexpr TextKey AllFiles{"B14", "All files"};
+inline constexpr TextKey SaveServer{"D29", "&Save server"};
+inline constexpr TextKey SaveServerAs{"D30", "Save server &as..."};
 // The reasons of the failures a user meets, by the system's error number.
 inline constexpr TextKey NoSuchFile{"S20", "No such file or directory"};
 inline constexpr TextKey NoPermission{"S21", "Permission denied"};
@@ -69,6 +86,7 @@ inline constexpr TextKey NameTooLong{"S29", "File name too long"};
 inline constexpr TextKey TooLarge{"S30", "File too large"};
 inline constexpr TextKey ReadOnlyFile{"S31", "the file is read-only"};
 inline constexpr TextKey FolderNotWritable{"S32", "the folder %1 cannot be written to"}; // %1 the folder
+inline constexpr TextKey LargerThan{"S33", "it is larger than %1"}; // %1 the limit: "1 MiB (1048576 bytes)"
 } // namespace shared
 
 // The calculator's help button.

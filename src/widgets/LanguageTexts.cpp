@@ -86,12 +86,29 @@ QString failureReason(const std::exception& error) {
     }
     if (number == FileWriteError::kFolderNotWritable)
         return languageText(texts::shared::FolderNotWritable).arg(folder);
+    if (number == EFBIG) {
+        // A read over its limit names the limit: "it is larger than 1 MiB (1048576 bytes)".
+        const QString text = fromUtf8(error.what());
+        const QString larger = QStringLiteral("larger than ");
+        if (const qsizetype at = text.lastIndexOf(larger); at >= 0)
+            return languageText(texts::shared::LargerThan).arg(text.mid(at + larger.size()));
+    }
     if (const TextKey* key = reasonKey(number)) return languageText(*key);
     return fromUtf8(std::strerror(number));
 }
 
 QString fileErrorText(const TextKey& action, const QString& file, const std::exception& error) {
-    return languageText(action).arg(file, failureReason(error));
+    QString reason = failureReason(error);
+    // A reason that starts with the file and its place ("a.mqs:4: key ...") names the file once.
+    if (reason.startsWith(file + ':')) {
+        qsizetype end = file.size() + 1;
+        if (reason.mid(end).startsWith(' ')) return languageText(action).arg(file, reason.mid(end + 1));
+        while (end < reason.size() && reason[end].isDigit())
+            ++end;
+        if (reason.mid(end).startsWith(QStringLiteral(": ")))
+            return languageText(action).arg(reason.left(end), reason.mid(end + 2));
+    }
+    return languageText(action).arg(file, reason);
 }
 
 } // namespace mq::ui

@@ -5,6 +5,7 @@
 #include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSpacerItem>
 
 #include <cstdlib>
@@ -56,13 +57,15 @@ QString boxTitle() {
 }
 
 std::unique_ptr<QMessageBox> makeBox(QWidget* parent, BoxKind kind, const QString& text) {
-    const QMessageBox::Icon icon = kind == BoxKind::Error            ? QMessageBox::Critical
-                                   : kind == BoxKind::Information    ? QMessageBox::Information
-                                   : kind == BoxKind::UnsavedChanges ? QMessageBox::Warning
-                                                                     : QMessageBox::Question;
+    const QMessageBox::Icon icon = kind == BoxKind::Error         ? QMessageBox::Critical
+                                   : kind == BoxKind::Information ? QMessageBox::Information
+                                   : kind == BoxKind::UnsavedChanges || kind == BoxKind::ChangedOnDisk
+                                       ? QMessageBox::Warning
+                                       : QMessageBox::Question;
     const QMessageBox::StandardButtons buttons =
         kind == BoxKind::Confirmation     ? QMessageBox::Yes | QMessageBox::No
         : kind == BoxKind::UnsavedChanges ? QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel
+        : kind == BoxKind::ChangedOnDisk  ? QMessageBox::Cancel
                                           : QMessageBox::Ok;
     auto box = std::make_unique<QMessageBox>(icon, boxTitle(), text, buttons, anchor(parent));
     if (kind == BoxKind::UnsavedChanges) {
@@ -101,6 +104,19 @@ Answer askToSave(QWidget* parent, const QString& text) {
     default:
         return Answer::Cancel;
     }
+}
+
+Answer askToReplace(QWidget* parent, const QString& text, const QString& replace, const QString& saveAs) {
+    if (boxResponder()) return boxResponder()({BoxKind::ChangedOnDisk, text});
+    const auto box = makeBox(parent, BoxKind::ChangedOnDisk, text);
+    QPushButton* saveElsewhere = box->addButton(saveAs, QMessageBox::AcceptRole);
+    QPushButton* overwrite = box->addButton(replace, QMessageBox::DestructiveRole);
+    box->setDefaultButton(saveElsewhere);
+    box->setEscapeButton(QMessageBox::Cancel);
+    box->exec();
+    if (box->clickedButton() == overwrite) return Answer::Replace;
+    if (box->clickedButton() == saveElsewhere) return Answer::SaveAs;
+    return Answer::Cancel;
 }
 
 bool inputBox(QWidget* parent, const QString& caption, const QString& prompt, QString& text) {

@@ -10,8 +10,8 @@ class QWidget;
 
 namespace mq::ui {
 
-enum class BoxKind { Error, Information, Confirmation, UnsavedChanges };
-enum class Answer { Ok, Cancel, Yes, No, Save, Discard };
+enum class BoxKind { Error, Information, Confirmation, UnsavedChanges, ChangedOnDisk };
+enum class Answer { Ok, Cancel, Yes, No, Save, Discard, Replace, SaveAs };
 
 struct BoxRequest {
     BoxKind kind;
@@ -30,6 +30,10 @@ QString boxTitle();
 Answer showBox(QWidget* parent, BoxKind kind, const QString& text);
 // The question before changes are lost: Save, Discard or Cancel (the answer to a closed box).
 Answer askToSave(QWidget* parent, const QString& text);
+// The question before a save replaces a file that changed on disk since it was read or written:
+// Replace, SaveAs (another file) or Cancel (the answer to a closed box); `replace` and `saveAs` are
+// the two buttons' texts.
+Answer askToReplace(QWidget* parent, const QString& text, const QString& replace, const QString& saveAs);
 // The real box that showBox shows, not yet shown. Screen readers say its title as its name and its
 // text as its description when it opens.
 std::unique_ptr<QMessageBox> makeBox(QWidget* parent, BoxKind kind, const QString& text);

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "server/RecentFiles.h"
-#include "server/ServerDocument.h"
+#include "server/ServerSession.h"
 #include "settings/Settings.h"
 
 #include <QString>
@@ -24,11 +23,10 @@ struct AppState {
     int FrameCount = 0;
     // The settings file as last parsed, shared by the readers of every window.
     mq::SettingsCache SettingsCache;
-    // The server files opened or saved last; start-up gives it its place in the user's
-    // configuration folder (a test's list stays in memory).
-    mq::server::RecentFiles RecentServers;
-    // The server on display: the calculator and its dialogs are views of it.
-    mq::server::ServerDocument Server;
+    // The server on display, its file and the recent files: the calculator and its dialogs are
+    // views of its document. Start-up gives the recent list its place in the user's configuration
+    // folder (a test's list stays in memory).
+    mq::server::ServerSession Session;
 };
 
 } // namespace mq::ui

@@ -37,9 +37,13 @@ protected:
     virtual bool FormCloseQuery() { return true; }
     virtual void FormClose() {}
 
-    // Runs a user action (forwarded to the server document), then every window shows the document,
-    // also when the action stops with an error. The widget changes made while showing run no
-    // handler: the document has run its rules already.
+    // The server on display.
+    server::ServerDocument& server() { return state.Session.document(); }
+    const server::ServerDocument& server() const { return state.Session.document(); }
+
+    // Runs a user action (forwarded to the server document), counts it as a change of the session,
+    // then every window shows the document, also when the action stops with an error. The widget changes made
+    // while showing run no handler: the document has run its rules already.
     template <class Action> void act(Action&& action) {
         if (showingDocument_) return;
         const ShowAfter after{*this};
@@ -70,7 +74,10 @@ protected:
 private:
     struct ShowAfter {
         Form& form;
-        ~ShowAfter() { form.refresh(); }
+        ~ShowAfter() {
+            form.state.Session.changed();
+            form.refresh();
+        }
     };
     QPointer<QAbstractButton> enterButton_;
     bool showingDocument_ = false;

@@ -17,6 +17,7 @@ class TFormHLPmac;
 class TFormAvgFile;
 class TFormProd;
 class TFormHLPpq;
+class TFormChart;
 class TFormGrowth;
 class TFormCompare;
 
@@ -68,9 +69,9 @@ private:
     mutable bool building_ = false;
 };
 
-// The windows of the subsystems, one object each, in the order in which start-up checks their texts;
-// a window reaches another through the registry it was given and is built when first reached. The
-// application shell extends it with its own windows.
+// The windows of the subsystems, one object each, in the order in which start-up checks their texts
+// (windows/table gives each its builder); a window reaches another through the registry it was given
+// and is built when first reached. The application shell extends it with its own windows.
 struct WindowRegistry {
     WindowSlot<TFormKV> FormKV;
     WindowSlot<TFormFileCache> FormFileCache;
@@ -83,12 +84,16 @@ struct WindowRegistry {
     WindowSlot<TFormAvgFile> FormAvgFile;
     WindowSlot<TFormProd> FormProd;
     WindowSlot<TFormHLPpq> FormHLPpq;
+    // The planning views: the memory chart (opened from the statistics window), the growth and the
+    // comparison (from the calculator).
+    WindowSlot<TFormChart> FormChart;
+    WindowSlot<TFormGrowth> FormGrowth;
+    WindowSlot<TFormCompare> FormCompare;
     // Every window that exists, as a view of the server document.
     std::vector<mq::ui::Form*> views;
-    // Windows of later versions, built when first opened by the window that opens them, which owns
-    // them: null until then.
-    TFormGrowth* FormGrowth = nullptr;
-    TFormCompare* FormCompare = nullptr;
+    // Shows the calculator with the server of the session as it is (opened or new), modally unless
+    // it is on screen already.
+    std::function<void()> showServer;
 };
 
 } // namespace mq::ui

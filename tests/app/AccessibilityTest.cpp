@@ -97,7 +97,7 @@ TEST_P(EveryWindow, NamesEachControlAndExposesEachFieldsValue) {
     }
     useSettings(text);
     startUp();
-    state.Server.selectEdition(3, 4096);
+    state.Session.document().selectEdition(3, 4096);
     const std::vector<mq::ui::Form*> windows{
         forms.MainForm,    forms.AboutBox, forms.FormKV,   forms.FormFileCache, forms.FormZLM,
         forms.FormHelpNS,  forms.FormMRX,  forms.FormTDS,  forms.FormStats,     forms.FormHLPmac,

@@ -54,7 +54,7 @@ std::vector<std::pair<QString, mq::ui::Form*>> registry(mq::ui::Forms& forms) {
 
 // The "serve" mode: one window at a time on screen, for a screen reader's look from outside.
 void serve(mq::ui::Forms& forms, mq::ui::AppState& state) {
-    state.Server.selectEdition(3, 5120);
+    state.Session.document().selectEdition(3, 5120);
     auto* input = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, qApp);
     QObject::connect(input, &QSocketNotifier::activated, qApp, [&forms, input] {
         std::string line;

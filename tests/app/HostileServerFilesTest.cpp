@@ -35,11 +35,13 @@ protected:
 TEST_P(HostileServerFiles, EndAtOnceWithAnErrorBox) {
     const HostileCase& c = GetParam();
     const fs::path file = c.make(dir);
+    // The file is named once: with its line when the message has one.
     std::string message = c.message;
-    if (const auto at = message.find("{file}"); at != std::string::npos)
-        message.replace(at, 6, file.string());
-    expectBox(BoxKind::Error,
-              QString::fromStdString("Cannot open the server file " + file.string() + ": " + message));
+    if (message.starts_with("{file}"))
+        message.replace(0, 6, file.string());
+    else
+        message = file.string() + ": " + message;
+    expectBox(BoxKind::Error, QString::fromStdString("Cannot open the server file " + message));
 
     const auto start = std::chrono::steady_clock::now();
     forms.MainForm->openServer(file);
@@ -48,7 +50,7 @@ TEST_P(HostileServerFiles, EndAtOnceWithAnErrorBox) {
     EXPECT_LT(elapsed, std::chrono::seconds(1));
     EXPECT_EQ(boxes().size(), 1u);
     EXPECT_FALSE(forms.FormKV->isVisible());
-    EXPECT_TRUE(state.RecentServers.files().empty());
+    EXPECT_TRUE(state.Session.recent().files().empty());
 }
 
 fs::path fifo(const mq::test::TempDir& dir) {
@@ -74,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"EndlessDevice", [](const auto&) { return fs::path("/dev/zero"); },
                     "it is not a regular file"},
         HostileCase{"Folder", [](const auto& dir) { return dir.path(); }, "Is a directory"},
-        HostileCase{"TwoHundredMegabytes", sparse, "File too large"},
+        HostileCase{"TwoHundredMegabytes", sparse, "it is larger than 1 MiB (1048576 bytes)"},
         HostileCase{"ValueLongerThanTheFormatHolds",
                     [](const auto& dir) {
                         return written(dir, "[server]\nedition = 3\nraw-mb = 2048\nmodules = kitman" +

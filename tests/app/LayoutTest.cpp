@@ -218,7 +218,7 @@ TEST_P(Layout, EveryTextFitsItsControlAndKeepsClearOfItsNeighbours) {
     forms.FormProd->hide();
     // The calculator shows other controls for each edition, and the CD group with CD support.
     for (int edition = 1; edition <= 6; ++edition) {
-        state.Server.selectEdition(edition, mq::findEdition(edition)->baseCoreOS);
+        state.Session.document().selectEdition(edition, mq::findEdition(edition)->baseCoreOS);
         forms.FormKV->showModeless();
         if (widget<QCheckBox>(forms.FormKV, "CBoxCDSupport")->isVisibleTo(forms.FormKV))
             widget<QCheckBox>(forms.FormKV, "CBoxCDSupport")->setChecked(true);
@@ -227,7 +227,7 @@ TEST_P(Layout, EveryTextFitsItsControlAndKeepsClearOfItsNeighbours) {
         forms.FormKV->close();
     }
     // The report of a calculated server, in both levels of detail.
-    state.Server.selectEdition(6, mq::findEdition(6)->baseCoreOS);
+    state.Session.document().selectEdition(6, mq::findEdition(6)->baseCoreOS);
     forms.FormKV->showModeless();
     forms.FormKV->BtnCalcClick();
     forms.FormKV->close();

@@ -54,12 +54,12 @@ TEST_P(EditionButtons, OpenTheCalculatorModallyWithTheirEditionWhileTheMainWindo
         inside = true;
         EXPECT_TRUE(forms.FormKV->isVisible());
         EXPECT_EQ(QApplication::activeModalWidget(), forms.FormKV);
-        EXPECT_EQ(state.Server.osFlag(), c.osFlag);
-        EXPECT_EQ(state.Server.baseCoreOS(), c.baseCoreOS);
+        EXPECT_EQ(state.Session.document().osFlag(), c.osFlag);
+        EXPECT_EQ(state.Session.document().baseCoreOS(), c.baseCoreOS);
         // The main window's buttons and menu do not respond meanwhile.
         clickThroughWindow(c.osFlag == 1 ? widget<QPushButton>(main, "BtnKVB")
                                          : widget<QPushButton>(main, "BtnKVA"));
-        EXPECT_EQ(state.Server.osFlag(), c.osFlag);
+        EXPECT_EQ(state.Session.document().osFlag(), c.osFlag);
         QTest::mouseClick(main->windowHandle(), Qt::LeftButton, {},
                           widget<QMenuBar>(main, "Menubar")
                               ->actionGeometry(widget<QMenu>(main, "File1")->menuAction())

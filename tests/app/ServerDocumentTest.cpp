@@ -29,7 +29,11 @@ class RoundTrip : public ServerFiles {
 protected:
     Outcome calculateNow() {
         clickOn(widget<QPushButton>(kv, "BtnCalc"));
-        Outcome o{state.Server.figures(), text("ETotalMemKB"), text("ETotalMemMB"), text("ETotalFiles"), {}};
+        Outcome o{state.Session.document().figures(),
+                  text("ETotalMemKB"),
+                  text("ETotalMemMB"),
+                  text("ETotalFiles"),
+                  {}};
         for (const char* field : {"EZlmTotalMem", "EProductTotalMem", "ETdsTotalMem", "EMrxTotalMem"})
             o.totals.push_back(text(field));
         return o;
@@ -303,11 +307,11 @@ TEST_F(UnsavedChanges, AreAskedAboutBeforeAnotherServerOpens) {
         ASSERT_TRUE(QTest::qWaitForWindowActive(kv));
         typeAndLeave(kv, "EClients", "41");
         expectBox(ui::BoxKind::UnsavedChanges, question, Answer::Cancel);
-        EXPECT_FALSE(kv->readServer(other)) << "cancelled";
-        EXPECT_EQ(state.Server.osFlag(), 3);
+        EXPECT_FALSE(kv->commands().read(other)) << "cancelled";
+        EXPECT_EQ(state.Session.document().osFlag(), 3);
         expectBox(ui::BoxKind::UnsavedChanges, question, Answer::Discard);
-        EXPECT_TRUE(kv->readServer(other));
-        EXPECT_EQ(state.Server.osFlag(), 5);
+        EXPECT_TRUE(kv->commands().read(other));
+        EXPECT_EQ(state.Session.document().osFlag(), 5);
         kv->close();
     });
     forms.MainForm->openServer(file);
@@ -343,7 +347,7 @@ TEST_F(RoundTrip, ASaveOverAReadOnlyFileIsRefused) {
                                       ": the file is read-only");
     saveAs(file);
     EXPECT_EQ(readFile(file), "[server]\nedition = 3\n");
-    EXPECT_TRUE(state.Server.file().empty());
+    EXPECT_TRUE(state.Session.file().empty());
     kv->close();
 }
 

@@ -6,6 +6,7 @@
 #include "support/UserActions.h"
 #include "widgets/FileDialog.h"
 #include "widgets/OpenDialog.h"
+#include "windows/ServerCommands.h"
 #include "windows/calculator/KVCalc.h"
 #include "windows/products/KVprod.h"
 #include "windows/sizing/KVcache.h"
@@ -78,14 +79,14 @@ protected:
     }
 
     void showCalculator(int osFlag, int baseCoreOS) {
-        state.Server.selectEdition(osFlag, baseCoreOS);
+        state.Session.document().selectEdition(osFlag, baseCoreOS);
         kv->showModeless();
         ASSERT_TRUE(QTest::qWaitForWindowActive(kv));
     }
 
     Calculated calculate() {
         clickOn(widget<QPushButton>(kv, "BtnCalc"));
-        return {state.Server.figures(), widget<QLineEdit>(kv, "ETotalMemKB")->text(),
+        return {state.Session.document().figures(), widget<QLineEdit>(kv, "ETotalMemKB")->text(),
                 widget<QLineEdit>(kv, "ETotalMemMB")->text()};
     }
 
@@ -168,7 +169,7 @@ protected:
             if (shown) whileOpen();
             kv->close();
         });
-        forms.MainForm->OpenServer1Click();
+        forms.MainForm->commands().OpenServer1->trigger();
         EXPECT_TRUE(shown) << "the calculator was not shown";
     }
 

@@ -19,14 +19,14 @@ TEST_F(ServerFiles, SavedFromEveryWindowOpensToTheSameFiguresAndTheEstimatorsTot
     QTest::keyClick(kv, Qt::Key_S, Qt::ControlModifier); // no file yet: asks for one
     ASSERT_EQ(saveRequests.size(), 1u);
     EXPECT_THAT(saveRequests[0].filter.toStdString(), HasSubstr("(*.mqs)"));
-    EXPECT_EQ(state.Server.file(), file);
+    EXPECT_EQ(state.Session.file(), file);
     const std::string saved = readFile(file);
     for (const char* line :
          {"edition = 4\n", "modules = kitman,fardesk\n", "router-protocols = tcp-ip,ppp,saa,sna\n",
           "router-extra-buffers = 100\n", "groupware-access = direct-mapped\n", "tds-users = 500\n",
           "mrx-mb = 8\n", "file-cache-kb = 300\n"})
         EXPECT_THAT(saved, HasSubstr(line));
-    const mq::server::ServerDocument filled = state.Server;
+    const mq::server::ServerDocument filled = state.Session.document();
     kv->close();
 
     // A server begun from the main window in the meantime: opening replaces all of it.
@@ -39,13 +39,13 @@ TEST_F(ServerFiles, SavedFromEveryWindowOpensToTheSameFiguresAndTheEstimatorsTot
 
     openAnswer = saveAnswer;
     openThroughTheMenu([&] {
-        EXPECT_EQ(state.Server.osFlag(), 4);
+        EXPECT_EQ(state.Session.document().osFlag(), 4);
         EXPECT_EQ(widget<QLineEdit>(kv, "ETotalMemKB")->text(), "0") << "opening does not calculate";
         EXPECT_EQ(widget<QLineEdit>(kv, "EClients")->text(), "120");
         EXPECT_TRUE(widget<QCheckBox>(kv, "CBoxCDSupport")->isChecked());
-        EXPECT_TRUE(state.Server.modules() == filled.modules());
-        EXPECT_TRUE(state.Server.products() == filled.products());
-        EXPECT_EQ(state.Server.directory().userObjects.text(), "500");
+        EXPECT_TRUE(state.Session.document().modules() == filled.modules());
+        EXPECT_TRUE(state.Session.document().products() == filled.products());
+        EXPECT_EQ(state.Session.document().directory().userObjects.text(), "500");
         EXPECT_EQ(widget<QCheckBox>(forms.FormZLM, "CBqueman")->isChecked(), false);
         EXPECT_EQ(widget<QCheckBox>(forms.FormZLM, "CBkitman")->isChecked(), true);
         const Calculated after = calculate();
@@ -97,13 +97,13 @@ TEST_P(BadServerFiles, ShowAnErrorNamingFileLineAndKeyAndChangeNothing) {
     kv->close();
     const auto file = dir.write("bad.mqs", GetParam().text);
     const QString path = QString::fromStdString(file.string());
-    expectBox(BoxKind::Error, "Cannot open the server file " + path + ": " + path + GetParam().message);
+    expectBox(BoxKind::Error, "Cannot open the server file " + path + GetParam().message);
     openAnswer = QString::fromStdString(file.string());
-    forms.MainForm->OpenServer1Click();
+    forms.MainForm->commands().OpenServer1->trigger();
     EXPECT_EQ(boxes().size(), 1u);
     EXPECT_FALSE(kv->isVisible());
-    EXPECT_EQ(state.Server.osFlag(), 3);
-    EXPECT_TRUE(state.RecentServers.files().empty());
+    EXPECT_EQ(state.Session.document().osFlag(), 3);
+    EXPECT_TRUE(state.Session.recent().files().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -129,12 +129,12 @@ TEST_F(ServerFiles, AFailedSaveSaysWhyAndLeavesThePreviousFileWhole) {
     mq::fileSaveHook = nullptr;
     EXPECT_EQ(boxes().size(), 1u);
     EXPECT_EQ(readFile(file), "[server]\nedition = 1\n");
-    EXPECT_TRUE(state.Server.file().empty());
+    EXPECT_TRUE(state.Session.file().empty());
     kv->close();
 }
 
 TEST_F(ServerFiles, TheRecentListOffersTheFilesOpenedAndSavedNewestFirst) {
-    state.RecentServers = mq::server::RecentFiles(dir.path() / "config" / "recent-servers");
+    state.Session.recent() = mq::server::RecentFiles(dir.path() / "config" / "recent-servers");
     showCalculator(3, 5120);
     for (const char* name : {"a.mqs", "b.mqs"}) {
         saveAnswer = QString::fromStdString((dir.path() / name).string());

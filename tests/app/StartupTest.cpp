@@ -45,10 +45,11 @@ bool windowExists(const std::string& name) {
     });
 }
 
-// The designed creation order of every window but the splash.
+// The designed creation order of every window but the splash, then the planning views.
 const std::vector<std::string> kDesignedOrder{
-    "MainForm", "AboutBox",  "FormKV",     "FormFileCache", "FormZLM",  "FormHelpNS", "FormMRX",
-    "FormTDS",  "FormStats", "FormHLPmac", "FormAvgFile",   "FormProd", "FormHLPpq",
+    "MainForm",  "AboutBox",  "FormKV",     "FormFileCache", "FormZLM",     "FormHelpNS",
+    "FormMRX",   "FormTDS",   "FormStats",  "FormHLPmac",    "FormAvgFile", "FormProd",
+    "FormHLPpq", "FormChart", "FormGrowth", "FormCompare",
 };
 
 std::vector<std::string> tableOrder() {
@@ -183,7 +184,7 @@ TEST_F(Startup, BuildsTheMainWindowChecksEveryOtherWindowInOrderAndBuildsItOnFir
 TEST_F(Startup, AWindowBuiltAfterTheServerChangedShowsTheServer) {
     startUp();
     ASSERT_EQ(forms.FormFileCache.built(), nullptr);
-    state.Server.typeFileCache("7777");
+    state.Session.document().typeFileCache("7777");
     TFormFileCache* fileCache = forms.FormFileCache;
     ASSERT_TRUE(fileCache);
     EXPECT_EQ(widget<mq::ui::SpinEdit>(fileCache, "EFilecache")->text(), "7777");

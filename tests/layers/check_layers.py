@@ -43,6 +43,17 @@ WINDOWS = {
         "windows/growth",
         "windows/compare",
     },
+    # The table that builds every window, and so names them all.
+    "windows/table": {
+        "windows",
+        "windows/help",
+        "windows/sizing",
+        "windows/products",
+        "windows/stats",
+        "windows/growth",
+        "windows/compare",
+        "windows/calculator",
+    },
 }
 
 

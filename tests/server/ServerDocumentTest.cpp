@@ -39,7 +39,6 @@ ServerDocument usedEverywhere() {
     server.typeAssignedMemory("64");
     server.okMirrored();
     server.closeMirrored();
-    server.setSaved("used.mqs", "[server]\n");
     server.calculate();
     return server;
 }
@@ -56,8 +55,6 @@ void expectSameDocument(const ServerDocument& a, const ServerDocument& b) {
     EXPECT_TRUE(a.products() == b.products());
     EXPECT_TRUE(a.directory() == b.directory());
     EXPECT_TRUE(a.mirrored() == b.mirrored());
-    EXPECT_EQ(a.file(), b.file());
-    EXPECT_EQ(a.savedText(), b.savedText());
 }
 
 // Assigning skips the texts and parts that neither document changed; whichever side changed one,

@@ -372,7 +372,7 @@ void Soak::watchWindows() {
         if (frames_.empty()) return;
         Frame& frame = *frames_.back();
         frame.calcInputs = calculatorInputs();
-        frame.calcFigures = state.Server.figures();
+        frame.calcFigures = state.Session.document().figures();
         frame.resultKB = widget<Edit>(kv, "ETotalMemKB")->text();
         frame.resultMB = widget<Edit>(kv, "ETotalMemMB")->text();
     });
@@ -455,8 +455,8 @@ bool Soak::print(QPrinter& printer) {
 mq::CalcInputs Soak::calculatorInputs() const {
     const TFormKV* kv = forms.FormKV;
     mq::CalcInputs in;
-    in.osFlag = state.Server.osFlag();
-    in.baseCoreOS = state.Server.baseCoreOS();
+    in.osFlag = state.Session.document().osFlag();
+    in.baseCoreOS = state.Session.document().baseCoreOS();
     in.rawDiskMB = widget<SpinEdit>(kv, "ERawDisk")->value();
     in.blockIndex = widget<RadioGroup>(kv, "RGBlocksize")->itemIndex();
     in.duplexMirror = widget<QCheckBox>(kv, "CBoxDuplexMirror")->isChecked();
@@ -487,8 +487,10 @@ mq::CalcInputs Soak::calculatorInputs() const {
 std::optional<BoxRequest> Soak::reportBox() const {
     const TFormKV* kv = forms.FormKV;
     std::vector<const QLineEdit*> read{widget<Edit>(kv, "EZlmTotalMem")};
-    if (mq::countsDirectory(state.Server.osFlag())) read.push_back(widget<Edit>(kv, "ETdsTotalMem"));
-    if (mq::countsMirrored(state.Server.osFlag())) read.push_back(widget<Edit>(kv, "EMrxTotalMem"));
+    if (mq::countsDirectory(state.Session.document().osFlag()))
+        read.push_back(widget<Edit>(kv, "ETdsTotalMem"));
+    if (mq::countsMirrored(state.Session.document().osFlag()))
+        read.push_back(widget<Edit>(kv, "EMrxTotalMem"));
     read.push_back(widget<Edit>(kv, "EProductTotalMem"));
     for (const QLineEdit* field : read) {
         const std::string text = field->text().toStdString();
@@ -927,8 +929,8 @@ void Soak::checkModules() {
     std::int32_t checked = 0;
     for (std::size_t i = 0; i < rows.size(); ++i)
         if (rows[i]->isChecked()) checked += mq::kStandardModules[i].sizeKb;
-    if (state.Server.modules().stdZlmMem() != checked)
-        fail("loaded modules: StdZlmMem " + std::to_string(state.Server.modules().stdZlmMem()) +
+    if (state.Session.document().modules().stdZlmMem() != checked)
+        fail("loaded modules: StdZlmMem " + std::to_string(state.Session.document().modules().stdZlmMem()) +
              ", the checked rows make " + std::to_string(checked));
     const std::string expected =
         mq::modulesTotalText(widget<mq::ui::SpinEdit>(zlm, "EotherZLM")->value(), checked);
@@ -942,10 +944,10 @@ void Soak::checkModules() {
 void Soak::checkProducts() {
     const TFormProd* prod = forms.FormProd;
     if (widget<mq::ui::Edit>(prod, "EProdTotalmem")->isModified()) return;
-    mq::ProductFigures figures = state.Server.products().figures();
+    mq::ProductFigures figures = state.Session.document().products().figures();
     const std::string expected = mq::recalcProducts(figures);
     if (widget<mq::ui::Edit>(prod, "EProdTotalmem")->text().toStdString() != expected) {
-        const mq::ProductFigures& f = state.Server.products().figures();
+        const mq::ProductFigures& f = state.Session.document().products().figures();
         std::ostringstream parts;
         parts << "mac " << f.MacMem << ", router " << f.RouterMem << ", agents " << f.AgentsMem << ", video "
               << f.VideoMem << ", connect " << f.ConnectMem << ", groupware " << f.GroupwareMem;
@@ -1001,7 +1003,8 @@ void Soak::checkCalculation(Frame& frame) {
         wrong += " total files " + std::to_string(widget<SpinEdit>(kv, "ETotalFiles")->value()) +
                  " expected " + std::to_string(*expectedFiles) + ";";
     for (const mq::FigureField& field : mq::kFigureFields) {
-        const float shown = state.Server.figures().*field.member, expected = figures.*field.member;
+        const float shown = state.Session.document().figures().*field.member,
+                    expected = figures.*field.member;
         if (std::memcmp(&shown, &expected, sizeof shown) != 0) {
             std::ostringstream line;
             line << " " << field.name << " " << shown << " expected " << expected << ";";

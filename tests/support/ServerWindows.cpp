@@ -2,6 +2,7 @@
 
 #include "cli/Estimator.h"
 #include "server/ServerFile.h"
+#include "windows/ServerCommands.h"
 #include "windows/calculator/KVCalc.h"
 #include "windows/products/KVprod.h"
 #include "windows/sizing/KVcache.h"
@@ -24,29 +25,18 @@
 
 namespace mq::test {
 
-namespace {
-template <class Window>
-void create(std::unique_ptr<Window>& window, ui::WindowSlot<Window>& entry, ui::Forms& forms,
-            ui::AppState& state) {
-    window = std::make_unique<Window>(forms, state);
-    entry = window.get();
-}
-} // namespace
-
 ServerWindows::ServerWindows() {
-    // In start-up's order; each creation handler runs once all are built.
-    create(kv, forms.FormKV, forms, state);
-    create(fileCache, forms.FormFileCache, forms, state);
-    create(zlm, forms.FormZLM, forms, state);
-    create(mrx, forms.FormMRX, forms, state);
-    create(tds, forms.FormTDS, forms, state);
-    create(stats, forms.FormStats, forms, state);
-    create(avgFile, forms.FormAvgFile, forms, state);
-    create(prod, forms.FormProd, forms, state);
-    for (ui::Form* window :
-         std::initializer_list<ui::Form*>{kv.get(), fileCache.get(), zlm.get(), mrx.get(), tds.get(),
-                                          stats.get(), avgFile.get(), prod.get()})
-        window->FormCreate();
+    useWindows({"FormKV", "FormFileCache", "FormZLM", "FormMRX", "FormTDS", "FormStats", "FormAvgFile",
+                "FormProd", "FormChart", "FormGrowth", "FormCompare"});
+    // In start-up's order.
+    kv = forms.FormKV;
+    fileCache = forms.FormFileCache;
+    zlm = forms.FormZLM;
+    mrx = forms.FormMRX;
+    tds = forms.FormTDS;
+    stats = forms.FormStats;
+    avgFile = forms.FormAvgFile;
+    prod = forms.FormProd;
 }
 
 ServerWindows::~ServerWindows() = default;
@@ -57,12 +47,12 @@ std::filesystem::path ServerWindows::serverFile(const std::string& name, const s
 
 void ServerWindows::openAndCalculate(const std::filesystem::path& file) {
     // A Calculate that raised Total Files changed the open server: its changes are let go.
-    if (server::hasUnsavedChanges(state.Server))
+    if (state.Session.hasUnsavedChanges())
         expectBox(ui::BoxKind::UnsavedChanges,
-                  QString::fromStdString("The server " + state.Server.file().filename().string() +
+                  QString::fromStdString("The server " + state.Session.file().filename().string() +
                                          " has changes that are not saved. Save them?"),
                   ui::Answer::Discard);
-    ASSERT_TRUE(kv->readServer(file));
+    ASSERT_TRUE(kv->commands().read(file));
     kv->showModeless();
     ASSERT_TRUE(QTest::qWaitForWindowActive(kv.get()));
     QTest::mouseClick(kv->findChild<QPushButton*>("BtnCalc"), Qt::LeftButton);

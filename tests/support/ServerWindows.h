@@ -24,8 +24,8 @@ class TFormProd;
 
 namespace mq::test {
 
-// The calculator with every sizing dialog, the products window and the statistics window, created
-// as start-up creates them; a server is entered by opening its file, as File > Open server does,
+// The calculator with every sizing dialog, the products window and the statistics window, built
+// from the window table; a server is entered by opening its file, as File > Open server does,
 // and calculated.
 class ServerWindows : public UiTest {
 protected:
@@ -46,14 +46,14 @@ protected:
     // status must be 0.
     static std::string estimator(const std::vector<std::string>& args);
 
-    std::unique_ptr<TFormKV> kv;
-    std::unique_ptr<TFormFileCache> fileCache;
-    std::unique_ptr<TFormZLM> zlm;
-    std::unique_ptr<TFormMRX> mrx;
-    std::unique_ptr<TFormTDS> tds;
-    std::unique_ptr<TFormStats> stats;
-    std::unique_ptr<TFormAvgFile> avgFile;
-    std::unique_ptr<TFormProd> prod;
+    Built<TFormKV> kv;
+    Built<TFormFileCache> fileCache;
+    Built<TFormZLM> zlm;
+    Built<TFormMRX> mrx;
+    Built<TFormTDS> tds;
+    Built<TFormStats> stats;
+    Built<TFormAvgFile> avgFile;
+    Built<TFormProd> prod;
 };
 
 // What is wrong with an SVG drawing: not well-formed XML, or not a drawing Qt's renderer takes;

@@ -1,7 +1,9 @@
 #include "support/UiTest.h"
 
 #include "widgets/LanguageTexts.h"
+#include "windows/table/WindowTable.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -43,11 +45,26 @@ UiTest::UiTest() {
 }
 
 UiTest::~UiTest() {
+    ui::destroyWindows(forms);
     EXPECT_TRUE(expected_.empty()) << expected_.size() << " expected message boxes did not appear";
     ui::setBoxResponder(nullptr);
     ui::setInputResponder(nullptr);
     ui::setFatalExitHook(nullptr);
     ui::clearLanguageTexts();
+}
+
+void UiTest::useWindows(std::initializer_list<std::string_view> names) {
+    for (const std::string_view name : names) {
+        const auto table = ui::windowTable();
+        const auto entry = std::find_if(table.begin(), table.end(),
+                                        [&](const ui::WindowEntry& e) { return e.name == name; });
+        if (entry == table.end()) {
+            ADD_FAILURE() << "no window " << name << " in the window table";
+            continue;
+        }
+        entry->defer(forms, state);
+    }
+    ui::connectWindows(forms);
 }
 
 void UiTest::useSettings(const std::string& text) {

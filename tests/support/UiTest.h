@@ -19,6 +19,7 @@
 #include <ostream>
 #include <source_location>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Failures show Qt's texts as texts, not as bytes.
@@ -60,6 +61,27 @@ W* widget(const std::unique_ptr<Window>& window, const char* name,
     return widget<W>(window.get(), name, where);
 }
 
+// A window of the registry as a fixture holds it: taken from its slot, which builds it from the
+// window table as its first use in the tool does; the registry owns it.
+template <class W> class Built {
+public:
+    Built& operator=(W* window) {
+        window_ = window;
+        return *this;
+    }
+    W* get() const { return window_; }
+    W* operator->() const { return window_; }
+    operator W*() const { return window_; }
+
+private:
+    W* window_ = nullptr;
+};
+template <class W, class Window>
+W* widget(const Built<Window>& window, const char* name,
+          std::source_location where = std::source_location::current()) {
+    return widget<W>(window.get(), name, where);
+}
+
 // The controls of these names inside `window`, in the order given.
 template <class W, class Window>
 std::vector<W*> widgets(const Window& window, std::initializer_list<const char*> names,
@@ -71,7 +93,9 @@ std::vector<W*> widgets(const Window& window, std::initializer_list<const char*>
 }
 
 // A window test: a fresh registry and state, a settings file in a temporary folder, and a box
-// responder that fails the test on any box it was not told to expect.
+// responder that fails the test on any box it was not told to expect. The windows a test uses come
+// from the window table (`useWindows`): each is built when the test first reads its slot
+// (`forms.FormKV`), as in the tool, and every window built is destroyed at the end.
 class UiTest : public testing::Test {
 protected:
     UiTest();
@@ -83,6 +107,8 @@ protected:
     void expectBox(ui::BoxKind kind, const QString& text, ui::Answer answer = ui::Answer::Ok);
     // Boxes seen so far.
     const std::vector<ui::BoxRequest>& boxes() const { return seen_; }
+    // Gives these windows of the table ("FormKV", ...) their builders; the others do not exist.
+    void useWindows(std::initializer_list<std::string_view> names);
 
     TempDir dir;
     ui::AppState state;

@@ -2,16 +2,13 @@
 #include "widgets/Text.h"
 
 #include "model/Edition.h"
-#include "server/ServerFile.h"
-#include "settings/InputFile.h"
 #include "settings/KeyTables.h"
-#include "settings/SafeFile.h"
 #include "widgets/EventGuard.h"
-#include "widgets/FileDialog.h"
 #include "widgets/LanguageTexts.h"
 #include "widgets/Layout.h"
 #include "widgets/MessageBox.h"
 #include "widgets/Style.h"
+#include "windows/ServerCommands.h"
 #include "windows/compare/KVcompare.h"
 #include "windows/growth/KVgrowth.h"
 #include "windows/help/HLPns.h"
@@ -25,11 +22,11 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QDir>
+#include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QToolButton>
 
 #include <array>
@@ -38,7 +35,6 @@
 using mq::ui::Rect;
 
 using mq::ui::qs;
-namespace msg = mq::texts::shared;
 
 namespace {
 
@@ -217,26 +213,29 @@ void TFormKV::buildOthers() {
     BtnCalc = makeButton(Panel2, "BtnCalc", "Calculate", design::BtnCalc);
 }
 
-// The designed window has no room for more controls: saving is on keys and the context menu.
+// The designed window has no room for more controls: the commands on the server as a whole and the
+// planning views are on keys and in the context menu, each with its key shown.
 void TFormKV::buildServerCommands() {
-    SaveServer1 = new QAction("&Save server", this);
-    SaveServer1->setObjectName("SaveServer1");
-    SaveServer1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    SaveServerAs1 = new QAction("Save server &as...", this);
-    SaveServerAs1->setObjectName("SaveServerAs1");
-    SaveServerAs1->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    Commands = new mq::ui::ServerCommands(this, forms, state);
     Growth1 = new QAction("&What if...", this);
     Growth1->setObjectName("Growth1");
     Growth1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
     Compare1 = new QAction("Co&mpare with server file...", this);
     Compare1->setObjectName("Compare1");
     Compare1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
-    for (QAction* action : {SaveServer1, SaveServerAs1, Growth1, Compare1}) {
+    const auto separator = [this] {
+        auto* line = new QAction(this);
+        line->setSeparator(true);
+        return line;
+    };
+    const mq::ui::ServerCommands& c = *Commands;
+    addActions({c.NewServer1, c.OpenServer1, c.OpenRecent1->menuAction(), separator(), c.SaveServer1,
+                c.SaveServerAs1, c.CloseServer1, separator(), Growth1, Compare1});
+    for (QAction* action : {Growth1, Compare1}) {
         action->setShortcutContext(Qt::WindowShortcut);
-        addAction(action);
+        action->setShortcutVisibleInContextMenu(true);
     }
-    setContextMenuPolicy(Qt::ActionsContextMenu);
-    ServerFiles = new mq::ui::FileType(this, "ServerFiles", "Server files", "mqs");
+    setContextMenuPolicy(Qt::CustomContextMenu);
 }
 
 void TFormKV::connectHandlers() {
@@ -272,17 +271,14 @@ void TFormKV::connectHandlers() {
     for (const auto& [box, ns] : subs)
         onToggle(box, [this, box, ns] { act([&] { server().checkNameSpaceSub(ns, box->isChecked()); }); });
     connectFields();
-    connect(SaveServer1, &QAction::triggered, this, mq::ui::guarded(this, [this] { saveServer(); }));
-    connect(SaveServerAs1, &QAction::triggered, this, mq::ui::guarded(this, [this] { saveServerAs(); }));
-    connect(Growth1, &QAction::triggered, this, mq::ui::guarded(this, [this] {
-                mq::ui::showGrowth(this, forms, state,
-                                   [this] { return mq::server::serverOptions(server()); });
-            }));
-    connect(Compare1, &QAction::triggered, this, mq::ui::guarded(this, [this] {
-                mq::ui::compareWithServerFile(
-                    this, forms, state, [this] { return mq::server::serverOptions(server()); },
-                    server().file());
-            }));
+    connect(Commands->NewServer1, &QAction::triggered, this,
+            mq::ui::guarded(this, [this] { Commands->newServer(server().osFlag()); }));
+    connect(Commands->CloseServer1, &QAction::triggered, this, mq::ui::guarded(this, [this] { close(); }));
+    connect(Growth1, &QAction::triggered, this, mq::ui::guarded(this, [this] { mq::ui::showGrowth(forms); }));
+    connect(Compare1, &QAction::triggered, this,
+            mq::ui::guarded(this, [this] { mq::ui::compareWithServerFile(this, forms, state); }));
+    connect(this, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { mq::ui::runGuarded(this, [&] { showContextMenu(at); }); });
 }
 
 void TFormKV::connectFields() {
@@ -367,22 +363,33 @@ void TFormKV::showEdition(const mq::Edition& edition) {
 // changes not yet saved.
 void TFormKV::showTitle(const mq::Edition& edition) {
     const QString caption = state.CaptionPrefix + qs(edition.captionSuffix);
-    const std::filesystem::path& file = server().file();
+    const std::filesystem::path& file = state.Session.file();
     if (file.empty()) {
         setWindowTitle(caption);
         setWindowModified(false);
         return;
     }
     setWindowTitle(qs(file.filename().string()) + QStringLiteral("[*] - ") + caption);
-    setWindowModified(mq::server::hasUnsavedChanges(server()));
+    setWindowModified(state.Session.hasUnsavedChanges());
+}
+
+void TFormKV::showContextMenu(const QPoint& at) {
+    Commands->fillRecent();
+    QMenu menu(this);
+    menu.addActions(actions());
+    menu.exec(mapToGlobal(at));
+}
+
+void TFormKV::changeEvent(QEvent* event) {
+    Form::changeEvent(event);
+    // Coming back to the window, the user hears of a file another program or window replaced.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && isVisible())
+        mq::ui::runGuarded(this, [this] { Commands->noticeDiskChange(); });
 }
 
 void TFormKV::FormShow() {
-    // A server just opened is shown as it was saved; every other show resets the inputs.
-    if (std::exchange(showOpened_, false))
-        refresh();
-    else
-        act([&] { server().showCalculator(); });
+    // Every show resets the inputs, but for a server just opened or begun new.
+    act([&] { state.Session.showCalculator(); });
     // The products window and the name-space help can be opened when the tool has them.
     BtnProducts->setEnabled(forms.FormProd.available());
     BtnNSHelp->setEnabled(forms.FormHelpNS.available());
@@ -391,106 +398,15 @@ void TFormKV::FormShow() {
     BtnCalc->setFocus();
 }
 
+void TFormKV::showServer() {
+    if (isVisible())
+        refresh();
+    else
+        showModal();
+}
+
 bool TFormKV::FormCloseQuery() {
-    return settleChanges();
-}
-
-bool TFormKV::settleChanges() {
-    if (!mq::server::hasUnsavedChanges(server())) return true;
-    const QString file = qs(server().file().filename().string());
-    switch (mq::ui::askToSave(this, mq::ui::languageText(msg::UnsavedChanges).arg(file))) {
-    case mq::ui::Answer::Save:
-        return saveServer();
-    case mq::ui::Answer::Discard: {
-        act([&] { server().discardChanges(); });
-        return true;
-    }
-    default:
-        return false;
-    }
-}
-
-bool TFormKV::readServer(const std::filesystem::path& file) {
-    if (!settleChanges()) return false;
-    const auto refuse = [this, &file](const std::exception& e) {
-        mq::ui::showBox(this, mq::ui::BoxKind::Error,
-                        mq::ui::fileErrorText(msg::OpenServerFailed, qs(file.string()), e));
-        return false;
-    };
-    try {
-        mq::server::ServerDocument opened = mq::server::openServerFile(file);
-        act([&] { state.Server = std::move(opened); });
-        showOpened_ = !isVisible();
-    } catch (const mq::server::UsageError& e) {
-        return refuse(e);
-    } catch (const mq::FileReadError& e) {
-        return refuse(e);
-    }
-    rememberServer(file);
-    return true;
-}
-
-bool TFormKV::saveServer() {
-    if (server().file().empty()) return saveServerAs();
-    return saveTo(server().file());
-}
-
-// The folder of the open file, else of the last save, else of the newest recent file, else the
-// user's documents or home folder: never the folder the program was started in.
-QString TFormKV::saveFolder() const {
-    const std::filesystem::path& file = state.Server.file();
-    if (!file.empty()) return qs(file.parent_path().string());
-    if (!lastFolder_.isEmpty()) return lastFolder_;
-    if (!state.RecentServers.files().empty()) {
-        const QString recent = qs(state.RecentServers.files().front().parent_path().string());
-        if (QDir(recent).exists()) return recent;
-    }
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return !documents.isEmpty() && QDir(documents).exists() ? documents : QDir::homePath();
-}
-
-bool TFormKV::saveServerAs() {
-    const std::filesystem::path& file = server().file();
-    const QString name = file.empty() ? QStringLiteral("server.mqs") : qs(file.filename().string());
-    QString chosen;
-    if (!mq::ui::saveFileDialog(this, SaveServerAs1->iconText(), *ServerFiles,
-                                QDir(saveFolder()).filePath(name), chosen))
-        return false;
-    return saveTo(chosen.toStdString());
-}
-
-bool TFormKV::saveTo(const std::filesystem::path& file) {
-    // The value being typed counts, as it does for "Calculate", which takes the focus.
-    if (auto* field = dynamic_cast<mq::ui::SpinEdit*>(focusWidget())) field->leave();
-    bool saved = false;
-    act([&] {
-        try {
-            mq::server::saveServerFile(file, server());
-            saved = true;
-        } catch (const mq::server::UsageError& e) {
-            mq::ui::showBox(this, mq::ui::BoxKind::Error,
-                            mq::ui::fileErrorText(msg::SaveServerFailed, qs(file.string()), e));
-        } catch (const mq::FileWriteError& e) {
-            mq::ui::showBox(this, mq::ui::BoxKind::Error,
-                            mq::ui::fileErrorText(msg::SaveServerFailed, qs(file.string()), e));
-        }
-    });
-    if (!saved) return false;
-    lastFolder_ = qs(file.parent_path().string());
-    rememberServer(file);
-    return true;
-}
-
-// The list of recent servers; a list that cannot be written is said, and the server stays saved
-// or opened.
-void TFormKV::rememberServer(const std::filesystem::path& file) {
-    try {
-        state.RecentServers.add(file);
-    } catch (const mq::FileWriteError& e) {
-        mq::ui::showBox(
-            this, mq::ui::BoxKind::Error,
-            mq::ui::fileErrorText(msg::RecentWriteFailed, qs(state.RecentServers.store().string()), e));
-    }
+    return Commands->settle();
 }
 
 void TFormKV::BtnCalcClick() {

@@ -4,8 +4,6 @@
 #include "widgets/Controls.h"
 #include "windows/Form.h"
 
-#include <filesystem>
-
 class QAction;
 class QCheckBox;
 class QGroupBox;
@@ -17,7 +15,7 @@ namespace mq {
 struct Edition;
 }
 namespace mq::ui {
-class FileType;
+class ServerCommands;
 }
 
 // The calculator: the view of the server document for the edition chosen in the main window. Its
@@ -29,19 +27,11 @@ public:
 
     void FormCreate() override;
 
-    // Server files. Reading checks the whole file and builds its server, which the calculator shows
-    // as it was saved (at its next show when it is hidden); first, unsaved changes of the server on
-    // display are settled.
-    // A file that cannot be read or built shows an error naming it, its line and its key, and
-    // changes nothing. Opening does not calculate.
-    bool readServer(const std::filesystem::path& file);
-    // Saves to the file the server came from or was last saved to; the first time, as saveServerAs.
-    bool saveServer();
-    // Asks for a file and saves there.
-    bool saveServerAs();
-    // Asks whether to save a server from a file that has changed since it was opened or saved:
-    // false when the user cancels (or a save fails), true when it may go.
-    bool settleChanges();
+    // Shows the server of the session as it is (opened, or new), without the reset of a show:
+    // modally, unless the calculator is on screen already.
+    void showServer();
+    // The commands on the server as a whole (new, open, save, close), in the context menu.
+    mq::ui::ServerCommands& commands() { return *Commands; }
 
     void BtnCalcClick();
     void BtnDetailsClick();
@@ -64,6 +54,7 @@ public:
 protected:
     void FormShow() override;
     bool FormCloseQuery() override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void buildDiskAndNameSpaces();
@@ -71,13 +62,10 @@ private:
     void buildServerCommands();
     void connectHandlers();
     void connectFields();
-    mq::server::ServerDocument& server() { return state.Server; }
     void showDocument() override;
     void showEdition(const mq::Edition& edition);
     void showTitle(const mq::Edition& edition);
-    bool saveTo(const std::filesystem::path& file);
-    void rememberServer(const std::filesystem::path& file);
-    QString saveFolder() const;
+    void showContextMenu(const QPoint& at);
 
     // General disk values.
     QGroupBox* GroupDisk;
@@ -146,14 +134,9 @@ private:
     QPushButton* BtnDetails;
     QPushButton* BtnCalc;
 
-    // Server files: the commands (keys and the window's context menu) and the file type offered.
-    QAction* SaveServer1;
-    QAction* SaveServerAs1;
+    // The commands on keys and in the window's context menu: the server as a whole, then the
+    // planning views.
+    mq::ui::ServerCommands* Commands;
     QAction* Growth1;  // what if the server grows (windows/growth)
     QAction* Compare1; // compare with another server file (windows/compare)
-    mq::ui::FileType* ServerFiles;
-    // The folder of the last save, for the next save dialog of a server without a file.
-    QString lastFolder_;
-    // The next show shows the server just opened instead of resetting the inputs.
-    bool showOpened_ = false;
 };

@@ -250,9 +250,7 @@ QString title(const std::string& command) {
 
 } // namespace
 
-void compareWithServerFile(QWidget* opener, WindowRegistry& forms, AppState& state,
-                           const std::function<server::Given()>& server,
-                           const std::filesystem::path& serverFile) {
+void compareWithServerFile(QWidget* opener, WindowRegistry& forms, AppState& state) {
     const SettingsReader settings(state.SettingsPath, state.SettingsCache);
     const auto text = [&](const texts::TextKey& key) {
         return QString::fromStdString(settings.text(key.key, key.english));
@@ -260,12 +258,11 @@ void compareWithServerFile(QWidget* opener, WindowRegistry& forms, AppState& sta
     const auto refuse = [&](const texts::TextKey& key, const std::string& why) {
         showBox(opener, BoxKind::Error, text(key).arg(QString::fromStdString(why)));
     };
-    server::Given givenA;
-    server::Estimate a;
+    const server::ServerSession& session = state.Session;
+    // This server first: one that cannot be estimated is said before a file is asked for.
     try {
-        givenA = server();
-        server::ServerDocument built = server::buildServer(givenA);
-        server::estimate(built, a);
+        (void)session.estimate();
+        (void)session.options();
     } catch (const server::UsageError& e) {
         return refuse(c::CannotCompare, e.what());
     } catch (const ConversionError& e) {
@@ -276,21 +273,13 @@ void compareWithServerFile(QWidget* opener, WindowRegistry& forms, AppState& sta
                          "mqs");
     QString chosen;
     if (!openFileDialog(opener, title(settings.text(c::Command.key, c::Command.english)), serverFiles,
-                        QString::fromStdString(settings.text("B14", "All files")), chosen))
+                        QString::fromStdString(settings.text("B14", "All files")), chosen,
+                        QFile::decodeName(session.folder().c_str())))
         return;
     const std::string fileB = QFile::encodeName(chosen).toStdString();
-    server::Given givenB(server::Source::File);
-    server::Estimate b;
+    server::Comparison comparison;
     try {
-        // Only a regular file: a FIFO or a device would block the window.
-        server::readSizingFile(fileB, givenB, InputFile::Kind::Regular);
-        server::ServerDocument built;
-        try {
-            built = server::buildServer(givenB);
-        } catch (const server::UsageError& e) {
-            throw server::UsageError(server::locate(e, givenB, fileB), e.option);
-        }
-        server::estimate(built, b);
+        comparison = session.compareWith(fileB);
     } catch (const server::UsageError& e) {
         return refuse(c::CannotOpen, e.what());
     } catch (const FileReadError& e) {
@@ -298,18 +287,9 @@ void compareWithServerFile(QWidget* opener, WindowRegistry& forms, AppState& sta
     } catch (const ConversionError& e) {
         return refuse(c::CannotOpen, fileB + ": " + e.what());
     }
-
-    if (!forms.FormCompare) {
-        // A window of its own, not a child of the opener (a child window would leave the
-        // activation with its opener on some platforms); it goes when the opener goes.
-        auto* window = new TFormCompare(forms, state);
-        window->FormCreate();
-        forms.FormCompare = window;
-        QObject::connect(window, &QObject::destroyed, [&forms] { forms.FormCompare = nullptr; });
-        QObject::connect(opener, &QObject::destroyed, window, [window] { delete window; });
-    }
-    const QString nameA = serverFile.empty() ? text(c::ThisServer) : QFile::decodeName(serverFile.c_str());
-    forms.FormCompare->showComparison(nameA, chosen, server::compareServers(a, givenA, b, givenB));
+    const std::filesystem::path& fileA = session.file();
+    const QString nameA = fileA.empty() ? text(c::ThisServer) : QFile::decodeName(fileA.c_str());
+    if (TFormCompare* window = forms.FormCompare) window->showComparison(nameA, chosen, comparison);
 }
 
 } // namespace mq::ui

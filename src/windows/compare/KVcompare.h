@@ -4,8 +4,6 @@
 #include "widgets/FileDialog.h"
 #include "windows/Form.h"
 
-#include <filesystem>
-#include <functional>
 #include <vector>
 
 class QAction;
@@ -58,12 +56,9 @@ private:
 
 namespace mq::ui {
 
-// Asks, from `opener` (the calculator), for another server file and compares the server that
-// `server` gives (from `serverFile`, or not yet saved when it is empty) with it. The window is built
-// when first needed, goes when the opener goes, and is kept in the registry. A file that cannot be read
-// or built, or a server no file could hold, is said in an error box naming the file and why.
-void compareWithServerFile(QWidget* opener, WindowRegistry& forms, AppState& state,
-                           const std::function<server::Given()>& server,
-                           const std::filesystem::path& serverFile);
+// Asks, from `opener` (the calculator), for another server file and compares the server on display
+// (named by its file, or as not yet saved) with it. A file that cannot be read or built, or a server
+// that cannot be estimated, is said in an error box naming the file and why.
+void compareWithServerFile(QWidget* opener, WindowRegistry& forms, AppState& state);
 
 } // namespace mq::ui

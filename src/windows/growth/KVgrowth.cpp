@@ -213,8 +213,7 @@ void TFormGrowth::FormCreate() {
     BtnGrowthSVG->setText(ExportSVG1->text());
 }
 
-void TFormGrowth::showFor(const mq::server::Given& server) {
-    server_ = server;
+void TFormGrowth::showGrowth() {
     listInputs();
     resetRange();
     replot();
@@ -224,7 +223,7 @@ void TFormGrowth::showFor(const mq::server::Given& server) {
 
 void TFormGrowth::listInputs() {
     const mq::SettingsReader settings(state.SettingsPath, state.SettingsCache);
-    const mq::Edition* edition = mq::findEdition(server_.number(Opt::Edition, 0));
+    const mq::Edition* edition = mq::findEdition(server().osFlag());
     const QVariant chosen = CBoxInput->currentData();
     CBoxInput->clear();
     for (std::size_t i = 0; i < kInputs.size(); ++i)
@@ -291,7 +290,7 @@ void TFormGrowth::replot() {
         // makes it; the crossing is the first point whose need is more than the RAM.
         std::optional<mq::server::Sweep> points;
         try {
-            points.emplace(server_, range);
+            points.emplace(state.Session.sweep(range));
         } catch (const mq::server::UsageError& e) {
             plot.sentence = text(g::CannotVary).arg(QString::fromStdString(e.what()));
             LabelCrossing->setText(plot.sentence);
@@ -373,28 +372,8 @@ void TFormGrowth::ExportSVG1Click() {
 
 namespace mq::ui {
 
-void showGrowth(QWidget* opener, WindowRegistry& forms, AppState& state,
-                const std::function<server::Given()>& server) {
-    const SettingsReader settings(state.SettingsPath, state.SettingsCache);
-    server::Given given;
-    try {
-        given = server();
-    } catch (const server::UsageError& e) {
-        showBox(opener, BoxKind::Error,
-                QString::fromStdString(settings.text(g::CannotVary.key, g::CannotVary.english))
-                    .arg(QString::fromStdString(e.what())));
-        return;
-    }
-    if (!forms.FormGrowth) {
-        // A window of its own, not a child of the opener (a child window would leave the
-        // activation with its opener on some platforms); it goes when the opener goes.
-        auto* window = new TFormGrowth(forms, state);
-        window->FormCreate();
-        forms.FormGrowth = window;
-        QObject::connect(window, &QObject::destroyed, [&forms] { forms.FormGrowth = nullptr; });
-        QObject::connect(opener, &QObject::destroyed, window, [window] { delete window; });
-    }
-    forms.FormGrowth->showFor(given);
+void showGrowth(WindowRegistry& forms) {
+    if (TFormGrowth* window = forms.FormGrowth) window->showGrowth();
 }
 
 } // namespace mq::ui

@@ -7,8 +7,6 @@
 
 #include <QWidget>
 
-#include <functional>
-
 class QAction;
 class QComboBox;
 class QLabel;
@@ -48,11 +46,10 @@ public:
 
     void FormCreate() override;
 
-    // Shows the growth of this server, beginning with its clients, and returns when the window is
-    // closed. The installed RAM stays as the user last entered it. Throws UsageError when the
-    // server cannot be built (as the estimator refuses its options), ConversionError when a typed
-    // sub-total is not a whole number.
-    void showFor(const mq::server::Given& server);
+    // Shows the growth of the server on display, beginning with its clients, and returns when the
+    // window is closed. The installed RAM stays as the user last entered it. Throws ConversionError
+    // when a typed sub-total is not a whole number.
+    void showGrowth();
 
     void CBoxInputChange();
     void BtnGrowthShowClick();
@@ -74,7 +71,6 @@ private:
     void replot();
     QSize exportSize() const;
 
-    mq::server::Given server_;
     QLabel* LabelInput;
     QComboBox* CBoxInput;
     QLabel* LabelFrom;
@@ -101,10 +97,7 @@ private:
 
 namespace mq::ui {
 
-// Opens the growth window from `opener` (the calculator) for the server that `server` gives; the
-// window is built when first needed, goes when the opener goes, and is kept in the registry. A server
-// that no file could hold is said in an error box, and nothing opens.
-void showGrowth(QWidget* opener, WindowRegistry& forms, AppState& state,
-                const std::function<server::Given()>& server);
+// Opens the growth window for the server on display.
+void showGrowth(WindowRegistry& forms);
 
 } // namespace mq::ui

@@ -183,7 +183,7 @@ void TFormProd::FormCreate() {
 }
 
 void TFormProd::FormClose() {
-    act([&] { state.Server.closeProducts(); });
+    act([&] { server().closeProducts(); });
 }
 
 void TFormProd::showDocument() {

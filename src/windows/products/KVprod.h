@@ -76,7 +76,7 @@ private:
 
     // The window's controls, figures and rules: the products of the server document, with its
     // edition of the moment.
-    mq::ProductsModel& products() { return state.Server.products(); }
+    mq::ProductsModel& products() { return server().products(); }
 
     // Window.
     QTabWidget* TabBook;

@@ -46,8 +46,7 @@ TFormFileCache::TFormFileCache(mq::ui::WindowRegistry& forms_, mq::ui::AppState&
     BtnFCExit = makeNoFocusButton(this, "BtnFCExit", "Ok", design::BtnFCExit);
     setEnterButton(BtnFCExit);
     onClick(BtnFCExit, [this] { BtnFCExitClick(); });
-    EFilecache->onChange(
-        [this] { act([&] { state.Server.typeFileCache(EFilecache->text().toStdString()); }); });
+    EFilecache->onChange([this] { act([&] { server().typeFileCache(EFilecache->text().toStdString()); }); });
 }
 
 void TFormFileCache::FormCreate() {
@@ -55,7 +54,7 @@ void TFormFileCache::FormCreate() {
 }
 
 void TFormFileCache::showDocument() {
-    mq::ui::showText(EFilecache, state.Server.fileCache().text());
+    mq::ui::showText(EFilecache, server().fileCache().text());
 }
 
 // The dialog opens on its field, as the other dialogs do, not on its text.
@@ -65,7 +64,7 @@ void TFormFileCache::FormShow() {
 }
 
 void TFormFileCache::FormClose() {
-    act([&] { state.Server.closeFileCache(); });
+    act([&] { server().closeFileCache(); });
 }
 
 void TFormFileCache::BtnFCExitClick() {

@@ -45,7 +45,7 @@ TFormAvgFile::TFormAvgFile(mq::ui::WindowRegistry& forms_, mq::ui::AppState& sta
     setEnterButton(SpeedButton1);
     onClick(SpeedButton1, [this] { SpeedButton1Click(); });
     EAvgFilesize->onChange(
-        [this] { act([&] { state.Server.typeAverageFileSize(EAvgFilesize->text().toStdString()); }); });
+        [this] { act([&] { server().typeAverageFileSize(EAvgFilesize->text().toStdString()); }); });
 }
 
 void TFormAvgFile::FormCreate() {
@@ -53,7 +53,7 @@ void TFormAvgFile::FormCreate() {
 }
 
 void TFormAvgFile::showDocument() {
-    mq::ui::showText(EAvgFilesize, state.Server.averageFileSize().text());
+    mq::ui::showText(EAvgFilesize, server().averageFileSize().text());
 }
 
 void TFormAvgFile::FormShow() {
@@ -61,7 +61,7 @@ void TFormAvgFile::FormShow() {
 }
 
 void TFormAvgFile::FormClose() {
-    act([&] { state.Server.closeAverageFileSize(); });
+    act([&] { server().closeAverageFileSize(); });
 }
 
 void TFormAvgFile::SpeedButton1Click() {

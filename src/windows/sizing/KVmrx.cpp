@@ -55,25 +55,25 @@ void TFormMRX::FormCreate() {
 }
 
 void TFormMRX::showDocument() {
-    const mq::server::ServerDocument::MirroredDialog& m = state.Server.mirrored();
+    const mq::server::ServerDocument::MirroredDialog& m = server().mirrored();
     mq::ui::showText(EmrxIOmem, m.assignedMb.text());
     mq::ui::showText(ETotalMRXmem, m.totalKb);
     mq::ui::showText(IOStartAdr, m.startAddress);
 }
 
 void TFormMRX::FormShow() {
-    act([&] { state.Server.showMirrored(); });
+    act([&] { server().showMirrored(); });
 }
 
 void TFormMRX::EmrxIOmemChange() {
-    act([&] { state.Server.typeAssignedMemory(EmrxIOmem->text().toStdString()); });
+    act([&] { server().typeAssignedMemory(EmrxIOmem->text().toStdString()); });
 }
 
 void TFormMRX::BtnMRXokClick() {
-    act([&] { state.Server.okMirrored(); });
+    act([&] { server().okMirrored(); });
     close();
 }
 
 void TFormMRX::FormClose() {
-    act([&] { state.Server.closeMirrored(); });
+    act([&] { server().closeMirrored(); });
 }

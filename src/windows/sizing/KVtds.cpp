@@ -46,10 +46,8 @@ TFormTDS::TFormTDS(mq::ui::WindowRegistry& forms_, mq::ui::AppState& state_, QWi
     setEnterButton(BtnTDSok);
     onClick(BtnTDSok, [this] { BtnTDSokClick(); });
     onClick(BtnClr, [this] { BtnClrClick(); });
-    EuserObj->onChange(
-        [this] { act([&] { state.Server.typeUserObjects(EuserObj->text().toStdString()); }); });
-    EotherObj->onChange(
-        [this] { act([&] { state.Server.typeOtherObjects(EotherObj->text().toStdString()); }); });
+    EuserObj->onChange([this] { act([&] { server().typeUserObjects(EuserObj->text().toStdString()); }); });
+    EotherObj->onChange([this] { act([&] { server().typeOtherObjects(EotherObj->text().toStdString()); }); });
 }
 
 void TFormTDS::FormCreate() {
@@ -57,7 +55,7 @@ void TFormTDS::FormCreate() {
 }
 
 void TFormTDS::showDocument() {
-    const mq::server::ServerDocument::DirectoryDialog& d = state.Server.directory();
+    const mq::server::ServerDocument::DirectoryDialog& d = server().directory();
     mq::ui::showText(EuserObj, d.userObjects.text());
     mq::ui::showText(EotherObj, d.otherObjects.text());
     mq::ui::showText(ETotalTDSmem, d.total);
@@ -68,14 +66,14 @@ void TFormTDS::FormShow() {
 }
 
 void TFormTDS::BtnTDSokClick() {
-    act([&] { state.Server.okDirectory(); });
+    act([&] { server().okDirectory(); });
     close();
 }
 
 void TFormTDS::BtnClrClick() {
-    act([&] { state.Server.clearDirectory(); });
+    act([&] { server().clearDirectory(); });
 }
 
 void TFormTDS::FormClose() {
-    act([&] { state.Server.closeDirectory(); });
+    act([&] { server().closeDirectory(); });
 }

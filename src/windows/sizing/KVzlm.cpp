@@ -50,7 +50,7 @@ TFormZLM::TFormZLM(mq::ui::WindowRegistry& forms_, mq::ui::AppState& state_, QWi
         rows_[i] = makeCheckBox(GroupStdZLM, qs(module.checkBox), qs(module.caption),
                                 Rect{design::RowLeft, top, design::RowWidth, design::RowHeight});
         rows_[i]->setEnabled(module.userOperable);
-        onToggle(rows_[i], [this, i] { act([&] { state.Server.checkModule(i, rows_[i]->isChecked()); }); });
+        onToggle(rows_[i], [this, i] { act([&] { server().checkModule(i, rows_[i]->isChecked()); }); });
     }
     CBkitman = rows_[0];
     CBqueman = rows_[1];
@@ -83,10 +83,10 @@ void TFormZLM::FormCreate() {
 }
 
 void TFormZLM::showDocument() {
-    const mq::ModulesModel::Controls& c = state.Server.modules().controls();
+    const mq::ModulesModel::Controls& c = server().modules().controls();
     for (std::size_t i = 0; i < rows_.size(); ++i)
         if (rows_[i]->isChecked() != c.rows[i]) rows_[i]->setChecked(c.rows[i]);
-    CBoptivol->setVisible(state.Server.edition().showsCD);
+    CBoptivol->setVisible(server().edition().showsCD);
     mq::ui::showText(EotherZLM, c.EotherZLM.text());
     mq::ui::showText(ETotalmem, c.ETotalmem);
 }
@@ -96,11 +96,11 @@ void TFormZLM::FormShow() {
 }
 
 void TFormZLM::EotherZLMChange() {
-    act([&] { state.Server.typeOtherModules(EotherZLM->text().toStdString()); });
+    act([&] { server().typeOtherModules(EotherZLM->text().toStdString()); });
 }
 
 void TFormZLM::BtnZLMclearClick() {
-    act([&] { state.Server.clearModules(); });
+    act([&] { server().clearModules(); });
 }
 
 void TFormZLM::BtnZLMExitClick() {
@@ -108,5 +108,5 @@ void TFormZLM::BtnZLMExitClick() {
 }
 
 void TFormZLM::FormClose() {
-    act([&] { state.Server.closeModules(); });
+    act([&] { server().closeModules(); });
 }

@@ -177,7 +177,7 @@ void TFormStats::FormShow() {
 void TFormStats::BuildReport() {
     const mq::SettingsReader settings(state.SettingsPath, state.SettingsCache);
     MemoReport view(*Memo);
-    mq::BuildReport(mq::server::reportSnapshot(state.Server, state.MoreDetails), settings, view);
+    mq::BuildReport(mq::server::reportSnapshot(server(), state.MoreDetails), settings, view);
 }
 
 // A detail button turns itself off; the focus that was on it goes to the other one, not on to
@@ -220,7 +220,7 @@ void TFormStats::printReport(QPrinter& printer) const {
     // The chart needs every sub-total as a number. A report cut short by one that is not (the show
     // said so) prints as far as it goes, without the chart.
     const mq::SettingsReader settings(state.SettingsPath, state.SettingsCache);
-    const mq::ReportSnapshot snapshot = mq::server::reportSnapshot(state.Server, state.MoreDetails);
+    const mq::ReportSnapshot snapshot = mq::server::reportSnapshot(server(), state.MoreDetails);
     std::optional<mq::report::BreakdownChart> chart;
     if (mq::breakdownParses(snapshot)) chart = mq::report::breakdownChart(snapshot, settings);
     // In the view's type, smaller when the widest line would not fit the page.
@@ -282,12 +282,8 @@ void TFormStats::exportReport(const QAction& command, const mq::ui::FileType& ty
 void TFormStats::Chart1Click() {
     const mq::SettingsReader settings(state.SettingsPath, state.SettingsCache);
     const mq::report::BreakdownChart chart =
-        mq::report::breakdownChart(mq::server::reportSnapshot(state.Server, state.MoreDetails), settings);
-    if (!FormChart) {
-        FormChart = std::make_unique<TFormChart>(forms, state, this);
-        FormChart->FormCreate();
-    }
-    FormChart->showChart(chart);
+        mq::report::breakdownChart(mq::server::reportSnapshot(server(), state.MoreDetails), settings);
+    if (TFormChart* window = forms.FormChart) window->showChart(chart);
 }
 
 void TFormStats::MemoContextPopup(const QPoint& at) {

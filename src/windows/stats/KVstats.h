@@ -38,7 +38,7 @@ public:
     void Chart1Click();
     void MemoContextPopup(const QPoint& at);
     // The chart window, once it was opened.
-    TFormChart* chartWindow() const { return FormChart.get(); }
+    TFormChart* chartWindow() const { return forms.FormChart.built(); }
 
 protected:
     void FormShow() override;
@@ -69,7 +69,6 @@ private:
     QAction* ExportText1;
     QAction* ExportPDF1;
     QAction* Chart1;
-    std::unique_ptr<TFormChart> FormChart; // built when first opened
     mq::ui::FileType* TextFiles;
     mq::ui::FileType* PdfFiles;
     QString exportFolder; // where the last export went in this run

@@ -59,7 +59,7 @@ protected:
         typeInto(widget<SpinEdit>(kv, "ECDdiskCapacity"), "650");
         clickOn(widget<QPushButton>(kv, "BtnCalc"));
         ASSERT_TRUE(widget<QPushButton>(kv, "BtnDetails")->isEnabled());
-        ASSERT_NE(state.Server.figures().NSTotalMem, 0.0f);
+        ASSERT_NE(state.Session.document().figures().NSTotalMem, 0.0f);
         ASSERT_EQ(widget<Edit>(kv, "ETdsTotalMem")->text(), "2611");
         ASSERT_EQ(widget<Edit>(kv, "EMrxTotalMem")->text(), "16384");
     }
@@ -132,8 +132,8 @@ TEST_P(EditionShow, ResetsTheConfigurationAndAdaptsTheWindow) {
         EXPECT_EQ(field->text(), text) << field->objectName().toStdString();
     EXPECT_EQ(widget<mq::ui::Edit>(zlm, "ETotalmem")->text(), "600")
         << "OPTIVOL was unchecked with CD support";
-    EXPECT_EQ(state.Server.figures().NSDETos2, 0.0f);
-    EXPECT_EQ(state.Server.figures().NSTotalMem, 0.0f);
+    EXPECT_EQ(state.Session.document().figures().NSDETos2, 0.0f);
+    EXPECT_EQ(state.Session.document().figures().NSTotalMem, 0.0f);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -182,7 +182,7 @@ TEST_F(Calculator, TypedValuesOutsideTheRangeTakeTheNearestBoundWhenLeft) {
     typeInto(widget<SpinEdit>(kv, "EClients"), "5000");
     clickOn(widget<QPushButton>(kv, "BtnCalc"));
     EXPECT_EQ(widget<SpinEdit>(kv, "EClients")->text(), "1000");
-    EXPECT_EQ(state.Server.figures().FileCacheMem, 120000.0f);
+    EXPECT_EQ(state.Session.document().figures().FileCacheMem, 120000.0f);
 }
 
 TEST_F(Calculator, TextThatIsNoNumberReadsAsTheMinimum) {
@@ -192,8 +192,8 @@ TEST_F(Calculator, TextThatIsNoNumberReadsAsTheMinimum) {
     clickOn(widget<QPushButton>(kv, "BtnCalc"));
     EXPECT_EQ(widget<SpinEdit>(kv, "EClients")->text(), "abc");
     EXPECT_EQ(widget<SpinEdit>(kv, "ETotalFiles")->text(), "x");
-    EXPECT_EQ(state.Server.figures().FileCacheMem, 400.0f) << "one client";
-    EXPECT_EQ(state.Server.figures().DETsuballocMem, 0.6f) << "100 files";
+    EXPECT_EQ(state.Session.document().figures().FileCacheMem, 400.0f) << "one client";
+    EXPECT_EQ(state.Session.document().figures().DETsuballocMem, 0.6f) << "100 files";
     EXPECT_EQ(widget<Edit>(kv, "ETotalMemKB")->text(), "2448.60");
 }
 
@@ -311,7 +311,7 @@ TEST_P(WorkedExample, GivesTheFiguresOfTheEstimate) {
     const Example& x = GetParam();
     showCalculator(x.osFlag);
     enter(x);
-    EXPECT_EQ(tied(state.Server.inputs()), tied(inputs(x)))
+    EXPECT_EQ(tied(state.Session.document().inputs()), tied(inputs(x)))
         << "the configuration as the calculation reads it";
     clickOn(widget<QPushButton>(kv, "BtnCalc"));
 
@@ -325,7 +325,7 @@ TEST_P(WorkedExample, GivesTheFiguresOfTheEstimate) {
     EXPECT_EQ(widget<Edit>(kv, "ETotalMemMB")->text().toStdString(), core.texts.totalMB);
     EXPECT_EQ(widget<SpinEdit>(kv, "ETotalFiles")->text(), x.filesAfter);
     for (const FigureField& figure : kFigureFields)
-        EXPECT_EQ(state.Server.figures().*figure.member, expected.*figure.member) << figure.name;
+        EXPECT_EQ(state.Session.document().figures().*figure.member, expected.*figure.member) << figure.name;
     EXPECT_TRUE(widget<QPushButton>(kv, "BtnDetails")->isEnabled());
 }
 
@@ -427,7 +427,7 @@ TEST_F(Calculator, BadSubTotalShowsTheConversionMessageAndKeepsTheResults) {
     clickOn(widget<QPushButton>(kv, "BtnCalc"));
     EXPECT_EQ(widget<Edit>(kv, "ETotalMemKB")->text(), "2448.60");
     EXPECT_EQ(widget<Edit>(kv, "ETotalMemMB")->text(), "2");
-    EXPECT_EQ(state.Server.figures().FileCacheMem, 20000.0f)
+    EXPECT_EQ(state.Session.document().figures().FileCacheMem, 20000.0f)
         << "the figures before the failing step are stored";
 
     ASSERT_TRUE(kv->isVisible());
@@ -479,14 +479,14 @@ TEST_F(Calculator, ClearingANameSpaceZeroesOnlyItsFigureAndTheTotal) {
     clickOn(widget<QCheckBox>(kv, "CBoxNSMac"));
     typeInto(widget<SpinEdit>(kv, "EMacFiles"), "20000");
     clickOn(widget<QPushButton>(kv, "BtnCalc"));
-    ASSERT_EQ(state.Server.figures().NSDETos2, 1100.0f);
-    ASSERT_EQ(state.Server.figures().NSDETmac, 120.0f);
-    ASSERT_EQ(state.Server.figures().NSTotalMem, 1220.0f);
+    ASSERT_EQ(state.Session.document().figures().NSDETos2, 1100.0f);
+    ASSERT_EQ(state.Session.document().figures().NSDETmac, 120.0f);
+    ASSERT_EQ(state.Session.document().figures().NSTotalMem, 1220.0f);
 
     clickOn(widget<QCheckBox>(kv, "CBoxNSMac"));
-    EXPECT_EQ(state.Server.figures().NSDETmac, 0.0f);
-    EXPECT_EQ(state.Server.figures().NSTotalMem, 0.0f);
-    EXPECT_EQ(state.Server.figures().NSDETos2, 1100.0f) << "kept until the next calculation";
+    EXPECT_EQ(state.Session.document().figures().NSDETmac, 0.0f);
+    EXPECT_EQ(state.Session.document().figures().NSTotalMem, 0.0f);
+    EXPECT_EQ(state.Session.document().figures().NSDETos2, 1100.0f) << "kept until the next calculation";
     EXPECT_EQ(widget<SpinEdit>(kv, "EMacFiles")->text(), "20000");
 
     clickOn(widget<QToolButton>(kv, "BtnNSClear"));
@@ -495,7 +495,7 @@ TEST_F(Calculator, ClearingANameSpaceZeroesOnlyItsFigureAndTheTotal) {
         EXPECT_FALSE(box->isChecked()) << box->objectName().toStdString();
     for (SpinEdit* count : widgets<SpinEdit>(kv, {"EOS2Files", "EMacFiles", "ENFSFiles"}))
         EXPECT_EQ(count->text(), "0");
-    EXPECT_EQ(state.Server.figures().NSDETos2, 0.0f);
+    EXPECT_EQ(state.Session.document().figures().NSDETos2, 0.0f);
     EXPECT_TRUE(widget<QCheckBox>(kv, "CBoxSaOS")->isVisible()) << "edition 3 shows the \"Sub.\" boxes";
 }
 

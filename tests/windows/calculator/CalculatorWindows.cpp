@@ -3,6 +3,7 @@
 
 #include "model/Edition.h"
 #include "widgets/EventGuard.h"
+#include "windows/table/WindowTable.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -14,23 +15,34 @@
 namespace mq::test {
 
 void CalculatorWindows::createWindows() {
-    const auto create = [this](auto& window, auto& entry) {
-        using Window = typename std::remove_reference_t<decltype(window)>::element_type;
-        window = std::make_unique<Window>(forms, state);
-        entry = window.get();
-        ui::runGuarded(nullptr, [&] { window->FormCreate(); });
+    // Fresh windows with the settings of the moment.
+    ui::destroyWindows(forms);
+    useWindows({"FormKV", "FormFileCache", "FormZLM", "FormMRX", "FormTDS", "FormAvgFile"});
+    const auto take = [this] {
+        kv = forms.FormKV.built();
+        fileCache = forms.FormFileCache.built();
+        zlm = forms.FormZLM.built();
+        mrx = forms.FormMRX.built();
+        tds = forms.FormTDS.built();
+        avgFile = forms.FormAvgFile.built();
     };
-    create(kv, forms.FormKV);
-    create(fileCache, forms.FormFileCache);
-    create(zlm, forms.FormZLM);
-    create(mrx, forms.FormMRX);
-    create(tds, forms.FormTDS);
-    create(avgFile, forms.FormAvgFile);
+    try {
+        // In start-up's order, each creation under the event guard, as at their first use.
+        for (const auto build :
+             {+[](ui::Forms& f) { (void)f.FormKV.get(); }, +[](ui::Forms& f) { (void)f.FormFileCache.get(); },
+              +[](ui::Forms& f) { (void)f.FormZLM.get(); }, +[](ui::Forms& f) { (void)f.FormMRX.get(); },
+              +[](ui::Forms& f) { (void)f.FormTDS.get(); }, +[](ui::Forms& f) { (void)f.FormAvgFile.get(); }})
+            ui::runGuarded(nullptr, [&] { build(forms); });
+    } catch (...) {
+        take();
+        throw;
+    }
+    take();
 }
 
 void CalculatorWindows::showCalculator(int osFlag) {
     const Edition& edition = *findEdition(osFlag);
-    state.Server.selectEdition(edition.osFlag, edition.baseCoreOS);
+    state.Session.document().selectEdition(edition.osFlag, edition.baseCoreOS);
     kv->showModeless();
     ASSERT_TRUE(QTest::qWaitForWindowActive(kv.get()));
 }

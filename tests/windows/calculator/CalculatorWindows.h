@@ -19,7 +19,7 @@ class QLineEdit;
 
 namespace mq::test {
 
-// The calculator and its five dialogs, created as start-up creates them, with the shipped
+// The calculator and its five dialogs, built from the window table, with the shipped
 // settings; and what a user does to them.
 class CalculatorWindows : public UiTest {
 protected:
@@ -33,13 +33,12 @@ protected:
     // The configuration that the calculator's show leaves for an edition.
     static CalcInputs shownInputs(int osFlag);
 
-    // Declared in creation order, so that they are destroyed in reverse.
-    std::unique_ptr<TFormKV> kv;
-    std::unique_ptr<TFormFileCache> fileCache;
-    std::unique_ptr<TFormZLM> zlm;
-    std::unique_ptr<TFormMRX> mrx;
-    std::unique_ptr<TFormTDS> tds;
-    std::unique_ptr<TFormAvgFile> avgFile;
+    Built<TFormKV> kv;
+    Built<TFormFileCache> fileCache;
+    Built<TFormZLM> zlm;
+    Built<TFormMRX> mrx;
+    Built<TFormTDS> tds;
+    Built<TFormAvgFile> avgFile;
 };
 
 } // namespace mq::test

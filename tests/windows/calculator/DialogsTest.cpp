@@ -220,7 +220,7 @@ TEST_F(Dialogs, SmallDialogsShowTheBoundedValueTheCalculationUses) {
         in.*row.input = QString(row.bounded).toInt();
         mq::Figures expected;
         mq::calculate(in, expected);
-        EXPECT_EQ(state.Server.figures().TotalSRVkb, expected.TotalSRVkb) << row.rule;
+        EXPECT_EQ(state.Session.document().figures().TotalSRVkb, expected.TotalSRVkb) << row.rule;
         inModalDialog(widget<QPushButton>(kv, row.opener), row.dialog, [&] {
             EXPECT_EQ(widget<SpinEdit>(row.dialog, row.field)->text(), row.bounded)
                 << row.rule << ", reopened";

@@ -5,6 +5,7 @@
 #include "widgets/FileDialog.h"
 #include "widgets/OpenDialog.h"
 #include "widgets/Printing.h"
+#include "windows/ServerCommands.h"
 #include "windows/calculator/KVCalc.h"
 #include "windows/compare/KVcompare.h"
 
@@ -57,9 +58,9 @@ protected:
                                         const std::function<void(TFormCompare& window)>& work) {
         std::filesystem::path saved;
         if (a.empty()) {
-            state.Server.selectEdition(3, 5120);
+            state.Session.document().selectEdition(3, 5120);
         } else {
-            EXPECT_TRUE(kv->readServer(a));
+            EXPECT_TRUE(kv->commands().read(a));
         }
         kv->showModeless();
         EXPECT_TRUE(QTest::qWaitForWindowActive(kv.get()));
@@ -168,17 +169,17 @@ TEST_F(CompareWindow, CopiesAndExportsItsText) {
 TEST_F(CompareWindow, AFileThatIsNoServerIsRefusedAndNothingOpens) {
     const auto a = serverFile("a.mqs", kServerA);
     answer = serverFile("b.mqs", "[server]\nedition = 3\nclients = many\n");
-    kv->readServer(a);
+    kv->commands().read(a);
     kv->showModeless();
     expectBox(mq::ui::BoxKind::Error,
               "Cannot compare with the server file: " + QString::fromStdString(answer.string()) +
                   ":3: key 'clients' needs a whole number, not 'many'");
     widget<QAction>(kv, "Compare1")->trigger();
-    EXPECT_EQ(forms.FormCompare, nullptr);
+    EXPECT_EQ(forms.FormCompare.built(), nullptr);
     // Cancelling the dialog compares nothing.
     answer.clear();
     widget<QAction>(kv, "Compare1")->trigger();
-    EXPECT_EQ(forms.FormCompare, nullptr);
+    EXPECT_EQ(forms.FormCompare.built(), nullptr);
 }
 
 } // namespace

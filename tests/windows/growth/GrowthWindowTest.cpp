@@ -222,15 +222,25 @@ TEST_F(GrowthWindow, PrintsAndExportsThePlotWithItsSentence) {
     EXPECT_NE(printed.find(sentence.toStdString()), std::string::npos) << printed;
 }
 
-// A value the calculator holds but no server file can (typed, not yet left) stops the command.
-TEST_F(GrowthWindow, AServerNoFileCanHoldIsSaidAndNothingOpens) {
+// A value the calculator holds but no server file can (typed, not yet left) is plotted as the
+// calculator holds it: the plot is of the server on screen, not of a file.
+TEST_F(GrowthWindow, PlotsAServerNoFileCanHold) {
     file = serverFile("server.mqs", kServer);
     openAndCalculate(file);
     widget<QLineEdit>(kv, "EClients")->setText("5000");
-    expectBox(mq::ui::BoxKind::Error,
-              "Cannot vary this server: key 'clients' must lie between 1 and 1000, not 5000");
-    widget<QAction>(kv, "Growth1")->trigger();
-    EXPECT_EQ(forms.FormGrowth, nullptr);
+    ASSERT_THROW(state.Session.options(), mq::server::UsageError);
+    whileOpen(
+        widget<QAction>(kv, "Growth1"), [this]() -> QWidget* { return forms.FormGrowth; },
+        [&] {
+            choose(*forms.FormGrowth, "Total files");
+            const mq::growth::GrowthPlot& plot = plotOf(*forms.FormGrowth);
+            ASSERT_FALSE(plot.x.empty());
+            mq::server::ServerDocument calculated = state.Session.document();
+            calculated.typeField(mq::server::Field::TotalFiles,
+                                 std::to_string(static_cast<long long>(plot.x.back())));
+            calculated.calculate();
+            EXPECT_EQ(plot.kb.back(), calculated.figures().TotalSRVkb);
+        });
 }
 
 } // namespace

@@ -200,7 +200,7 @@ TEST_F(ProductWindowTest, ExtensionFieldsEnterNeitherTheTotalNorTheReport) {
     stats.showModeless();
     const QStringList report = widget<Memo>(&stats, "Memo")->lines();
     stats.close();
-    const mq::ProductFigures figures = state.Server.products().figures();
+    const mq::ProductFigures figures = state.Session.document().products().figures();
 
     tabs()->setCurrentIndex(4);
     auto* field = named<QLineEdit>("ED_1_1");
@@ -216,7 +216,7 @@ TEST_F(ProductWindowTest, ExtensionFieldsEnterNeitherTheTotalNorTheReport) {
     EXPECT_EQ(field->text(), "9999") << "clear leaves an extension page alone";
     EXPECT_TRUE(box->isChecked());
     EXPECT_EQ(widget<mq::ui::Edit>(prod, "EProdTotalmem")->text(), "4000");
-    EXPECT_EQ(state.Server.products().figures().TotalProdMem, figures.TotalProdMem);
+    EXPECT_EQ(state.Session.document().products().figures().TotalProdMem, figures.TotalProdMem);
     stats.showModeless();
     EXPECT_EQ(widget<Memo>(&stats, "Memo")->lines(), report);
     stats.close();

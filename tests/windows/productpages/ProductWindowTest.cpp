@@ -29,23 +29,21 @@ std::string ProductSettings::text() const {
     return text;
 }
 
-ProductWindowTest::~ProductWindowTest() {
-    forms.FormProd = nullptr;
-    prod.reset();
-    forms.FormKV = nullptr;
-    kv.reset();
-}
+ProductWindowTest::~ProductWindowTest() = default;
 
 void ProductWindowTest::create(const ProductSettings& settings) {
     useSettings(settings.text());
-    kv = std::make_unique<TFormKV>(forms, state);
-    forms.FormKV = kv.get();
-    kv->FormCreate();
-    state.Server.selectEdition(3, mq::findEdition(3)->baseCoreOS);
-    prod = std::make_unique<TFormProd>(forms, state);
-    forms.FormProd = prod.get();
-    // Start-up runs every creation handler under the event guard.
-    ui::runGuarded(nullptr, [this] { prod->FormCreate(); });
+    useWindows({"FormKV", "FormProd"});
+    kv = forms.FormKV;
+    state.Session.document().selectEdition(3, mq::findEdition(3)->baseCoreOS);
+    // Start-up runs every creation handler under the event guard; a window that ends the tool while
+    // it is created is there all the same.
+    try {
+        ui::runGuarded(nullptr, [this] { prod = forms.FormProd; });
+    } catch (...) {
+        prod = forms.FormProd.built();
+        throw;
+    }
 }
 
 void ProductWindowTest::open(int page) {

@@ -44,8 +44,8 @@ protected:
         return found;
     }
 
-    std::unique_ptr<TFormKV> kv;
-    std::unique_ptr<TFormProd> prod;
+    Built<TFormKV> kv;
+    Built<TFormProd> prod;
 };
 
 } // namespace mq::test

@@ -32,7 +32,7 @@ TEST_F(ProductsTest, MacEnableShows500AndAddsItToTheTotalAtOnce) {
     click(widget<QCheckBox>(prod, "CBoxKVMacEnable"));
     EXPECT_EQ(widget<mq::ui::Edit>(prod, "EMacTotal")->text(), "500");
     EXPECT_EQ(total(), "500");
-    EXPECT_FIGURE(state.Server.products().figures().MacMem, 500.0);
+    EXPECT_FIGURE(state.Session.document().products().figures().MacMem, 500.0);
     for (std::size_t i = 0; i < macFields().size(); ++i) {
         EXPECT_TRUE(macFields()[i]->isEnabled()) << i;
         EXPECT_TRUE(macLabels()[i]->isEnabled()) << i;
@@ -102,7 +102,7 @@ TEST_F(ProductsTest, MacValuesAboveTheRangeCountUntilTheFieldIsLeft) {
     leaveField(widget<mq::ui::SpinEdit>(prod, "EMacConns"));
     EXPECT_EQ(widget<mq::ui::SpinEdit>(prod, "EMacConns")->text(), "1000");
     EXPECT_EQ(widget<mq::ui::Edit>(prod, "EMacTotal")->text(), "22500");
-    EXPECT_FIGURE(state.Server.products().figures().MacMem, 22500.0);
+    EXPECT_FIGURE(state.Session.document().products().figures().MacMem, 22500.0);
 }
 
 TEST_F(ProductsTest, MacUncheckingRemovesTheWholeFigureAndZeroesEveryField) {
@@ -119,7 +119,7 @@ TEST_F(ProductsTest, MacUncheckingRemovesTheWholeFigureAndZeroesEveryField) {
 
     click(widget<QCheckBox>(prod, "CBoxKVMacEnable"));
     EXPECT_EQ(widget<mq::ui::Edit>(prod, "EMacTotal")->text(), "0");
-    EXPECT_FIGURE(state.Server.products().figures().MacMem, 0.0);
+    EXPECT_FIGURE(state.Session.document().products().figures().MacMem, 0.0);
     EXPECT_EQ(total(), "4000");
     for (std::size_t i = 0; i < macFields().size(); ++i) {
         EXPECT_EQ(macFields()[i]->text(), "0") << i;
@@ -146,7 +146,7 @@ TEST_P(RouterEnable, GivesTheEditionsBasePlus200EthernetBuffers) {
     open(Router);
     click(widget<QCheckBox>(prod, "CBoxQRXenabled"));
     EXPECT_EQ(widget<mq::ui::Edit>(prod, "TotalRcvBuf")->text(), "200");
-    EXPECT_FIGURE(state.Server.products().figures().RouterMem, c.routerMem);
+    EXPECT_FIGURE(state.Session.document().products().figures().RouterMem, c.routerMem);
     EXPECT_EQ(total(), c.total);
     EXPECT_EQ(widget<mq::ui::RadioGroup>(prod, "RGbuffersize")->itemIndex(), 0);
     for (QCheckBox* box : protocolBoxes())
@@ -171,10 +171,10 @@ TEST_F(ProductsTest, RouterTcpIpOnEthernetThenTokenRing) {
     click(widget<QCheckBox>(prod, "CBoxQRXenabled"));
     click(widget<QCheckBox>(prod, "CBtcpip"));
     EXPECT_EQ(widget<mq::ui::Edit>(prod, "TotalRcvBuf")->text(), "300");
-    EXPECT_FIGURE(state.Server.products().figures().RouterMem, 13644.7265625);
+    EXPECT_FIGURE(state.Session.document().products().figures().RouterMem, 13644.7265625);
     click(widget<mq::ui::RadioGroup>(prod, "RGbuffersize")->item(1));
     EXPECT_EQ(widget<mq::ui::Edit>(prod, "TotalRcvBuf")->text(), "300");
-    EXPECT_FIGURE(state.Server.products().figures().RouterMem, 14524.21875);
+    EXPECT_FIGURE(state.Session.document().products().figures().RouterMem, 14524.21875);
     EXPECT_EQ(total(), "14524");
 }
 
@@ -185,13 +185,13 @@ TEST_F(ProductsTest, RouterSnaChecksSaaAndGreysItOutUntilUnchecked) {
     EXPECT_TRUE(widget<QCheckBox>(prod, "CBsaa")->isChecked());
     EXPECT_FALSE(widget<QCheckBox>(prod, "CBsaa")->isEnabled());
     EXPECT_EQ(widget<mq::ui::Edit>(prod, "TotalRcvBuf")->text(), "400");
-    EXPECT_FIGURE(state.Server.products().figures().RouterMem, 15292.96875);
+    EXPECT_FIGURE(state.Session.document().products().figures().RouterMem, 15292.96875);
 
     click(widget<QCheckBox>(prod, "CBsna"));
     EXPECT_FALSE(widget<QCheckBox>(prod, "CBsaa")->isChecked());
     EXPECT_TRUE(widget<QCheckBox>(prod, "CBsaa")->isEnabled());
     EXPECT_EQ(widget<mq::ui::Edit>(prod, "TotalRcvBuf")->text(), "200");
-    EXPECT_FIGURE(state.Server.products().figures().RouterMem, 12496.484375);
+    EXPECT_FIGURE(state.Session.document().products().figures().RouterMem, 12496.484375);
 
     click(widget<QCheckBox>(prod, "CBsaa"));
     EXPECT_EQ(widget<mq::ui::Edit>(prod, "TotalRcvBuf")->text(), "300");
@@ -205,16 +205,16 @@ TEST_F(ProductsTest, RouterPppLinks) {
     click(widget<QCheckBox>(prod, "CBppp"));
     EXPECT_TRUE(widget<mq::ui::SpinEdit>(prod, "ELinkPPP")->isEnabled());
     typeInto(widget<mq::ui::SpinEdit>(prod, "ELinkPPP"), "4");
-    EXPECT_FIGURE(
-        state.Server.products().routerState().ProtocolMem[static_cast<std::size_t>(mq::Protocol::Ppp)],
-        600.0);
+    EXPECT_FIGURE(state.Session.document().products().routerState().ProtocolMem[static_cast<std::size_t>(
+                      mq::Protocol::Ppp)],
+                  600.0);
     EXPECT_EQ(widget<mq::ui::Edit>(prod, "TotalRcvBuf")->text(), "300");
-    EXPECT_FIGURE(state.Server.products().figures().RouterMem, 13244.7265625);
+    EXPECT_FIGURE(state.Session.document().products().figures().RouterMem, 13244.7265625);
 
     click(widget<QCheckBox>(prod, "CBppp"));
     EXPECT_FALSE(widget<mq::ui::SpinEdit>(prod, "ELinkPPP")->isEnabled());
     EXPECT_EQ(widget<mq::ui::SpinEdit>(prod, "ELinkPPP")->text(), "0");
-    EXPECT_FIGURE(state.Server.products().figures().RouterMem, 12496.484375);
+    EXPECT_FIGURE(state.Session.document().products().figures().RouterMem, 12496.484375);
 }
 
 TEST_F(ProductsTest, RouterExtraBuffersEnterOnlyAtTheNextRouterEvent) {
@@ -223,20 +223,20 @@ TEST_F(ProductsTest, RouterExtraBuffersEnterOnlyAtTheNextRouterEvent) {
     typeInto(widget<mq::ui::SpinEdit>(prod, "EPktRcvBuffers"), "100");
     leaveField(widget<mq::ui::SpinEdit>(prod, "EPktRcvBuffers"));
     EXPECT_EQ(widget<mq::ui::Edit>(prod, "TotalRcvBuf")->text(), "200");
-    EXPECT_FIGURE(state.Server.products().figures().RouterMem, 12496.484375);
+    EXPECT_FIGURE(state.Session.document().products().figures().RouterMem, 12496.484375);
     click(widget<QCheckBox>(prod, "CBtcpip"));
     EXPECT_EQ(widget<mq::ui::Edit>(prod, "TotalRcvBuf")->text(), "300");
-    EXPECT_EQ(state.Server.products().routerState().TotalRcvBufs, 400);
-    EXPECT_FIGURE(state.Server.products().figures().RouterMem, 13792.96875);
+    EXPECT_EQ(state.Session.document().products().routerState().TotalRcvBufs, 400);
+    EXPECT_FIGURE(state.Session.document().products().figures().RouterMem, 13792.96875);
 }
 
 TEST_F(ProductsTest, RouterReadsTheEditionOnlyWhenItRecalculates) {
     open(Router);
     click(widget<QCheckBox>(prod, "CBoxQRXenabled"));
     setEdition(1);
-    EXPECT_FIGURE(state.Server.products().figures().RouterMem, 12496.484375);
+    EXPECT_FIGURE(state.Session.document().products().figures().RouterMem, 12496.484375);
     click(widget<QCheckBox>(prod, "CBtcpip"));
-    EXPECT_FIGURE(state.Server.products().figures().RouterMem, 11644.7265625);
+    EXPECT_FIGURE(state.Session.document().products().figures().RouterMem, 11644.7265625);
 }
 
 TEST_F(ProductsTest, RouterTotalRoundsHalvesAwayFromZero) {
@@ -247,7 +247,7 @@ TEST_F(ProductsTest, RouterTotalRoundsHalvesAwayFromZero) {
     leaveField(widget<mq::ui::SpinEdit>(prod, "EPktRcvBuffers"));
     click(widget<mq::ui::RadioGroup>(prod, "RGbuffersize")->item(1));
     click(widget<mq::ui::RadioGroup>(prod, "RGbuffersize")->item(0));
-    EXPECT_FIGURE(state.Server.products().figures().RouterMem, 13338.5);
+    EXPECT_FIGURE(state.Session.document().products().figures().RouterMem, 13338.5);
     EXPECT_EQ(total(), "13339");
 }
 
@@ -264,7 +264,7 @@ TEST_F(ProductsTest, RouterUncheckingEnableRemovesTheWholeFigure) {
 
     click(widget<QCheckBox>(prod, "CBoxQRXenabled"));
     EXPECT_EQ(total(), "2000");
-    EXPECT_FIGURE(state.Server.products().figures().RouterMem, 0.0);
+    EXPECT_FIGURE(state.Session.document().products().figures().RouterMem, 0.0);
     EXPECT_EQ(widget<mq::ui::Edit>(prod, "TotalRcvBuf")->text(), "0");
     EXPECT_EQ(widget<mq::ui::RadioGroup>(prod, "RGbuffersize")->itemIndex(), 0);
     EXPECT_EQ(widget<mq::ui::SpinEdit>(prod, "ELinkPPP")->text(), "0");
@@ -286,9 +286,9 @@ TEST_F(ProductsTest, AgentsManagementSystemAndAgentsAreARunningSum) {
     open(Agents);
     click(widget<QCheckBox>(prod, "CBNMS"));
     click(widget<QCheckBox>(prod, "CBnmsAgent"));
-    EXPECT_FIGURE(state.Server.products().figures().AgentsMem, 6000.0);
+    EXPECT_FIGURE(state.Session.document().products().figures().AgentsMem, 6000.0);
     click(widget<QCheckBox>(prod, "CBNMS"));
-    EXPECT_FIGURE(state.Server.products().figures().AgentsMem, 2000.0);
+    EXPECT_FIGURE(state.Session.document().products().figures().AgentsMem, 2000.0);
     EXPECT_EQ(total(), "2000");
 }
 
@@ -297,7 +297,7 @@ TEST_F(ProductsTest, AgentsVideoClients) {
     click(widget<QCheckBox>(prod, "CBVideo"));
     EXPECT_TRUE(widget<mq::ui::SpinEdit>(prod, "EVideoClnts")->isEnabled());
     EXPECT_EQ(widget<mq::ui::SpinEdit>(prod, "EVideoClnts")->text(), "1");
-    EXPECT_FIGURE(state.Server.products().figures().VideoMem, 400.0);
+    EXPECT_FIGURE(state.Session.document().products().figures().VideoMem, 400.0);
 
     struct Step {
         const char* typed;
@@ -308,14 +308,14 @@ TEST_F(ProductsTest, AgentsVideoClients) {
     for (const Step& s :
          {Step{"10", 3100, "10", 3100}, Step{"250", 75100, "250", 75100}, Step{"300", 90100, "250", 75100}}) {
         typeInto(widget<mq::ui::SpinEdit>(prod, "EVideoClnts"), s.typed);
-        EXPECT_FIGURE(state.Server.products().figures().VideoMem, s.whileTyping) << s.typed;
+        EXPECT_FIGURE(state.Session.document().products().figures().VideoMem, s.whileTyping) << s.typed;
         leaveField(widget<mq::ui::SpinEdit>(prod, "EVideoClnts"));
         EXPECT_EQ(widget<mq::ui::SpinEdit>(prod, "EVideoClnts")->text(), s.shownWhenLeft) << s.typed;
-        EXPECT_FIGURE(state.Server.products().figures().VideoMem, s.whenLeft) << s.typed;
+        EXPECT_FIGURE(state.Session.document().products().figures().VideoMem, s.whenLeft) << s.typed;
     }
 
     click(widget<QCheckBox>(prod, "CBVideo"));
-    EXPECT_FIGURE(state.Server.products().figures().VideoMem, 0.0);
+    EXPECT_FIGURE(state.Session.document().products().figures().VideoMem, 0.0);
     EXPECT_FALSE(widget<mq::ui::SpinEdit>(prod, "EVideoClnts")->isEnabled());
     EXPECT_EQ(widget<mq::ui::SpinEdit>(prod, "EVideoClnts")->text(), "0");
     EXPECT_EQ(total(), "0");
@@ -327,13 +327,13 @@ TEST_F(ProductsTest, AgentsAllFiveBoxesWithOneClient) {
                            widget<QCheckBox>(prod, "CBtrafAgent"), widget<QCheckBox>(prod, "CBKVC"),
                            widget<QCheckBox>(prod, "CBVideo")})
         click(box);
-    const mq::ProductFigures& f = state.Server.products().figures();
+    const mq::ProductFigures& f = state.Session.document().products().figures();
     EXPECT_FIGURE(f.AgentsMem, 8000.0);
     EXPECT_FIGURE(f.ConnectMem, 2000.0);
     EXPECT_FIGURE(f.VideoMem, 400.0);
     EXPECT_EQ(total(), "10400");
 
-    const mq::ProductsSnapshot s = mq::productsSnapshot(state.Server.products());
+    const mq::ProductsSnapshot s = mq::productsSnapshot(state.Session.document().products());
     EXPECT_TRUE(s.CBNMS && s.CBnmsAgent && s.CBtrafAgent && s.CBKVC && s.CBVideo);
     EXPECT_FALSE(s.CBoxKVMacEnable || s.CBoxQRXenabled);
     EXPECT_FIGURE(s.AgentsMem, 8000.0);
@@ -349,7 +349,7 @@ TEST_F(ProductsTest, GroupwareVersion5WithOneUser) {
     EXPECT_EQ(widget<mq::ui::RadioGroup>(prod, "RBtnAccessMode")->itemIndex(), 0);
     EXPECT_EQ(widget<mq::ui::SpinEdit>(prod, "EUser")->text(), "1");
     EXPECT_EQ(widget<mq::ui::Edit>(prod, "EditProcTyp")->text(), "486, better Pentium-90");
-    EXPECT_FIGURE(state.Server.products().figures().GroupwareMem, 9567.232421875);
+    EXPECT_FIGURE(state.Session.document().products().figures().GroupwareMem, 9567.232421875);
     EXPECT_EQ(widget<mq::ui::Edit>(prod, "EditRAM")->text(), "9567");
     EXPECT_EQ(total(), "9567");
     EXPECT_FALSE(widget<mq::ui::LabelEffect>(prod, "WarningLabel")->isHidden());
@@ -387,7 +387,7 @@ TEST_P(GroupwareUsers, SuggestTheProcessorAndSizeTheServer) {
         leaveField(field);
     }
     EXPECT_EQ(widget<mq::ui::Edit>(prod, "EditProcTyp")->text(), c.processor);
-    EXPECT_FIGURE(state.Server.products().figures().GroupwareMem, c.groupwareMem);
+    EXPECT_FIGURE(state.Session.document().products().figures().GroupwareMem, c.groupwareMem);
     EXPECT_EQ(widget<mq::ui::Edit>(prod, "EditRAM")->text(), total()) << "kilobytes, like the total";
 }
 
@@ -420,7 +420,7 @@ TEST_F(ProductsTest, GroupwareStaysDisabledForEditions1And2) {
         open(Groupware);
         click(widget<mq::ui::RadioGroup>(prod, "RBtnPostora")->item(1));
         EXPECT_EQ(widget<mq::ui::RadioGroup>(prod, "RBtnPostora")->itemIndex(), 0) << edition;
-        EXPECT_FIGURE(state.Server.products().figures().GroupwareMem, 0.0);
+        EXPECT_FIGURE(state.Session.document().products().figures().GroupwareMem, 0.0);
         EXPECT_EQ(total(), "0") << edition;
         EXPECT_FALSE(widget<mq::ui::SpinEdit>(prod, "EUser")->isEnabled()) << edition;
         EXPECT_TRUE(widget<mq::ui::LabelEffect>(prod, "WarningLabel")->isHidden()) << edition;
@@ -435,7 +435,7 @@ TEST_F(ProductsTest, GroupwareDisabledRemovesTheFigureAndShowsOneUser) {
     EXPECT_EQ(total(), "22733");
 
     click(widget<mq::ui::RadioGroup>(prod, "RBtnPostora")->item(0));
-    EXPECT_FIGURE(state.Server.products().figures().GroupwareMem, 0.0);
+    EXPECT_FIGURE(state.Session.document().products().figures().GroupwareMem, 0.0);
     EXPECT_EQ(total(), "0");
     EXPECT_EQ(widget<mq::ui::SpinEdit>(prod, "EUser")->text(), "1");
     EXPECT_EQ(widget<mq::ui::Edit>(prod, "EditRAM")->text(), "0");

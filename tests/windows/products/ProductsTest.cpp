@@ -11,24 +11,16 @@
 namespace mq::test {
 
 ProductsTest::ProductsTest() {
-    kv = std::make_unique<TFormKV>(forms, state);
-    forms.FormKV = kv.get();
-    kv->FormCreate();
-    prod = std::make_unique<TFormProd>(forms, state);
-    forms.FormProd = prod.get();
-    prod->FormCreate();
+    useWindows({"FormKV", "FormProd"});
+    kv = forms.FormKV;
+    prod = forms.FormProd;
     setEdition(3);
 }
 
-ProductsTest::~ProductsTest() {
-    forms.FormProd = nullptr;
-    prod.reset();
-    forms.FormKV = nullptr;
-    kv.reset();
-}
+ProductsTest::~ProductsTest() = default;
 
 void ProductsTest::setEdition(std::int32_t osFlag) {
-    state.Server.selectEdition(osFlag, mq::findEdition(osFlag)->baseCoreOS);
+    state.Session.document().selectEdition(osFlag, mq::findEdition(osFlag)->baseCoreOS);
 }
 
 void ProductsTest::open(int page) {

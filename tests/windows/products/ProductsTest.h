@@ -48,8 +48,8 @@ protected:
     // The calculator's products sub-total, which every close of the window writes.
     QString handedOver() const;
 
-    std::unique_ptr<TFormKV> kv;
-    std::unique_ptr<TFormProd> prod;
+    Built<TFormKV> kv;
+    Built<TFormProd> prod;
 };
 
 // The shipped settings with "DEBUG=NO" of section [MQUIL] replaced.

@@ -249,7 +249,7 @@ TEST_F(ProductsTest, KeepsItsStateAndPageBetweenShowingsAndEditions) {
     EXPECT_EQ(widget<QTabWidget>(prod, "TabBook")->currentIndex(), Agents);
     EXPECT_TRUE(widget<QCheckBox>(prod, "CBNMS")->isChecked());
     EXPECT_TRUE(widget<QCheckBox>(prod, "CBoxQRXenabled")->isChecked());
-    EXPECT_FIGURE(state.Server.products().figures().RouterMem, 12496.484375);
+    EXPECT_FIGURE(state.Session.document().products().figures().RouterMem, 12496.484375);
     EXPECT_EQ(total(), "16496");
 }
 
@@ -276,7 +276,7 @@ TEST_P(ClearPage, ClearsOnlyThePageOnDisplay) {
     widget<QTabWidget>(prod, "TabBook")->setCurrentIndex(page);
     QTest::mouseClick(widget<QToolButton>(prod, "BtnProdClear"), Qt::LeftButton);
 
-    const mq::ProductFigures& f = state.Server.products().figures();
+    const mq::ProductFigures& f = state.Session.document().products().figures();
     EXPECT_FIGURE(f.MacMem, page == Mac ? 0.0 : 500.0);
     EXPECT_FIGURE(f.RouterMem, page == Router ? 0.0 : 12496.484375);
     EXPECT_FIGURE(f.AgentsMem, page == Agents ? 0.0 : 4000.0);
@@ -361,8 +361,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ProductsTest, ProductsReachTheCalculatorsEstimateAfterTheWindowCloses) {
     // Without the window, the calculator's products button does nothing.
-    forms.FormProd = nullptr;
-    state.Server.selectEdition(3, 5120);
+    ASSERT_EQ(forms.FormProd.release(), prod.get());
+    state.Session.document().selectEdition(3, 5120);
     kv->showModeless();
     EXPECT_FALSE(widget<QPushButton>(kv, "BtnProducts")->isEnabled());
     kv->close();
@@ -404,7 +404,7 @@ TEST_F(ProductsTest, GivesTheReportItsBoxesAndPageFigures) {
     click(widget<QCheckBox>(prod, "CBoxQRXenabled"));
     widget<QTabWidget>(prod, "TabBook")->setCurrentIndex(Agents);
     click(widget<QCheckBox>(prod, "CBtrafAgent"));
-    const mq::ProductsSnapshot s = mq::productsSnapshot(state.Server.products());
+    const mq::ProductsSnapshot s = mq::productsSnapshot(state.Session.document().products());
     EXPECT_TRUE(s.CBoxKVMacEnable && s.CBoxQRXenabled && s.CBtrafAgent);
     EXPECT_FALSE(s.CBNMS || s.CBnmsAgent || s.CBKVC || s.CBVideo);
     EXPECT_FIGURE(s.MacMem, 500.0);

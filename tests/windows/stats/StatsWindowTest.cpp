@@ -113,19 +113,12 @@ protected:
     }
 
     void createWindows() {
-        kv = std::make_unique<TFormKV>(forms, state);
-        forms.FormKV = kv.get();
-        fileCache = std::make_unique<TFormFileCache>(forms, state);
-        forms.FormFileCache = fileCache.get();
-        zlm = std::make_unique<TFormZLM>(forms, state);
-        forms.FormZLM = zlm.get();
-        stats = std::make_unique<TFormStats>(forms, state);
-        forms.FormStats = stats.get();
-        avgFile = std::make_unique<TFormAvgFile>(forms, state);
-        forms.FormAvgFile = avgFile.get();
-        for (mq::ui::Form* window : std::initializer_list<mq::ui::Form*>{kv.get(), fileCache.get(), zlm.get(),
-                                                                         stats.get(), avgFile.get()})
-            window->FormCreate();
+        useWindows({"FormKV", "FormFileCache", "FormZLM", "FormStats", "FormAvgFile", "FormChart"});
+        kv = forms.FormKV;
+        fileCache = forms.FormFileCache;
+        zlm = forms.FormZLM;
+        stats = forms.FormStats;
+        avgFile = forms.FormAvgFile;
     }
 
     static void type(QLineEdit* field, int value) { typeOver(field, QString::number(value)); }
@@ -150,7 +143,7 @@ protected:
     // The calculator for an edition, shown as the main window shows it, with `c` entered and calculated.
     void calculate(const Config& c) {
         const mq::Edition& edition = *mq::findEdition(c.edition);
-        state.Server.selectEdition(edition.osFlag, edition.baseCoreOS);
+        state.Session.document().selectEdition(edition.osFlag, edition.baseCoreOS);
         if (!kv->isVisible()) {
             kv->showModeless();
             ASSERT_TRUE(QTest::qWaitForWindowActive(kv.get()));
@@ -266,11 +259,11 @@ protected:
         QTest::mouseClick(widget<QPushButton>(stats, "BtnStatsPrint"), Qt::LeftButton);
     }
 
-    std::unique_ptr<TFormKV> kv;
-    std::unique_ptr<TFormFileCache> fileCache;
-    std::unique_ptr<TFormZLM> zlm;
-    std::unique_ptr<TFormStats> stats;
-    std::unique_ptr<TFormAvgFile> avgFile;
+    mq::test::Built<TFormKV> kv;
+    mq::test::Built<TFormFileCache> fileCache;
+    mq::test::Built<TFormZLM> zlm;
+    mq::test::Built<TFormStats> stats;
+    mq::test::Built<TFormAvgFile> avgFile;
 };
 
 TEST_F(StatsWindow, FirstOpeningShowsTheNormalReportWithMoreDetailsEnabled) {
