@@ -108,13 +108,13 @@ What to print
                        its value replaces the one of the --config file. In CSV, "line" is the point
   --crossing MB        with --sweep: only the row of the first value that needs more than MB
                        megabytes (a server memory above MB x 1024 kb); when no value does, nothing
-                       on the output and a note on the error output
+                       on the output, a note on the error output and exit status 1
   --version            the tool's version
   --help               this text
 
-Exit status: 0 on success; 1 when a sub-total text or "Stats_Spacing" is not a whole number, or
-when a --batch line failed; 2 on a usage error (also a bad sizing file, naming its line and key)
-or an input that cannot be read or is over its limit; 3 when the settings file or its language is
+Exit status: 0 on success; 1 when a sub-total text or "Stats_Spacing" is not a whole number,
+when a --batch line failed, or when --crossing found no value; 2 on a usage error (also a bad
+sizing file, naming its line and key) or an input that cannot be read or is over its limit; 3 when the settings file or its language is
 missing or the settings file cannot be read or holds more than 4 MiB (--report); 4 when the results cannot be written (a full disk, a
 closed output). A reader that goes away (| head -1) ends the tool quietly.
 )";
@@ -402,7 +402,7 @@ private:
             if (!crossing) {
                 err_ << kProgram << ": no point of " << info(range.key).name << " " << range.from << ".."
                      << range.to << " needs more than " << mb << " MB\n";
-                return Ok;
+                return NoCrossing;
             }
             row(*crossing);
         } else {

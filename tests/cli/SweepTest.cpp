@@ -134,7 +134,8 @@ TEST_P(Crossing, IsTheFirstPointThatNeedsMore) {
     for (const char* a : {"--sweep", c.range, "--crossing", c.mb})
         args.emplace_back(a);
     const mq::test::Outcome o = run(args);
-    EXPECT_EQ(o.status, 0) << o.err;
+    // No point that needs more is said as grep says that nothing matched: by exit status 1.
+    EXPECT_EQ(o.status, c.expected == 0 ? mq::cli::NoCrossing : mq::cli::Ok) << o.err;
     if (c.expected == 0) {
         EXPECT_EQ(o.out, "");
         EXPECT_EQ(o.err, "memquill-estimate: no point of clients 1..1000 needs more than " +
