@@ -98,8 +98,8 @@ What to print
                        From a pipe or a terminal the answers go out whenever the input pauses.
                        A batch line holds at most 1 MiB (1048576 bytes)
   --format FORMAT      json (default) or csv with a header row, for --batch and --sweep
-  --compare A B        two sizing files ("-" for the standard input): every result value side by
-                       side with B - A
+  --compare A B        two sizing files, one of them "-" for the standard input if need be: every
+                       result value side by side with B - A
   --sweep KEY=FROM:TO[:STEP]
                        the server at every value of one input from FROM to TO, STEP apart (1 when
                        left out): one row per value, each the result a single run with --KEY VALUE
@@ -422,6 +422,10 @@ private:
     }
 
     int compare(const std::array<std::string, 2>& files) {
+        // The standard input is read to its end for the first: it holds no second server.
+        if (files[0] == "-" && files[1] == "-")
+            return usage("option '--compare' reads at most one of its two files from the standard input "
+                         "('-')");
         Server a, b;
         std::array<std::string, 2> names;
         for (std::size_t i = 0; i < 2; ++i) {

@@ -183,4 +183,20 @@ TEST(Compare, NamesTheFileAtFault) {
     EXPECT_EQ(runTool({"--compare", a}).status, mq::cli::UsageFailed);
 }
 
+// "-" reads one of the two servers from the standard input; it cannot hold both, and "-" twice is a
+// usage error rather than a second server read from an input already at its end.
+TEST(Compare, ReadsOneServerFromTheStandardInput) {
+    mq::test::TempDir dir;
+    const std::string a = dir.write("a.ini", "[server]\nedition=3\n").string();
+    const std::string piped = "[server]\nedition=4\n";
+    mq::test::Outcome o = runTool({"--compare", a, "-"}, piped);
+    ASSERT_EQ(o.status, mq::cli::Ok) << o.err;
+    EXPECT_TRUE(o.out.starts_with("A: " + a + "\nB: (standard input)\n")) << o.out;
+    o = runTool({"--compare", "-", "-"}, piped);
+    EXPECT_EQ(o.status, mq::cli::UsageFailed);
+    EXPECT_EQ(o.out, "");
+    EXPECT_EQ(o.err, "memquill-estimate: option '--compare' reads at most one of its two files from the "
+                     "standard input ('-')\nTry 'memquill-estimate --help'.\n");
+}
+
 } // namespace
