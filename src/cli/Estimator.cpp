@@ -241,18 +241,11 @@ private:
     // `file` names the sizing file, if any, in messages.
     std::optional<int> prepare(Server& s, const std::string& file) {
         try {
-            buildServer(s.given, s.server);
+            buildAndEstimate(s.given, file, s.server, s.estimate);
         } catch (const UsageError& e) {
-            return usage(file.empty() ? e.what() : locate(e, s.given, file));
-        }
-        try {
-            estimate(s.server, s.estimate);
-        } catch (const ConversionError&) {
-            std::string where;
-            if (const auto bad = unparsedSubTotal(s.estimate.calc);
-                bad && !file.empty() && s.given.line(*bad) > 0)
-                where = file + ":" + std::to_string(s.given.line(*bad)) + ": ";
-            say(where + subTotalFailure(s.estimate, s.given));
+            return usage(e.what());
+        } catch (const ConversionError& e) {
+            say(std::string(kProgram) + ": " + e.what());
             return ConversionFailed;
         }
         return std::nullopt;
@@ -316,7 +309,7 @@ private:
                 (text += line) += '\n';
             out_ << visibleLines(text);
         } catch (const ConversionError& e) {
-            say(e.what());
+            say(std::string(kProgram) + ": " + e.what());
             return ConversionFailed;
         } catch (const FatalSettingsError& e) {
             say(e.what());

@@ -175,7 +175,7 @@ TEST(Compare, NamesTheFileAtFault) {
     mq::test::Outcome o = runTool({"--compare", a, b});
     EXPECT_EQ(o.status, mq::cli::ConversionFailed);
     EXPECT_EQ(o.out, "");
-    EXPECT_EQ(o.err, b + ":3: key 'modules-kb': 'x1' is not a valid integer value\n");
+    EXPECT_EQ(o.err, "memquill-estimate: " + b + ":3: key 'modules-kb': 'x1' is not a valid integer value\n");
     o = runTool({"--compare", c, a});
     EXPECT_EQ(o.status, mq::cli::UsageFailed);
     EXPECT_NE(o.err.find(c + ":3: key 'tds-users' is not offered for edition 1"), std::string::npos) << o.err;

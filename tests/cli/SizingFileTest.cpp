@@ -275,7 +275,8 @@ TEST_F(SizingFile, MessagesShowEveryByteOfTheFileVisibly) {
     // A sub-total text is quoted by the calculation's conversion message.
     const std::string file = write("[server]\nedition=3\nmodules-kb = 1\x1B[2J\n");
     EXPECT_EQ(runTool({"--config", file}).err,
-              file + ":3: key 'modules-kb': '1\\x1B[2J' is not a valid integer value\n");
+              "memquill-estimate: " + file +
+                  ":3: key 'modules-kb': '1\\x1B[2J' is not a valid integer value\n");
 }
 
 TEST_F(SizingFile, ABadSubTotalTextIsAConversionErrorAtItsLine) {
@@ -283,7 +284,8 @@ TEST_F(SizingFile, ABadSubTotalTextIsAConversionErrorAtItsLine) {
     const mq::test::Outcome o = runTool({"--config", file});
     EXPECT_EQ(o.status, mq::cli::ConversionFailed);
     EXPECT_EQ(o.out, "");
-    EXPECT_EQ(o.err, file + ":3: key 'modules-kb': '1.5' is not a valid integer value\n");
+    EXPECT_EQ(o.err,
+              "memquill-estimate: " + file + ":3: key 'modules-kb': '1.5' is not a valid integer value\n");
 }
 
 TEST_F(SizingFile, AFileThatCannotBeReadIsAUsageError) {

@@ -285,18 +285,13 @@ void compareWithServerFile(QWidget* opener, WindowRegistry& forms, AppState& sta
         // Only a regular file: a FIFO or a device would block the window.
         server::readSizingFile(fileB, givenB, InputFile::Kind::Regular);
         server::ServerDocument built;
-        try {
-            built = server::buildServer(givenB);
-        } catch (const server::UsageError& e) {
-            throw server::UsageError(server::locate(e, givenB, fileB), e.option);
-        }
-        server::estimate(built, b);
+        server::buildAndEstimate(givenB, fileB, built, b);
     } catch (const server::UsageError& e) {
         return refuse(c::CannotOpen, e.what());
     } catch (const FileReadError& e) {
         return refuse(c::CannotOpen, e.what());
     } catch (const ConversionError& e) {
-        return refuse(c::CannotOpen, fileB + ": " + e.what());
+        return refuse(c::CannotOpen, e.what());
     }
 
     if (!forms.FormCompare) {
