@@ -28,7 +28,8 @@ inline constexpr std::size_t kMaxSizingFile = std::size_t{1} << 20;
 // tool option, a key given twice, a value longer than IniFile::kMaxValue (never cut, as the settings
 // file's values are), or a bad value; a carriage return anywhere but at the end of its line (other
 // programs start a new line there, so that a key behind it would be read by them and not by us, or
-// the other way round); the message starts with "FILE:LINE: " (or "FILE: "). Every byte of the
+// the other way round); a sub-total's text beside its dialog's keys in a file of version 1 (only
+// version 2 holds both); the message starts with "FILE:LINE: " (or "FILE: "). Every byte of the
 // file that a message quotes is shown visibly.
 //
 // Throws FileReadError when the file cannot be read or holds more than kMaxSizingFile bytes (said as
