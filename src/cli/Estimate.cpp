@@ -20,16 +20,6 @@
 
 namespace mq::cli {
 
-std::string subTotalFailure(const Estimate& e, const Given& given) {
-    const auto bad = unparsedSubTotal(e.calc);
-    if (!bad) return "a sub-total is not a whole number";
-    const std::string& text = *bad == Opt::ModulesKb    ? e.calc.modulesText
-                              : *bad == Opt::ProductsKb ? e.calc.productsText
-                              : *bad == Opt::TdsKb      ? e.calc.directoryText
-                                                        : e.calc.mirroredText;
-    return given.name(*bad) + ": " + conversionMessage(excerpt(text));
-}
-
 namespace {
 
 // The length of a valid UTF-8 sequence at the start of `s`, or 0.

@@ -12,10 +12,6 @@
 namespace mq::cli {
 using namespace mq::server; // the server options and files the estimator reads
 
-// What estimate() threw for, naming the option: "option '--modules-kb': 'abc' is not a valid integer
-// value" (a long text quoted in part).
-std::string subTotalFailure(const Estimate& e, const Given& given);
-
 // Appends the result as one JSON object (no newline): the calculator's figures and texts, the
 // sub-totals and the products figures, "format", "version" and the inputs used under "inputs".
 void appendJson(const Estimate& e, const Given& given, std::string& out);

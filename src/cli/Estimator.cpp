@@ -98,8 +98,8 @@ What to print
                        From a pipe or a terminal the answers go out whenever the input pauses.
                        A batch line holds at most 1 MiB (1048576 bytes)
   --format FORMAT      json (default) or csv with a header row, for --batch and --sweep
-  --compare A B        two sizing files ("-" for the standard input): every result value side by
-                       side with B - A
+  --compare A B        two sizing files, one of them "-" for the standard input if need be: every
+                       result value side by side with B - A
   --sweep KEY=FROM:TO[:STEP]
                        the server at every value of one input from FROM to TO, STEP apart (1 when
                        left out): one row per value, each the result a single run with --KEY VALUE
@@ -108,13 +108,13 @@ What to print
                        its value replaces the one of the --config file. In CSV, "line" is the point
   --crossing MB        with --sweep: only the row of the first value that needs more than MB
                        megabytes (a server memory above MB x 1024 kb); when no value does, nothing
-                       on the output and a note on the error output
+                       on the output, a note on the error output and exit status 1
   --version            the tool's version
   --help               this text
 
-Exit status: 0 on success; 1 when a sub-total text or "Stats_Spacing" is not a whole number, or
-when a --batch line failed; 2 on a usage error (also a bad sizing file, naming its line and key)
-or an input that cannot be read or is over its limit; 3 when the settings file or its language is
+Exit status: 0 on success; 1 when a sub-total text or "Stats_Spacing" is not a whole number,
+when a --batch line failed, or when --crossing found no value; 2 on a usage error (also a bad
+sizing file, naming its line and key) or an input that cannot be read or is over its limit; 3 when the settings file or its language is
 missing or the settings file cannot be read or holds more than 4 MiB (--report); 4 when the results cannot be written (a full disk, a
 closed output). A reader that goes away (| head -1) ends the tool quietly.
 )";
@@ -241,18 +241,11 @@ private:
     // `file` names the sizing file, if any, in messages.
     std::optional<int> prepare(Server& s, const std::string& file) {
         try {
-            buildServer(s.given, s.server);
+            buildAndEstimate(s.given, file, s.server, s.estimate);
         } catch (const UsageError& e) {
-            return usage(file.empty() ? e.what() : locate(e, s.given, file));
-        }
-        try {
-            estimate(s.server, s.estimate);
-        } catch (const ConversionError&) {
-            std::string where;
-            if (const auto bad = unparsedSubTotal(s.estimate.calc);
-                bad && !file.empty() && s.given.line(*bad) > 0)
-                where = file + ":" + std::to_string(s.given.line(*bad)) + ": ";
-            say(where + subTotalFailure(s.estimate, s.given));
+            return usage(e.what());
+        } catch (const ConversionError& e) {
+            say(std::string(kProgram) + ": " + e.what());
             return ConversionFailed;
         }
         return std::nullopt;
@@ -316,7 +309,7 @@ private:
                 (text += line) += '\n';
             out_ << visibleLines(text);
         } catch (const ConversionError& e) {
-            say(e.what());
+            say(std::string(kProgram) + ": " + e.what());
             return ConversionFailed;
         } catch (const FatalSettingsError& e) {
             say(e.what());
@@ -402,7 +395,7 @@ private:
             if (!crossing) {
                 err_ << kProgram << ": no point of " << info(range.key).name << " " << range.from << ".."
                      << range.to << " needs more than " << mb << " MB\n";
-                return Ok;
+                return NoCrossing;
             }
             row(*crossing);
         } else {
@@ -422,6 +415,10 @@ private:
     }
 
     int compare(const std::array<std::string, 2>& files) {
+        // The standard input is read to its end for the first: it holds no second server.
+        if (files[0] == "-" && files[1] == "-")
+            return usage("option '--compare' reads at most one of its two files from the standard input "
+                         "('-')");
         Server a, b;
         std::array<std::string, 2> names;
         for (std::size_t i = 0; i < 2; ++i) {

@@ -11,8 +11,16 @@
 namespace mq::cli {
 using namespace mq::server; // the server options and files the estimator reads
 
-// 1 also when a --batch line failed; 2 also when an input cannot be read.
-enum ExitCode { Ok = 0, ConversionFailed = 1, UsageFailed = 2, SettingsFailed = 3, WriteFailed = 4 };
+// 1 also when a --batch line failed, and when --crossing finds no point (as grep says that nothing
+// matched); 2 also when an input cannot be read.
+enum ExitCode {
+    Ok = 0,
+    ConversionFailed = 1,
+    NoCrossing = 1,
+    UsageFailed = 2,
+    SettingsFailed = 3,
+    WriteFailed = 4
+};
 
 using Environment = std::function<const char*(const char*)>;
 

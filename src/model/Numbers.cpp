@@ -96,7 +96,7 @@ std::string conversionMessage(std::string_view text) {
 
 namespace {
 [[noreturn]] void notAWholeNumber(std::string_view text, std::string_view field) {
-    throw ConversionError(conversionMessage(text), std::string(text), std::string(field));
+    throw ConversionError(conversionMessage(text), text, std::string(field));
 }
 } // namespace
 

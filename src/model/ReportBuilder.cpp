@@ -97,7 +97,8 @@ void BuildReport(const ReportSnapshot& s, const SettingsReader& settings, Report
     const std::string spacing = settings.read(*code, keys::StatsSpacing.key, keys::StatsSpacing.fallback);
     const auto column = tryParseInt(spacing);
     if (!column)
-        throw ConversionError(settings.place(*code, keys::StatsSpacing.key) + conversionMessage(spacing));
+        throw ConversionError(settings.place(*code, keys::StatsSpacing.key) + conversionMessage(spacing),
+                              spacing);
     const std::int32_t width = std::min(*column, kMaxLabelColumn);
 
     Builder b(settings, *code, width, view);

@@ -5,6 +5,8 @@
 #include "model/Numbers.h"
 #include "server/ServerDocument.h"
 #include "server/ServerFile.h"
+#include "server/SizingFile.h"
+#include "settings/Errors.h"
 
 #include <utility>
 
@@ -43,6 +45,33 @@ std::optional<Opt> unparsedSubTotal(const CalcInputs& in) {
     if (countsDirectory(in.osFlag) && !tryParseInt(in.directoryText)) return Opt::TdsKb;
     if (countsMirrored(in.osFlag) && !tryParseInt(in.mirroredText)) return Opt::MrxKb;
     return std::nullopt;
+}
+
+std::string subTotalFailure(const Estimate& e, const Given& given) {
+    const auto bad = unparsedSubTotal(e.calc);
+    if (!bad) return "a sub-total is not a whole number";
+    const std::string& text = *bad == Opt::ModulesKb    ? e.calc.modulesText
+                              : *bad == Opt::ProductsKb ? e.calc.productsText
+                              : *bad == Opt::TdsKb      ? e.calc.directoryText
+                                                        : e.calc.mirroredText;
+    return given.name(*bad) + ": " + conversionMessage(excerpt(text));
+}
+
+void buildAndEstimate(const Given& given, std::string_view fileName, ServerDocument& server, Estimate& out) {
+    try {
+        buildServer(given, server);
+    } catch (const UsageError& e) {
+        if (fileName.empty()) throw;
+        throw UsageError(locate(e, given, fileName), e.option);
+    }
+    try {
+        estimate(server, out);
+    } catch (const ConversionError& e) {
+        std::string where;
+        if (const auto bad = unparsedSubTotal(out.calc); bad && !fileName.empty() && given.line(*bad) > 0)
+            where = fileLine(fileName, static_cast<std::size_t>(given.line(*bad)));
+        throw ConversionError(where + subTotalFailure(out, given), e.text, e.field);
+    }
 }
 
 ReportSnapshot reportSnapshot(const Estimate& e, bool details) {

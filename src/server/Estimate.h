@@ -46,6 +46,16 @@ void estimate(ServerDocument& server, Estimate& out);
 // The first sub-total text the calculation could not parse, in the calculation's order.
 std::optional<Opt> unparsedSubTotal(const CalcInputs& in);
 
+// What estimate() threw for, naming the option as `given` names it: "option '--modules-kb': 'abc' is
+// not a valid integer value" (a long text quoted in part).
+std::string subTotalFailure(const Estimate& e, const Given& given);
+
+// Builds the server of the options and estimates it, as the estimator and the comparison window do.
+// `fileName` names the sizing file the options were read from ("" for none), and the errors then
+// say where in it: UsageError as locate() places it, and for a sub-total text that is not a whole
+// number ConversionError "FILE:LINE: key 'modules-kb': 'TEXT' is not a valid integer value".
+void buildAndEstimate(const Given& given, std::string_view fileName, ServerDocument& server, Estimate& out);
+
 // The statistics window's view of the estimate.
 ReportSnapshot reportSnapshot(const Estimate& e, bool details);
 

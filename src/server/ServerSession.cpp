@@ -193,13 +193,8 @@ Comparison ServerSession::compareWith(const fs::path& other) const {
     Given givenB(Source::File);
     readSizingFile(other, givenB);
     ServerDocument built;
-    try {
-        built = buildServer(givenB);
-    } catch (const UsageError& e) {
-        throw UsageError(locate(e, givenB, other.string()), e.option);
-    }
     Estimate b;
-    mq::server::estimate(built, b);
+    buildAndEstimate(givenB, other.string(), built, b);
     return compareServers(a, givenA, b, givenB);
 }
 

@@ -92,7 +92,8 @@ public:
     // input changed. Throws UsageError or ConversionError as Sweep does.
     Sweep sweep(const SweepRange& range) const;
     // This server (A) beside the server of another file (B). Throws UsageError naming that file,
-    // its line and its key, FileReadError, or ConversionError for this server's sub-totals.
+    // its line and its key, FileReadError, or ConversionError: for this server's sub-totals, or
+    // naming the other file's line and key.
     Comparison compareWith(const std::filesystem::path& other) const;
     // The options that describe the server, as saving it would write them. Throws UsageError.
     Given options() const;

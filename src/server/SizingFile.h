@@ -26,9 +26,11 @@ inline constexpr std::size_t kMaxSizingFile = std::size_t{1} << 20;
 // Other sections are ignored. Reads the keys into `given` with their line numbers. Throws
 // UsageError: no [server] section or a second one, a line that is not key=value, an unknown key, a
 // tool option, a key given twice, a value longer than IniFile::kMaxValue (never cut, as the settings
-// file's values are) or with a carriage return inside (which no save could write back), or a bad
-// value; the message starts with "FILE:LINE: " (or "FILE: "). Every
-// byte of the file that a message quotes is shown visibly.
+// file's values are), or a bad value; a carriage return anywhere but at the end of its line (other
+// programs start a new line there, so that a key behind it would be read by them and not by us, or
+// the other way round); a sub-total's text beside its dialog's keys in a file of version 1 (only
+// version 2 holds both); the message starts with "FILE:LINE: " (or "FILE: "). Every byte of the
+// file that a message quotes is shown visibly.
 //
 // Throws FileReadError when the file cannot be read or holds more than kMaxSizingFile bytes (said as
 // soon as the byte past the limit arrives). `kind` says what may be read: only a regular file for
@@ -40,6 +42,9 @@ void readSizingFile(const std::filesystem::path& path, Given& given,
 // name `fileName`.
 void readSizingSource(ByteSource& source, std::string_view fileName, Given& given);
 void readSizingText(std::string_view text, std::string_view fileName, Given& given);
+
+// "FILE:LINE: ", the file's name shown visibly, as every message of a sizing file starts.
+std::string fileLine(std::string_view fileName, std::size_t line);
 
 // A usage error's message with the place it came from in front: "FILE:LINE: " when its option came
 // from the sizing file, "FILE: " when the option was missing from both the file and the command line.

@@ -5,6 +5,7 @@
 #include "server/ServerFile.h"
 
 #include <charconv>
+#include <utility>
 
 namespace mq::server {
 
@@ -84,10 +85,10 @@ SweepRange parseSweep(std::string_view text, const Given& given) {
     }
     if (count < 2) return fail("needs a range FROM:TO, not '" + excerpt(text) + "'");
     SweepRange range{*id, parts[0], parts[1], parts[2]};
-    for (const std::int32_t bound : {range.from, range.to})
+    for (const auto& [bound, side] : {std::pair{range.from, "from"}, std::pair{range.to, "to"}})
         if (bound < o.minimum || bound > o.maximum)
             return fail("varies " + std::string(name) + " between " + std::to_string(o.minimum) + " and " +
-                        std::to_string(o.maximum) + ", not to " + std::to_string(bound));
+                        std::to_string(o.maximum) + ", not " + side + " " + std::to_string(bound));
     if (range.from > range.to)
         return fail("needs FROM no larger than TO, not " + std::to_string(range.from) + ":" +
                     std::to_string(range.to));

@@ -91,7 +91,12 @@ INSTANTIATE_TEST_SUITE_P(
                     "{file}:3: key 'clients' needs a whole number, not 'a\\0b'"},
         HostileCase{"EscapeSequences",
                     [](const auto& dir) { return written(dir, "[server]\nedition = 3\n\x1B]0;x\x07 = 1\n"); },
-                    "{file}:3: unknown key '\\x1B]0;x\\x07'"}),
+                    "{file}:3: unknown key '\\x1B]0;x\\x07'"},
+        HostileCase{
+            "KeyBehindACarriageReturn",
+            [](const auto& dir) { return written(dir, "[server]\nedition = 3\n; note\rclients = 5\n"); },
+            "{file}:3: a carriage return inside the line, where other programs start a new line: save "
+            "the file with LF or CRLF line ends"}),
     [](const testing::TestParamInfo<HostileCase>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -88,6 +88,8 @@ struct TripCase {
     const char* server; // the lines of [server]
     // What the user then does in the opened calculator, if anything.
     std::function<void(TFormKV* kv, const ui::Forms& forms)> clicks;
+    // A sub-total's text beside its dialog's keys: a file of version 2.
+    bool version2 = false;
 };
 void PrintTo(const TripCase& c, std::ostream* os) {
     *os << c.name;
@@ -99,7 +101,9 @@ class RoundTrips : public RoundTrip, public testing::WithParamInterface<TripCase
 // gives the files, and saved once more the same file.
 TEST_P(RoundTrips, GiveTheSameServerInTheWindowsAndTheEstimator) {
     const TripCase& c = GetParam();
-    const auto original = dir.write("original.mqs", std::string("[server]\n") + c.server);
+    const auto original =
+        dir.write("original.mqs",
+                  std::string(c.version2 ? "[memquill]\nfile-version = 2\n" : "") + "[server]\n" + c.server);
     const auto saved = dir.path() / "saved.mqs";
     Outcome first;
     inOpened(original, [&] {
@@ -148,7 +152,8 @@ INSTANTIATE_TEST_SUITE_P(
         TripCase{"Edition5",
                  "edition = 5\nraw-mb = 9000\nnfs-files = 3000\nnfs-sub = true\nvideo-clients = 4\n",
                  {}},
-        TripCase{"Edition6", "edition = 6\nraw-mb = 1024\ngroupware-users = 20\nproducts-kb = 77\n", {}},
+        TripCase{
+            "Edition6", "edition = 6\nraw-mb = 1024\ngroupware-users = 20\nproducts-kb = 77\n", {}, true},
         TripCase{"ModulesThenCdSupport", "edition = 4\nmodules = kitman,queman\nmodules-other-kb = 300\n",
                  [](TFormKV* kv, const ui::Forms&) { clickOn(widget<QCheckBox>(kv, "CBoxCDSupport")); }},
         TripCase{"FileCacheTypedAboveItsRange", "edition = 3\nraw-mb = 2048\nclients = 300\n",

@@ -102,7 +102,7 @@ TEST(Estimator, BadSubTotalIsAConversionErrorInCalculationOrder) {
     Outcome o = run({"--edition", "3", "--tds-kb", "x", "--modules-kb", "1.5"});
     EXPECT_EQ(o.status, 1);
     EXPECT_EQ(o.out, "");
-    EXPECT_EQ(o.err, "option '--modules-kb': '1.5' is not a valid integer value\n");
+    EXPECT_EQ(o.err, "memquill-estimate: option '--modules-kb': '1.5' is not a valid integer value\n");
     o = run({"--edition", "1", "--tds-kb", "x", "--mrx-kb", "y"});
     EXPECT_EQ(o.status, 0) << "sub-totals the edition does not count are not parsed";
 }
@@ -321,7 +321,8 @@ TEST(EstimatorReport, BadSpacingIsAConversionErrorWithNothingPrinted) {
     EXPECT_EQ(o.status, mq::cli::ConversionFailed);
     EXPECT_EQ(o.out, "");
     // The message names the file, the line and the key.
-    EXPECT_EQ(o.err, file + ":5: key 'Stats_Spacing' in [ENG]: '1 6' is not a valid integer value\n");
+    EXPECT_EQ(o.err, "memquill-estimate: " + file +
+                         ":5: key 'Stats_Spacing' in [ENG]: '1 6' is not a valid integer value\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(

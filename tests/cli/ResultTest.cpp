@@ -175,12 +175,28 @@ TEST(Compare, NamesTheFileAtFault) {
     mq::test::Outcome o = runTool({"--compare", a, b});
     EXPECT_EQ(o.status, mq::cli::ConversionFailed);
     EXPECT_EQ(o.out, "");
-    EXPECT_EQ(o.err, b + ":3: key 'modules-kb': 'x1' is not a valid integer value\n");
+    EXPECT_EQ(o.err, "memquill-estimate: " + b + ":3: key 'modules-kb': 'x1' is not a valid integer value\n");
     o = runTool({"--compare", c, a});
     EXPECT_EQ(o.status, mq::cli::UsageFailed);
     EXPECT_NE(o.err.find(c + ":3: key 'tds-users' is not offered for edition 1"), std::string::npos) << o.err;
     EXPECT_EQ(runTool({"--compare", a, b, "--edition", "3"}).status, mq::cli::UsageFailed);
     EXPECT_EQ(runTool({"--compare", a}).status, mq::cli::UsageFailed);
+}
+
+// "-" reads one of the two servers from the standard input; it cannot hold both, and "-" twice is a
+// usage error rather than a second server read from an input already at its end.
+TEST(Compare, ReadsOneServerFromTheStandardInput) {
+    mq::test::TempDir dir;
+    const std::string a = dir.write("a.ini", "[server]\nedition=3\n").string();
+    const std::string piped = "[server]\nedition=4\n";
+    mq::test::Outcome o = runTool({"--compare", a, "-"}, piped);
+    ASSERT_EQ(o.status, mq::cli::Ok) << o.err;
+    EXPECT_TRUE(o.out.starts_with("A: " + a + "\nB: (standard input)\n")) << o.out;
+    o = runTool({"--compare", "-", "-"}, piped);
+    EXPECT_EQ(o.status, mq::cli::UsageFailed);
+    EXPECT_EQ(o.out, "");
+    EXPECT_EQ(o.err, "memquill-estimate: option '--compare' reads at most one of its two files from the "
+                     "standard input ('-')\nTry 'memquill-estimate --help'.\n");
 }
 
 } // namespace

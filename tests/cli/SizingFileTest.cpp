@@ -2,6 +2,7 @@
 // naming the file, the line and the key.
 #include "server/SizingFile.h"
 #include "CliTest.h"
+#include "settings/VisibleText.h"
 
 #include "support/TempDir.h"
 
@@ -108,8 +109,52 @@ INSTANTIATE_TEST_SUITE_P(
             ":3: key 'router-protocols' takes qnp-qtp, tcp-ip, appletalk, frame-relay, x25, ppp, saa, sna or "
             "dlsw, not 'ipx'"},
         FileError{"no edition anywhere", "[server]\nclients=5\n", ": key 'edition' is required"},
+        FileError{"the file version given twice",
+                  "[memquill]\nfile-version = 1\nFile-Version = 2\n[server]\nedition=1\n",
+                  ":3: key 'File-Version' is given twice (first on line 2)"},
+        // Only version 2 holds a sub-total's text beside its dialog's keys.
+        FileError{"a text beside its dialog without a version",
+                  "[server]\nedition=3\nmodules=kitman\nmodules-kb=1100\n",
+                  ":4: key 'modules-kb' cannot be given with key 'modules' (line 3): both set the modules "
+                  "sub-total, which only a file of version 2 ([memquill] file-version = 2) may hold"},
+        FileError{
+            "a dialog beside its text in version 1",
+            "[memquill]\nfile-version=1\n[server]\nedition=3\ntds-kb=5\ntds-other=1\ntds-users=7\n",
+            ":6: key 'tds-other' cannot be given with key 'tds-kb' (line 5): both set the directory "
+            "services sub-total, which only a file of version 2 ([memquill] file-version = 2) may hold"},
+        // A carriage return that does not end its line is a line break to other programs: what
+        // follows it would be a key to them and part of another line to us.
         FileError{"a carriage return inside a value", "[server]\nedition=1\ntds-kb = 1\r2\n",
-                  ":3: key 'tds-kb' holds a carriage return inside its value, which a file cannot hold"}));
+                  ":3: key 'tds-kb' holds a carriage return inside its value, where other programs start "
+                  "a new line: save the file with LF or CRLF line ends"},
+        FileError{"a key behind a carriage return in a comment",
+                  "[server]\nedition = 3\n; note\rclients = 5\n",
+                  ":3: a carriage return inside the line, where other programs start a new line: save the "
+                  "file with LF or CRLF line ends"},
+        FileError{"a key behind a carriage return after a section",
+                  "[notes]\nx = 1\n[server]\redition = 3\nclients = 5\n",
+                  ":3: a carriage return inside the line, where other programs start a new line: save the "
+                  "file with LF or CRLF line ends"},
+        FileError{"carriage returns as the only line ends", "[server]\redition = 3\rclients = 5\r",
+                  ":1: a carriage return inside the line, where other programs start a new line: save the "
+                  "file with LF or CRLF line ends"},
+        FileError{"a carriage return in another section", "[server]\nedition = 3\n[notes]\r[server]\n",
+                  ":3: a carriage return inside the line, where other programs start a new line: save the "
+                  "file with LF or CRLF line ends"}));
+
+// A carriage return at the end of its line, also with blanks or another carriage return before the
+// "\n", hides nothing: CRLF files and files that went through a CRLF conversion twice are read.
+TEST_F(SizingFile, ACarriageReturnThatEndsItsLineIsRead) {
+    const std::string expected = runTool({"--edition", "3", "--clients", "5"}).out;
+    ASSERT_FALSE(expected.empty());
+    for (const char* text :
+         {"[server]\r\nedition = 3\r\nclients = 5\r\n", "[server]\r\r\nedition = 3 \r \nclients = 5\r",
+          "[server]\nedition = 3\nclients=5"}) {
+        const mq::test::Outcome o = runTool({"--config", write(text)});
+        EXPECT_EQ(o.status, mq::cli::Ok) << o.err;
+        EXPECT_EQ(o.out, expected) << mq::visibleText(text);
+    }
+}
 
 // A message quotes only the start of a long text.
 TEST_F(SizingFile, LongTextsKeepMessagesShort) {
@@ -230,7 +275,8 @@ TEST_F(SizingFile, MessagesShowEveryByteOfTheFileVisibly) {
     // A sub-total text is quoted by the calculation's conversion message.
     const std::string file = write("[server]\nedition=3\nmodules-kb = 1\x1B[2J\n");
     EXPECT_EQ(runTool({"--config", file}).err,
-              file + ":3: key 'modules-kb': '1\\x1B[2J' is not a valid integer value\n");
+              "memquill-estimate: " + file +
+                  ":3: key 'modules-kb': '1\\x1B[2J' is not a valid integer value\n");
 }
 
 TEST_F(SizingFile, ABadSubTotalTextIsAConversionErrorAtItsLine) {
@@ -238,7 +284,8 @@ TEST_F(SizingFile, ABadSubTotalTextIsAConversionErrorAtItsLine) {
     const mq::test::Outcome o = runTool({"--config", file});
     EXPECT_EQ(o.status, mq::cli::ConversionFailed);
     EXPECT_EQ(o.out, "");
-    EXPECT_EQ(o.err, file + ":3: key 'modules-kb': '1.5' is not a valid integer value\n");
+    EXPECT_EQ(o.err,
+              "memquill-estimate: " + file + ":3: key 'modules-kb': '1.5' is not a valid integer value\n");
 }
 
 TEST_F(SizingFile, AFileThatCannotBeReadIsAUsageError) {

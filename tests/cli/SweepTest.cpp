@@ -134,7 +134,8 @@ TEST_P(Crossing, IsTheFirstPointThatNeedsMore) {
     for (const char* a : {"--sweep", c.range, "--crossing", c.mb})
         args.emplace_back(a);
     const mq::test::Outcome o = run(args);
-    EXPECT_EQ(o.status, 0) << o.err;
+    // No point that needs more is said as grep says that nothing matched: by exit status 1.
+    EXPECT_EQ(o.status, c.expected == 0 ? mq::cli::NoCrossing : mq::cli::Ok) << o.err;
     if (c.expected == 0) {
         EXPECT_EQ(o.out, "");
         EXPECT_EQ(o.err, "memquill-estimate: no point of clients 1..1000 needs more than " +
@@ -204,9 +205,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadSweep{"Backwards",
                  {"--edition", "3", "--sweep", "clients=10:5"},
                  "option '--sweep' needs FROM no larger than TO, not 10:5"},
-        BadSweep{"OutsideTheField",
-                 {"--edition", "3", "--sweep", "clients=0:5"},
-                 "option '--sweep' varies clients between 1 and 1000, not to 0"},
+        BadSweep{"StartsOutsideTheField",
+                 {"--edition", "3", "--sweep", "clients=-5:5"},
+                 "option '--sweep' varies clients between 1 and 1000, not from -5"},
+        BadSweep{"EndsOutsideTheField",
+                 {"--edition", "3", "--sweep", "clients=1:1001"},
+                 "option '--sweep' varies clients between 1 and 1000, not to 1001"},
         BadSweep{"NoStep",
                  {"--edition", "3", "--sweep", "clients=1:5:0"},
                  "option '--sweep' needs a STEP of 1 or more, not 0"},

@@ -136,7 +136,7 @@ def reference(c):
     for name in order:
         v = strict_int(texts[name])
         if v is None:
-            return {"status": 1, "err": "option '--%s-kb': '%s' is not a valid integer value\n" % (name, texts[name])}
+            return {"status": 1, "err": "memquill-estimate: option '--%s-kb': '%s' is not a valid integer value\n" % (name, texts[name])}
         values[name] = v
     total = F(base)
     for term in (f["MediaMem"], f["DETtotalMem"], f["CacheFATmem"], f["FileCacheMem"], values["modules"],

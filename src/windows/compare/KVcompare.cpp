@@ -285,7 +285,7 @@ void compareWithServerFile(QWidget* opener, WindowRegistry& forms, AppState& sta
     } catch (const FileReadError& e) {
         return refuse(c::CannotOpen, e.what());
     } catch (const ConversionError& e) {
-        return refuse(c::CannotOpen, fileB + ": " + e.what());
+        return refuse(c::CannotOpen, e.what());
     }
     const std::filesystem::path& fileA = session.file();
     const QString nameA = fileA.empty() ? text(c::ThisServer) : QFile::decodeName(fileA.c_str());

@@ -1,6 +1,7 @@
 #include "CalculatorWindows.h"
 
 #include "model/Calculation.h"
+#include "windows/ServerCommands.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -434,6 +435,20 @@ TEST_F(Calculator, BadSubTotalShowsTheConversionMessageAndKeepsTheResults) {
     typeInto(widget<Edit>(kv, "EZlmTotalMem"), "100");
     clickOn(widget<QPushButton>(kv, "BtnCalc"));
     EXPECT_EQ(widget<Edit>(kv, "ETotalMemKB")->text(), "22148.60");
+}
+
+// A sub-total text from a server file may hold control bytes and a NUL: the message quotes each
+// visibly, as the estimator and the comparison do, and none reaches the box raw.
+TEST_F(Calculator, TheConversionMessageQuotesControlBytesVisibly) {
+    const auto file = dir.write(
+        "server.mqs", std::string_view("[server]\nedition = 3\nmodules-kb = 1\x1B]0;PWNED\x07\0x\n", 48));
+    ASSERT_TRUE(kv->commands().read(file));
+    kv->showModeless();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(kv.get()));
+    ASSERT_EQ(widget<Edit>(kv, "EZlmTotalMem")->text().toStdString(),
+              std::string("1\x1B]0;PWNED\x07\0x", 13));
+    expectBox(BoxKind::Error, "Loaded ZLMs: '1\\x1B]0;PWNED\\x07\\0x' is not a valid integer value");
+    clickOn(widget<QPushButton>(kv, "BtnCalc"));
 }
 
 TEST_F(Calculator, CdSupportSwitchesTheCdGroupAndTheOptivolRow) {

@@ -182,4 +182,17 @@ TEST_F(CompareWindow, AFileThatIsNoServerIsRefusedAndNothingOpens) {
     EXPECT_EQ(forms.FormCompare.built(), nullptr);
 }
 
+// A sub-total text that is not a whole number is refused as the estimator refuses it: at the file's
+// line, by its key, its bytes shown visibly.
+TEST_F(CompareWindow, ASubTotalThatIsNoNumberIsRefusedAtItsLineAndKey) {
+    answer = serverFile("b.mqs", "[server]\nedition = 3\nmodules-kb = 1\x1B[2J\n");
+    state.Session.document().selectEdition(3, 5120);
+    kv->showModeless();
+    expectBox(mq::ui::BoxKind::Error,
+              "Cannot compare with the server file: " + QString::fromStdString(answer.string()) +
+                  ":3: key 'modules-kb': '1\\x1B[2J' is not a valid integer value");
+    widget<QAction>(kv, "Compare1")->trigger();
+    EXPECT_EQ(forms.FormCompare.built(), nullptr);
+}
+
 } // namespace

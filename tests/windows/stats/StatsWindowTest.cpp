@@ -609,6 +609,20 @@ TEST_F(StatsWindow, ASubTotalThatIsNotANumberStopsTheReportAndTheNextShowRunsItA
     whileStatsShown([&] { EXPECT_EQ(widget<Memo>(stats, "Memo")->lines(), estimatorReport(kAlto, false)); });
 }
 
+// A label column that is not a whole number stops the report, its text quoted visibly in the
+// message, as the estimator's --report quotes it.
+TEST_F(StatsWindow, ALabelColumnThatIsNotANumberIsQuotedInTheMessage) {
+    std::string settings = settingsWithStatsSpacing(16);
+    for (std::size_t at = 0; (at = settings.find("Stats_Spacing=16", at)) != std::string::npos;)
+        settings.replace(at, 16,
+                         "Stats_Spacing=1\x1B"
+                         "6");
+    useSettings(settings);
+    calculate(kAlto);
+    expectBox(BoxKind::Error, "'1\\x1B6' is not a valid integer value");
+    whileStatsShown([&] { EXPECT_TRUE(widget<Memo>(stats, "Memo")->lines().isEmpty()); });
+}
+
 TEST_F(StatsWindow, AMissingLanguageAtCreationEndsTheTool) {
     useSettings(mq::test::settingsWithout({"F1"}));
     TFormStats window(forms, state);
