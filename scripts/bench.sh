@@ -257,11 +257,14 @@ scan_part() {
         for name in "${names[@]}"; do run "$name"; done
     done
     echo "load after:  $(uptime)"
-    printf "%-12s %10s %10s %18s   %s\n" program "wall (s)" "CPU (s)" "peak memory (MB)" command
+    # Cores: the CPU time over the wall time, how much of the machine a program had. On a busy
+    # machine the two walking threads may get no more than one core between them.
+    printf "%-12s %10s %10s %6s %18s   %s\n" program "wall (s)" "CPU (s)" cores "peak memory (MB)" command
     for name in "${names[@]}"; do
-        printf "%-12s %10s %10s %18s   %s\n" "$name" \
+        printf "%-12s %10s %10s %6s %18s   %s\n" "$name" \
             "$(cut -d' ' -f1 "$results/$name" | median)" \
             "$(cut -d' ' -f2 "$results/$name" | median)" \
+            "$(awk '$1 > 0 { print $2 / $1 }' "$results/$name" | median | awk '{ printf "%.2f", $1 }')" \
             "$(cut -d' ' -f3 "$results/$name" | sort -n | tail -1 | awk '{ printf "%.1f", $1 / 1024 }')" \
             "${shown[$name]}"
     done
