@@ -793,7 +793,7 @@ TEST(FolderMeasure, ProgressComesAtABoundedRateAndCancelStopsWithinATenthOfASeco
     for (std::size_t i = 1; i < seen.size(); ++i) {
         EXPECT_GE(seen[i].files, seen[i - 1].files);
         EXPECT_GE(seen[i].folders, seen[i - 1].folders);
-        EXPECT_GT(seen[i].seconds, seen[i - 1].seconds);
+        EXPECT_GE(seen[i].seconds - seen[i - 1].seconds, 0.019); // at most one report per interval
     }
     EXPECT_GT(seen.back().folders, 1u);
     EXPECT_THAT(seen.back().folder, HasSubstr("slow\\x0Afolder"));
