@@ -45,7 +45,8 @@ struct MeasureOptions {
     // on a small tree.
     int threads = 2;
     // Folder descriptors a walking thread keeps open at most; 0: a share of RLIMIT_NOFILE, at most
-    // 64. A deeper folder's descriptor is closed and the folder opened again by name when needed.
+    // 64. Beyond it the shallowest open folder's descriptor is closed, and the folder opened again
+    // (through ".." or by name, checked to be the same folder) when the walk comes back to it.
     std::size_t openFoldersPerThread = 0;
     // Sub-folders a folder holds in memory waiting to be walked; when a folder has more, reading it
     // pauses until they are walked, so memory does not grow with the width of a folder.
@@ -130,7 +131,7 @@ struct FolderMeasure {
 // named it); none inside it is. What cannot be read inside is counted and the walk goes on. Throws
 // FileReadError (settings/InputFile.h), naming the folder and the reason, when the folder itself
 // cannot be opened or its file system not asked; std::bad_alloc and std::system_error (no thread)
-// pass through.
+// pass through, and so does an exception thrown by a callback, which stops the walk.
 FolderMeasure measureFolder(const std::string& path, const MeasureOptions& options = {});
 
 } // namespace mq::server
