@@ -24,8 +24,8 @@ packages=(
     clang libclang-rt-14-dev
     # the printing tests read the printed PDF with pdftotext and pdffonts
     poppler-utils
-    # the benchmarks measure with /usr/bin/time
-    time
+    # the benchmarks measure with /usr/bin/time, and count instructions with valgrind's callgrind
+    time valgrind
     # scripts/build.sh compiles through ccache, so that a second checkout or a fresh build folder
     # reuses the objects of the first
     ccache
