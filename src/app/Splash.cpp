@@ -152,15 +152,13 @@ void TSplashScreen::showAndPaint() {
 }
 
 void TSplashScreen::showTexts() {
-    // 2. The loading text and the gauge's percentage, in the application's face: the first text
-    // measured loads the fonts.
+    // 2. The loading text, the gauge's percentage and the settings path: the first text measured
+    // loads the fonts.
     Label1->adjustSize();
     Label1->show();
     static_cast<::Gauge*>(Gauge)->showPercentage();
-    StatusPanel->repaint(QRegion(Label1->geometry()) + Gauge->geometry());
-    // 3. The settings path, in its smaller size.
     LabelPath->show();
-    StatusPanel->repaint(LabelPath->geometry());
+    StatusPanel->repaint(QRegion(Label1->geometry()) + Gauge->geometry() + LabelPath->geometry());
 }
 
 void TSplashScreen::setGauge(int value) {
