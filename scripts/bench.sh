@@ -168,7 +168,7 @@ stop_x() {
 }
 
 # One run of a program; appends to $scratch/NAME a line
-#   main-expose-ms main-cpu-ms wall-s rss-kb splash-frame-ms splash-frame-cpu-ms
+#   main-expose-ms main-cpu-ms wall-s rss-kb splash-frame-ms splash-frame-cpu-ms main-frame-ms main-frame-cpu-ms
 # (times from the start of the run; the splash's fields are "-" for a program without a splash).
 measure() { # program, name
     local start
@@ -181,9 +181,9 @@ measure() { # program, name
     awk -v s="$start" \
         -v w="$(awk -F': ' '/Elapsed \(wall clock\)/ { n = split($2, t, ":"); print t[n] + (n > 1 ? t[n - 1] * 60 : 0) }' "$scratch/time")" \
         -v m="$(awk -F': ' '/Maximum resident set size/ { print $2 }' "$scratch/time")" '
-        $1 == "startup-probe" && $2 == "MainForm" { me = ($3 - s * 1e6) / 1000; mc = $4 / 1000 }
+        $1 == "startup-probe" && $2 == "MainForm" { me = ($3 - s * 1e6) / 1000; mc = $4 / 1000; mf = ($5 - s * 1e6) / 1000; mfc = $6 / 1000 }
         $1 == "startup-probe" && $2 == "SplashScreen" { sf = sprintf("%.1f", ($5 - s * 1e6) / 1000); sc = sprintf("%.1f", $6 / 1000) }
-        END { printf "%.1f %.1f %.3f %d %s %s\n", me, mc, w, m, sf == "" ? "-" : sf, sc == "" ? "-" : sc }' \
+        END { printf "%.1f %.1f %.3f %d %s %s %.1f %.1f\n", me, mc, w, m, sf == "" ? "-" : sf, sc == "" ? "-" : sc, mf, mfc }' \
         "$scratch/out" >>"$scratch/$2"
 }
 
@@ -206,17 +206,17 @@ startup_rounds() { # window system
     done
     echo
     echo "-- $1, medians of $runs interleaved rounds"
-    printf "%-9s %14s %14s %10s %18s %20s %16s\n" program "to expose (ms)" "CPU (ms)" "wall (s)" "peak memory (MB)" \
-        "splash frame (ms)" "its CPU (ms)"
+    printf "%-9s %20s %22s %10s %12s %22s\n" program "main window expose" "its first frame" "wall (s)" \
+        "peak memory" "splash's first frame"
+    printf "%-9s %20s %22s %10s %12s %22s\n" "" "ms, CPU ms" "ms, CPU ms" "" "(MB)" "ms, CPU ms"
     for name in "${programs[@]}"; do
         [ -s "$scratch/$name" ] || continue
-        printf "%-9s %14s %14s %10s %18s %20s %16s\n" "$name" \
-            "$(cut -d' ' -f1 "$scratch/$name" | median)" \
-            "$(cut -d' ' -f2 "$scratch/$name" | median)" \
+        printf "%-9s %20s %22s %10s %12s %22s\n" "$name" \
+            "$(cut -d' ' -f1 "$scratch/$name" | median), $(cut -d' ' -f2 "$scratch/$name" | median)" \
+            "$(cut -d' ' -f7 "$scratch/$name" | median), $(cut -d' ' -f8 "$scratch/$name" | median)" \
             "$(cut -d' ' -f3 "$scratch/$name" | median)" \
             "$(cut -d' ' -f4 "$scratch/$name" | sort -n | tail -1 | awk '{ printf "%.1f", $1 / 1024 }')" \
-            "$(cut -d' ' -f5 "$scratch/$name" | grep -v -- - | median)" \
-            "$(cut -d' ' -f6 "$scratch/$name" | grep -v -- - | median)"
+            "$(cut -d' ' -f5 "$scratch/$name" | grep -v -- - | median), $(cut -d' ' -f6 "$scratch/$name" | grep -v -- - | median)"
     done
     for name in "${programs[@]}"; do
         [ -s "$scratch/$name" ] && [ "$(wc -l <"$scratch/$name")" -eq "$runs" ] || {
@@ -234,8 +234,11 @@ startup_rounds() { # window system
         printf "  %-48s CPU %.2fx  time %.2fx   (goal: CPU 1.10x)\n" "$name main window / label-and-button window" \
             "$(ratio "$name" 2 widgets 2)" "$(ratio "$name" 1 widgets 1)"
         printf "  %-48s CPU %.2fx  time %.2fx   (goal: CPU 0.85x)\n" \
-            "$name splash's first frame / label-and-button window" "$(ratio "$name" 6 widgets 2)" \
+            "$name splash's first frame / label-and-button expose" "$(ratio "$name" 6 widgets 2)" \
             "$(ratio "$name" 5 widgets 1)"
+        printf "  %-48s CPU %.2fx  time %.2fx\n" \
+            "$name splash's first frame / label-and-button frame" "$(ratio "$name" 6 widgets 8)" \
+            "$(ratio "$name" 5 widgets 7)"
     done
 }
 
@@ -266,7 +269,7 @@ export QT_QPA_PLATFORM=offscreen MEMQUILL_STARTUP_PROBE_EXIT=1
 # The instructions of a program up to the main window's first expose and the splash's first frame:
 # each dump of the probe holds the instructions since the dump before it.
 count() { # program
-    local total=0 main=- splash=- f what n
+    local total=0 main=- splash=- frame=- f what n
     rm -f "$scratch"/callgrind.*
     valgrind --tool=callgrind --callgrind-out-file="$scratch/callgrind.%p" "$1" >/dev/null 2>&1 || true
     for f in $(ls -v "$scratch"/callgrind.*.* 2>/dev/null); do
@@ -275,21 +278,25 @@ count() { # program
         total=$((total + n))
         [ "$what" = SplashScreen-frame ] && splash=$total
         [ "$what" = MainForm-expose ] && main=$total
+        [ "$what" = MainForm-frame ] && frame=$total
     done
-    echo "$main $splash"
+    echo "$main $splash $frame"
 }
-declare -A expose splash
+declare -A expose splash frame
 for name in "${programs[@]}"; do
-    read -r "expose[$name]" "splash[$name]" < <(count "${path[$name]}")
+    read -r "expose[$name]" "splash[$name]" "frame[$name]" < <(count "${path[$name]}")
 done
-printf "%-9s %22s %24s\n" program "to main window expose" "to splash's first frame"
+millions() { awk -v n="$1" 'BEGIN { print n == "-" ? n : sprintf("%.2f", n / 1e6) }'; }
+printf "%-9s %22s %22s %24s\n" program "to main window expose" "to its first frame" "to splash's first frame"
 for name in "${programs[@]}"; do
-    printf "%-9s %22s %24s\n" "$name" "$(awk -v n="${expose[$name]}" 'BEGIN { print n == "-" ? n : sprintf("%.2f", n / 1e6) }')" \
-        "$(awk -v n="${splash[$name]}" 'BEGIN { print n == "-" ? n : sprintf("%.2f", n / 1e6) }')"
+    printf "%-9s %22s %22s %24s\n" "$name" "$(millions "${expose[$name]}")" "$(millions "${frame[$name]}")" \
+        "$(millions "${splash[$name]}")"
 done
 for name in memquill other; do
     [ -n "${expose[$name]:-}" ] || continue
-    awk -v n="$name" -v m="${expose[$name]}" -v s="${splash[$name]}" -v w="${expose[widgets]}" -v e="${expose[minimal]}" 'BEGIN {
-        printf "  %s main window / empty window %.2fx, / label-and-button window %.2fx (goal 1.10x);\n", n, m / e, m / w
-        printf "  %s splash first frame / label-and-button window %s (goal 0.85x)\n", n, s == "-" ? "-" : sprintf("%.2fx", s / w) }'
+    awk -v n="$name" -v m="${expose[$name]}" -v s="${splash[$name]}" -v w="${expose[widgets]}" \
+        -v wf="${frame[widgets]}" -v e="${expose[minimal]}" 'BEGIN {
+        printf "  %s main window / empty window %.2fx, / label-and-button window %.2fx (goal 1.10x)\n", n, m / e, m / w
+        if (s != "-")
+            printf "  %s splash first frame / label-and-button expose %.2fx (goal 0.85x), / its frame %.2fx\n", n, s / w, s / wf }'
 done
