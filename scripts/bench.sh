@@ -243,18 +243,18 @@ startup_rounds() { # window system
 }
 
 for system in $systems; do
-    case "$system" in
-    offscreen) startup_rounds offscreen ;;
-    xvfb | openbox)
+    if [ "$system" = offscreen ]; then
+        startup_rounds offscreen
+    elif [ "$system" = xvfb ] || [ "$system" = openbox ]; then
         if ! start_x "$([ "$system" = openbox ] && echo yes || echo no)"; then
             echo "skipped $system: no free X display number for Xvfb"
             continue
         fi
         startup_rounds "$system"
         stop_x
-        ;;
-    *) echo "unknown window system $system (offscreen, xvfb or openbox)" >&2 ;;
-    esac
+    else
+        echo "unknown window system $system (offscreen, xvfb or openbox)" >&2
+    fi
 done
 
 # Instructions do not vary with the load of the machine as CPU time does: each program once under
