@@ -7,11 +7,15 @@
 #                      million) servers, end to end; the file lives in /tmp for the run only
 #   4. sweep           memquill-estimate --sweep over POINTS (default 2000000) values of an input,
 #                      end to end, JSON rows to /dev/null
-#   5. start-up        the windowed tool to its main window against two yardsticks under Xvfb:
-#                      bench/minimal_qt (an empty window) and bench/minimal_widgets (a label and a
-#                      button), RUNS (default 20) interleaved rounds: time to the first exposed main
-#                      window, CPU used by then, wall time and peak memory (/usr/bin/time -v), and
-#                      each as the median of its ratios to the minimal program of the same round
+#   5. start-up        the windowed tool against two yardsticks, bench/minimal_qt (an empty window)
+#                      and bench/minimal_widgets (a label and a button), on each window system of
+#                      STARTUP_SYSTEMS (default "offscreen xvfb openbox": Qt's offscreen platform,
+#                      Xvfb alone and Xvfb with the openbox window manager), RUNS (default 20)
+#                      interleaved rounds each: the time and the CPU used until the main window is
+#                      first exposed and until the splash's first frame is painted, wall time and
+#                      peak memory (/usr/bin/time -v); every figure as the median of its ratios to
+#                      the yardsticks of the same round. Then, with valgrind installed, the
+#                      instructions of each program to the same moments (callgrind, offscreen).
 #   6. scan            measuring a folder (bench/bench_scan, the tool's walker) beside gdu, du -s,
 #                      du --apparent-size -sb and find -type f | wc -l, and the C library's fts that
 #                      the walker was chosen against, on a generated tree of SCAN_FILES (default one
@@ -21,7 +25,9 @@
 #                      programs use both cores, so this part is not pinned; the load is shown.
 #                      SCAN_TREE=FOLDER measures a tree that is there (made by bench/make_tree.py)
 #                      and keeps it; the tree made here is removed at the end.
-# PARTS (default "1 2 3 4 5 6") chooses the parts: PARTS=6 scripts/bench.sh runs only the scan.
+# PARTS picks parts by number (default "1 2 3 4 5 6"); the scan runs before the start-up, which
+# ends the script. OTHER_MEMQUILL names a second build of the tool
+# that runs in the same rounds as "other", for a before-and-after comparison.
 # Builds what it needs in Release (the "release" preset) in BUILD_DIR (default build-release/); the
 # test build (build/) is RelWithDebInfo. The start-up part needs the windowed build (no
 # -DMEMQUILL_GUI=OFF) and is skipped with a message without it.
@@ -36,21 +42,10 @@ parts=" ${PARTS:-1 2 3 4 5 6} "
 scan_files="${SCAN_FILES:-1000000}"
 scan_folders="${SCAN_FOLDERS:-10000}"
 rounds="${ROUNDS:-5}"
+systems="${STARTUP_SYSTEMS:-offscreen xvfb openbox}"
+other="${OTHER_MEMQUILL:-}"
 export LC_ALL=C
-want() { [[ "$parts" == *" $1 "* ]]; }
-
-# What the parts leave in /tmp and the X server of part 5 go when the script ends, however it ends.
-data="" times="" workdir="" xvfb="" scan_tree="" scan_results=""
-cleanup() {
-    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
-    rm -rf "$data" "$times" "$workdir" "$scan_results"
-    if [ -n "$scan_tree" ]; then
-        echo "removing $scan_tree"
-        rm -rf "$scan_tree"
-    fi
-}
-trap cleanup EXIT
-times="$(mktemp /tmp/memquill-bench-time.XXXXXX)"
+part() { [[ "$parts" == *" $1 "* ]]; }
 
 "$root/scripts/deps.sh"
 if [ ! -f "$build/build.ninja" ]; then
@@ -62,22 +57,35 @@ targets=(bench_core memquill-estimate bench_scan)
 has_target bench_batch && targets+=(bench_batch)
 cmake --build "$build" --target "${targets[@]}"
 # The windowed part is built on its own: when it does not build, only the start-up part is skipped.
-if want 5 && has_target minimal_qt; then
+if part 5 && has_target minimal_qt; then
     gui=(minimal_qt minimal_widgets startup_probe)
     has_target memquill && gui+=(memquill)
     cmake --build "$build" --target "${gui[@]}" || echo "the windowed tool did not build: the start-up part will be skipped" >&2
 fi
 
 pin() { taskset -c "$core" "$@"; }
-median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+median() { sort -g | awk '{ v[NR] = $1 } END { print NR == 0 ? "-" : (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+scratch="$(mktemp -d /tmp/memquill-bench.XXXXXX)"
+xpids=()
+scan_tree="" scan_results=""
+cleanup() {
+    for pid in "${xpids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    rm -rf "$scratch" "$scan_results"
+    if [ -n "$scan_tree" ]; then
+        echo "removing $scan_tree"
+        rm -rf "$scan_tree"
+    fi
+}
+trap cleanup EXIT
+times="$scratch/time"
 
-core_part() {
+if part 1; then
     echo
     echo "== 1. bench_core (goals: 10 million calculations per second, a report in under 20 us)"
     pin "$build/bench/bench_core" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
-}
+fi
 
-batch_reader_part() {
+if part 2; then
     echo
     echo "== 2. bench_batch: the JSON readers that were candidates for --batch"
     if [ -x "$build/bench/bench_batch" ]; then
@@ -85,12 +93,12 @@ batch_reader_part() {
     else
         echo "skipped: install nlohmann-json3-dev and reconfigure to compare the readers"
     fi
-}
+fi
 
-batch_part() {
+if part 3; then
     echo
     echo "== 3. batch: $servers servers end to end (goal: 300000 servers per second)"
-    data="$(mktemp /tmp/memquill-bench-servers.XXXXXX.jsonl)"
+    data="$scratch/servers.jsonl"
     python3 "$root/bench/make_servers.py" "$servers" >"$data"
     echo "input: $(du -h "$data" | cut -f1) of JSON Lines; results go to /dev/null"
     /usr/bin/time -f "%e %U %S %M" -o "$times" taskset -c "$core" "$build/src/cli/memquill-estimate" --batch "$data" >/dev/null
@@ -99,9 +107,9 @@ batch_part() {
         printf "wall %.2f s (user %.2f s, system %.2f s), peak memory %.1f MB\n", w, u, s, m / 1024
         printf "%.0f servers per second (wall), %.0f per CPU second\n", n / w, n / (u + s) }'
     rm -f "$data"
-}
+fi
 
-sweep_part() {
+if part 4; then
     echo
     echo "== 4. sweep: $points points end to end (goal: 2000000 points per second)"
     # The files of a name space from 0 up, one file apart (at most 10 million): every point is
@@ -112,88 +120,7 @@ sweep_part() {
     awk -v n="$points" -v w="$wall" -v u="$user" -v s="$sys" -v m="$rss" 'BEGIN {
         printf "wall %.2f s (user %.2f s, system %.2f s), peak memory %.1f MB\n", w, u, s, m / 1024
         printf "%.0f points per second (wall), %.0f per CPU second\n", n / w, n / (u + s) }'
-}
-
-startup_part() {
-    echo
-    echo "== 5. start-up of the windowed tool against minimal Qt programs (goals: CPU 1.35x the empty window's, 25 MB more memory)"
-    app="$build/src/app/memquill"
-    minimal="$build/bench/minimal_qt"
-    if [ ! -x "$app" ]; then
-        echo "skipped: $app is not built (the windowed tool is not there yet)"
-        return 0
-    fi
-    if [ ! -x "$minimal" ] || [ ! -f "$build/bench/plugins/generic/libstartup_probe.so" ]; then
-        echo "skipped: bench/minimal_qt and the start-up probe need the windowed build (configure without -DMEMQUILL_GUI=OFF)"
-        return 0
-    fi
-    display=""
-    for n in $(seq 90 120); do
-        if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
-            display=$n
-            break
-        fi
-    done
-    [ -n "$display" ] || { echo "skipped: no free X display number for Xvfb"; return 0; }
-    Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-    xvfb=$!
-    workdir="$(mktemp -d /tmp/memquill-bench-startup.XXXXXX)"
-    for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.1; done
-
-    # The probe (bench/startup_probe.cpp) is loaded by Qt into either program and prints the time its
-    # main window is first exposed, then quits it. The settings come from data/; the working folder has
-    # no music file.
-    # The variables are the function's own: the parts after it run without them.
-    local DISPLAY QT_QPA_PLATFORM QT_PLUGIN_PATH QT_QPA_GENERIC_PLUGINS MEMQUILL_STARTUP_PROBE MEMQUILL_WINDOWS_DIR
-    export DISPLAY=":$display" QT_QPA_PLATFORM=xcb QT_PLUGIN_PATH="$build/bench/plugins"
-    export QT_QPA_GENERIC_PLUGINS=memquillstartupprobe MEMQUILL_STARTUP_PROBE=MainForm
-    export MEMQUILL_WINDOWS_DIR="$root/data"
-    cd "$workdir"
-    measure() { # program, name -> appends "expose_ms cpu_ms wall_s rss_kb" to $workdir/name
-        local start probe cpu
-        start="$EPOCHREALTIME"
-        /usr/bin/time -v -o "$workdir/time" timeout 60 taskset -c "$core" "$1" >"$workdir/out" 2>/dev/null || true
-        probe="$(awk '/^startup-probe / { print $2 }' "$workdir/out")"
-        cpu="$(awk '/^startup-probe / { print $3 }' "$workdir/out")"
-        if [ -z "$probe" ]; then
-            echo "$2: the main window was not shown (no probe output)" >&2
-            return
-        fi
-        awk -v p="$probe" -v c="$cpu" -v s="$start" \
-            -v w="$(awk -F': ' '/Elapsed \(wall clock\)/ { n = split($2, t, ":"); print t[n] + (n > 1 ? t[n - 1] * 60 : 0) }' "$workdir/time")" \
-            -v m="$(awk -F': ' '/Maximum resident set size/ { print $2 }' "$workdir/time")" \
-            'BEGIN { printf "%.1f %.1f %.3f %d\n", (p - s * 1e6) / 1000, c / 1000, w, m }' >>"$workdir/$2"
-}
-programs=(minimal widgets memquill)
-declare -A path=([minimal]="$minimal" [widgets]="$build/bench/minimal_widgets" [memquill]="$app")
-for name in "${programs[@]}"; do measure "${path[$name]}" "$name"; done # a first run warms the file cache
-for name in "${programs[@]}"; do : >"$workdir/$name"; done
-# Interleaved rounds: each round runs every program once, so that a slow moment of the machine
-# weighs on all of them alike.
-for _ in $(seq "$runs"); do
-    for name in "${programs[@]}"; do measure "${path[$name]}" "$name"; done
-done
-printf "%-10s %14s %14s %10s %18s\n" program "to expose (ms)" "CPU (ms)" "wall (s)" "peak memory (MB)"
-for name in "${programs[@]}"; do
-    [ -s "$workdir/$name" ] || continue
-    printf "%-10s %14s %14s %10s %18s\n" "$name" \
-        "$(cut -d' ' -f1 "$workdir/$name" | median)" \
-        "$(cut -d' ' -f2 "$workdir/$name" | median)" \
-        "$(cut -d' ' -f3 "$workdir/$name" | median)" \
-        "$(cut -d' ' -f4 "$workdir/$name" | sort -n | tail -1 | awk '{ printf "%.1f", $1 / 1024 }')"
-done
-# The ratio of each round to the minimal program of the same round, and the median of those.
-ratio() { # name, column
-    paste -d' ' <(cut -d' ' -f"$2" "$workdir/$1") <(cut -d' ' -f"$2" "$workdir/minimal") |
-        awk '$2 > 0 { print $1 / $2 }' | median
-}
-for name in widgets memquill; do
-    [ -s "$workdir/$name" ] && [ -s "$workdir/minimal" ] || continue
-    [ "$(wc -l <"$workdir/$name")" -eq "$(wc -l <"$workdir/minimal")" ] || continue
-    printf "%s against the minimal program, median of %s interleaved rounds: CPU %.2fx, time to expose %.2fx\n" \
-        "$name" "$runs" "$(ratio "$name" 2)" "$(ratio "$name" 1)"
-done
-}
+fi
 
 scan_part() {
     echo
@@ -284,10 +211,203 @@ scan_part() {
             (s == "yes" ? "met" : "MISSED") }'
 }
 
-want 1 && core_part
-want 2 && batch_reader_part
-want 3 && batch_part
-want 4 && sweep_part
-want 5 && startup_part
-want 6 && scan_part
-exit 0
+if part 6; then
+    scan_part
+fi
+
+part 5 || exit 0
+echo
+echo "== 5. start-up of the windowed tool against two minimal Qt programs"
+echo "   (goals: the main window's first expose at most 1.10x the label-and-button window's CPU; the"
+echo "   splash's first frame at most 0.85x the label-and-button window's whole start-up)"
+app="$build/src/app/memquill"
+minimal="$build/bench/minimal_qt"
+if [ ! -x "$app" ]; then
+    echo "skipped: $app is not built (the windowed tool is not there yet)"
+    exit 0
+fi
+if [ ! -x "$minimal" ] || [ ! -f "$build/bench/plugins/generic/libstartup_probe.so" ]; then
+    echo "skipped: bench/minimal_qt and the start-up probe need the windowed build (configure without -DMEMQUILL_GUI=OFF)"
+    exit 0
+fi
+if [ -n "$other" ] && [ ! -x "$other" ]; then
+    echo "OTHER_MEMQUILL=$other is not a program" >&2
+    exit 2
+fi
+
+# The probe (bench/startup_probe.cpp) is loaded by Qt into each program and prints when the splash
+# (if there is one) and the main window are first exposed and first painted, then quits the program.
+# The settings come from data/; the working folder has no music file.
+export QT_PLUGIN_PATH="$build/bench/plugins" QT_QPA_GENERIC_PLUGINS=memquillstartupprobe
+export MEMQUILL_STARTUP_PROBE=SplashScreen,MainForm MEMQUILL_WINDOWS_DIR="$root/data"
+programs=(minimal widgets memquill)
+declare -A path=([minimal]="$minimal" [widgets]="$build/bench/minimal_widgets" [memquill]="$app")
+if [ -n "$other" ]; then
+    programs+=(other)
+    path[other]="$other"
+fi
+cd "$scratch"
+
+# Starts Xvfb on a free display (and openbox on it when asked) and exports DISPLAY.
+start_x() { # with_openbox
+    local display="" n
+    for n in $(seq 90 120); do
+        if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
+            display=$n
+            break
+        fi
+    done
+    [ -n "$display" ] || return 1
+    Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+    xpids+=($!)
+    for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.1; done
+    export DISPLAY=":$display"
+    if [ "$1" = yes ]; then
+        openbox >/dev/null 2>&1 &
+        xpids+=($!)
+        # The window manager is ready once it has named itself on the root window.
+        for _ in $(seq 50); do
+            xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+            sleep 0.1
+        done
+    fi
+}
+stop_x() {
+    for pid in "${xpids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    for pid in "${xpids[@]}"; do wait "$pid" 2>/dev/null || true; done
+    xpids=()
+}
+
+# One run of a program; appends to $scratch/NAME a line
+#   main-expose-ms main-cpu-ms wall-s rss-kb splash-frame-ms splash-frame-cpu-ms main-frame-ms main-frame-cpu-ms
+# (times from the start of the run; the splash's fields are "-" for a program without a splash).
+measure() { # program, name
+    local start
+    start="$EPOCHREALTIME"
+    /usr/bin/time -v -o "$scratch/time" timeout 60 taskset -c "$core" "$1" >"$scratch/out" 2>/dev/null || true
+    if ! grep -q '^startup-probe MainForm ' "$scratch/out"; then
+        echo "$2: the main window was not shown (no probe output)" >&2
+        return
+    fi
+    awk -v s="$start" \
+        -v w="$(awk -F': ' '/Elapsed \(wall clock\)/ { n = split($2, t, ":"); print t[n] + (n > 1 ? t[n - 1] * 60 : 0) }' "$scratch/time")" \
+        -v m="$(awk -F': ' '/Maximum resident set size/ { print $2 }' "$scratch/time")" '
+        $1 == "startup-probe" && $2 == "MainForm" { me = ($3 - s * 1e6) / 1000; mc = $4 / 1000; mf = ($5 - s * 1e6) / 1000; mfc = $6 / 1000 }
+        $1 == "startup-probe" && $2 == "SplashScreen" { sf = sprintf("%.1f", ($5 - s * 1e6) / 1000); sc = sprintf("%.1f", $6 / 1000) }
+        END { printf "%.1f %.1f %.3f %d %s %s %.1f %.1f\n", me, mc, w, m, sf == "" ? "-" : sf, sc == "" ? "-" : sc, mf, mfc }' \
+        "$scratch/out" >>"$scratch/$2"
+}
+
+# The median over the rounds of column A of program X divided by column B of program Y.
+ratio() { # x, column a, y, column b
+    paste -d' ' <(cut -d' ' -f"$2" "$scratch/$1") <(cut -d' ' -f"$4" "$scratch/$3") |
+        awk '$1 != "-" && $2 > 0 { print $1 / $2 }' | median
+}
+
+startup_rounds() { # window system
+    local name platform=xcb
+    [ "$1" = offscreen ] && platform=offscreen
+    export QT_QPA_PLATFORM="$platform"
+    for name in "${programs[@]}"; do measure "${path[$name]}" "$name"; done # a first run warms the file cache
+    for name in "${programs[@]}"; do : >"$scratch/$name"; done
+    # Interleaved rounds: each round runs every program once, so that a slow moment of the machine
+    # weighs on all of them alike.
+    for _ in $(seq "$runs"); do
+        for name in "${programs[@]}"; do measure "${path[$name]}" "$name"; done
+    done
+    echo
+    echo "-- $1, medians of $runs interleaved rounds"
+    printf "%-9s %20s %22s %10s %12s %22s\n" program "main window expose" "its first frame" "wall (s)" \
+        "peak memory" "splash's first frame"
+    printf "%-9s %20s %22s %10s %12s %22s\n" "" "ms, CPU ms" "ms, CPU ms" "" "(MB)" "ms, CPU ms"
+    for name in "${programs[@]}"; do
+        [ -s "$scratch/$name" ] || continue
+        printf "%-9s %20s %22s %10s %12s %22s\n" "$name" \
+            "$(cut -d' ' -f1 "$scratch/$name" | median), $(cut -d' ' -f2 "$scratch/$name" | median)" \
+            "$(cut -d' ' -f7 "$scratch/$name" | median), $(cut -d' ' -f8 "$scratch/$name" | median)" \
+            "$(cut -d' ' -f3 "$scratch/$name" | median)" \
+            "$(cut -d' ' -f4 "$scratch/$name" | sort -n | tail -1 | awk '{ printf "%.1f", $1 / 1024 }')" \
+            "$(cut -d' ' -f5 "$scratch/$name" | grep -v -- - | median), $(cut -d' ' -f6 "$scratch/$name" | grep -v -- - | median)"
+    done
+    for name in "${programs[@]}"; do
+        [ -s "$scratch/$name" ] && [ "$(wc -l <"$scratch/$name")" -eq "$runs" ] || {
+            echo "($name did not show its main window in every round: no ratios)"
+            return
+        }
+    done
+    echo "ratios (CPU, time to expose), each the median of the rounds' ratios:"
+    printf "  %-48s CPU %.2fx  time %.2fx\n" "widgets main window / empty window" \
+        "$(ratio widgets 2 minimal 2)" "$(ratio widgets 1 minimal 1)"
+    for name in memquill other; do
+        [ -s "$scratch/$name" ] || continue
+        printf "  %-48s CPU %.2fx  time %.2fx\n" "$name main window / empty window" \
+            "$(ratio "$name" 2 minimal 2)" "$(ratio "$name" 1 minimal 1)"
+        printf "  %-48s CPU %.2fx  time %.2fx   (goal: CPU 1.10x)\n" "$name main window / label-and-button window" \
+            "$(ratio "$name" 2 widgets 2)" "$(ratio "$name" 1 widgets 1)"
+        printf "  %-48s CPU %.2fx  time %.2fx   (goal: CPU 0.85x)\n" \
+            "$name splash's first frame / label-and-button expose" "$(ratio "$name" 6 widgets 2)" \
+            "$(ratio "$name" 5 widgets 1)"
+        printf "  %-48s CPU %.2fx  time %.2fx\n" \
+            "$name splash's first frame / label-and-button frame" "$(ratio "$name" 6 widgets 8)" \
+            "$(ratio "$name" 5 widgets 7)"
+    done
+}
+
+for system in $systems; do
+    if [ "$system" = offscreen ]; then
+        startup_rounds offscreen
+    elif [ "$system" = xvfb ] || [ "$system" = openbox ]; then
+        if ! start_x "$([ "$system" = openbox ] && echo yes || echo no)"; then
+            echo "skipped $system: no free X display number for Xvfb"
+            continue
+        fi
+        startup_rounds "$system"
+        stop_x
+    else
+        echo "unknown window system $system (offscreen, xvfb or openbox)" >&2
+    fi
+done
+
+# Instructions do not vary with the load of the machine as CPU time does: each program once under
+# callgrind, offscreen, counted up to the probe's moments (the probe ends the run at the main window).
+if ! command -v valgrind >/dev/null; then
+    echo "instructions skipped: valgrind is not installed"
+    exit 0
+fi
+echo
+echo "-- instructions (callgrind, offscreen), millions"
+export QT_QPA_PLATFORM=offscreen MEMQUILL_STARTUP_PROBE_EXIT=1
+# The instructions of a program up to the main window's first expose and the splash's first frame:
+# each dump of the probe holds the instructions since the dump before it.
+count() { # program
+    local total=0 main=- splash=- frame=- f what n
+    rm -f "$scratch"/callgrind.*
+    valgrind --tool=callgrind --callgrind-out-file="$scratch/callgrind.%p" "$1" >/dev/null 2>&1 || true
+    for f in $(ls -v "$scratch"/callgrind.*.* 2>/dev/null); do
+        what="$(sed -n 's/^desc: Trigger: Client Request: //p' "$f")"
+        n="$(awk '/^totals:/ { print $2 }' "$f")"
+        total=$((total + n))
+        [ "$what" = SplashScreen-frame ] && splash=$total
+        [ "$what" = MainForm-expose ] && main=$total
+        [ "$what" = MainForm-frame ] && frame=$total
+    done
+    echo "$main $splash $frame"
+}
+declare -A expose splash frame
+for name in "${programs[@]}"; do
+    read -r "expose[$name]" "splash[$name]" "frame[$name]" < <(count "${path[$name]}")
+done
+millions() { awk -v n="$1" 'BEGIN { print n == "-" ? n : sprintf("%.2f", n / 1e6) }'; }
+printf "%-9s %22s %22s %24s\n" program "to main window expose" "to its first frame" "to splash's first frame"
+for name in "${programs[@]}"; do
+    printf "%-9s %22s %22s %24s\n" "$name" "$(millions "${expose[$name]}")" "$(millions "${frame[$name]}")" \
+        "$(millions "${splash[$name]}")"
+done
+for name in memquill other; do
+    [ -n "${expose[$name]:-}" ] || continue
+    awk -v n="$name" -v m="${expose[$name]}" -v s="${splash[$name]}" -v w="${expose[widgets]}" \
+        -v wf="${frame[widgets]}" -v e="${expose[minimal]}" 'BEGIN {
+        printf "  %s main window / empty window %.2fx, / label-and-button window %.2fx (goal 1.10x)\n", n, m / e, m / w
+        if (s != "-")
+            printf "  %s splash first frame / label-and-button expose %.2fx (goal 0.85x), / its frame %.2fx\n", n, s / w, s / wf }'
+done

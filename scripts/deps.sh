@@ -24,8 +24,9 @@ packages=(
     clang libclang-rt-14-dev
     # the printing tests read the printed PDF with pdftotext and pdffonts
     poppler-utils
-    # the benchmarks measure with /usr/bin/time; measuring a folder is timed beside gdu
-    time gdu
+    # the benchmarks measure with /usr/bin/time and count instructions with valgrind's callgrind;
+    # measuring a folder is timed beside gdu
+    time valgrind gdu
     # scripts/build.sh compiles through ccache, so that a second checkout or a fresh build folder
     # reuses the objects of the first
     ccache

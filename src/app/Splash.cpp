@@ -22,10 +22,16 @@ namespace {
 const QColor kSilver(0xc0, 0xc0, 0xc0);
 const QColor kGrey(0x80, 0x80, 0x80);
 
-// The gauge: a red bar on grey in a dark border, its percentage in black across the middle.
+// The gauge: a red bar on grey in a dark border, its percentage in black across the middle once
+// the splash shows its texts.
 class Gauge : public QProgressBar {
 public:
     using QProgressBar::QProgressBar;
+
+    void showPercentage() {
+        percentage_ = true;
+        update();
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -39,9 +45,13 @@ protected:
         const int done = span > 0 ? qRound(double(value() - minimum()) * inner.width() / span) : 0;
         if (done > 0)
             painter.fillRect(QRect(inner.left(), inner.top(), done, inner.height()), QColor(0xe0, 0, 0));
+        if (!percentage_) return;
         painter.setPen(Qt::black);
         painter.drawText(inner, Qt::AlignCenter | Qt::TextSingleLine, text());
     }
+
+private:
+    bool percentage_ = false;
 };
 
 // The splash shows two sizes of one face, the larger being the application's font: every size is a
@@ -84,6 +94,8 @@ void TSplashScreen::buildWidgets() {
     Image1->setPixmap(mq::app::splashPicture());
     place(Image1, 2, 1, 300, 225);
 
+    // The texts are measured and drawn only after the first frame (showAndPaint): the first text
+    // measured loads the fonts, which takes longer than everything else before that frame.
     Gauge = new ::Gauge(panel);
     Gauge->setObjectName("Gauge");
     Gauge->setRange(0, 100);
@@ -93,18 +105,21 @@ void TSplashScreen::buildWidgets() {
     Gauge->setFont(arial(kTextPixels));
     place(Gauge, 12, 198, 136, 20);
 
-    Label1 = makeLabel(panel, "Label1", "Loading ...", 12, 180);
+    Label1 = new QLabel("Loading ...", panel);
+    Label1->setObjectName("Label1");
+    Label1->move(12, 180);
+    Label1->hide();
     Label1->setFont(arial(kTextPixels));
     Label1->setAutoFillBackground(true);
     QPalette onBlack = Label1->palette();
     onBlack.setColor(QPalette::Window, Qt::black);
     onBlack.setColor(QPalette::WindowText, kSilver);
     Label1->setPalette(onBlack);
-    Label1->adjustSize();
 
     // Paths on Linux are long: a path that does not fit up to the panel's edge takes more lines,
     // upwards from the designed one, and a smaller font when it would need more than three.
     auto* path = new PathLabel(panel, "LabelPath", 152, 220, 148);
+    path->hide();
     path->setFont(arial(kPathPixels));
     QPalette grey = path->palette();
     grey.setColor(QPalette::WindowText, kGrey);
@@ -117,7 +132,6 @@ void TSplashScreen::FormCreate() {
     LabelPath->setPath(QString::fromStdString(state.SettingsPath.string()));
     const mq::SettingsReader reader(state.SettingsPath, state.SettingsCache);
     applyTexts(this, mq::loadTexts(reader, mq::texts::Splash), state.CaptionPrefix);
-    Label1->adjustSize();
 }
 
 void TSplashScreen::showAndPaint() {
@@ -131,8 +145,20 @@ void TSplashScreen::showAndPaint() {
     deadline.start(500);
     while (windowHandle() && !windowHandle()->isExposed() && deadline.isActive())
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
+    // 1. The picture, the frame and the gauge, which need no font.
     repaint();
-    gaugePainted_.start(); // the gauge was painted with the window
+    showTexts();
+    gaugePainted_.start(); // the gauge was painted with the texts
+}
+
+void TSplashScreen::showTexts() {
+    // 2. The loading text, the gauge's percentage and the settings path: the first text measured
+    // loads the fonts.
+    Label1->adjustSize();
+    Label1->show();
+    static_cast<::Gauge*>(Gauge)->showPercentage();
+    LabelPath->show();
+    StatusPanel->repaint(QRegion(Label1->geometry()) + Gauge->geometry() + LabelPath->geometry());
 }
 
 void TSplashScreen::setGauge(int value) {

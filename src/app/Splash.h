@@ -26,7 +26,9 @@ public:
     // (FatalSettingsError).
     void FormCreate();
 
-    // Shows the window and paints it at once: no event loop runs yet.
+    // Shows the window and paints it at once, no event loop running yet: first its picture, frame and
+    // gauge, which need no font, then in the next frame its texts (the loading text, the gauge's
+    // percentage and the settings path).
     void showAndPaint();
     // Sets the gauge and paints it at once, at most once a frame (a sixtieth of a second): painting
     // every step would cost more than the steps themselves, and no eye sees the difference. A value
@@ -39,6 +41,7 @@ public:
 
 private:
     void buildWidgets();
+    void showTexts();
 
     QWidget* StatusPanel;
     QLabel* Image1;

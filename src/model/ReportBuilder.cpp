@@ -28,8 +28,16 @@ std::int64_t columns(std::string_view text) {
                          [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
 }
 
-std::string blanks(std::int64_t count) {
-    return std::string(static_cast<std::size_t>(std::max<std::int64_t>(count, 0)), ' ');
+void appendBlanks(std::string& text, std::int64_t count) {
+    if (count > 0) text.append(static_cast<std::size_t>(count), ' ');
+}
+
+// The figure text, by the rule of figureText: a value that a float holds exactly (the calculation's
+// figures, most counts) is written by the float's shorter path, which gives the same text.
+std::string figureOf(long double value, int decimals) {
+    const auto asFloat = static_cast<float>(value);
+    if (static_cast<long double>(asFloat) == value) return figureTextOfFloat(asFloat, decimals);
+    return figureText(value, decimals);
 }
 
 class Builder {
@@ -46,44 +54,73 @@ public:
     }
 
     void line(std::string text) { view_.append(std::move(text)); }
-    void title(std::string_view key) { line(label(key)); }
     void heading(std::string_view key) { line(" " + label(key)); }
-    void titleRule() { line(std::string(static_cast<std::size_t>(columns(label("F10"))), '=')); }
-    void dashRule() { line(std::string(static_cast<std::size_t>(columns(label("F11")) + 2), '-')); }
-
-    std::string figure(std::string_view prefix, std::string_view key, ld value, int decimals,
-                       std::string_view unit) {
-        return figureWithLabel(std::string(prefix) + label(key), value, decimals, unit);
+    // The title and its rule of "=", as wide as the title.
+    void title() {
+        std::string title = label("F10");
+        const auto width = static_cast<std::size_t>(columns(title));
+        line(std::move(title));
+        line(std::string(width, '='));
     }
+    // The sub-totals' heading, whose width the rules of "-" take, two columns wider.
+    void subtotalsHeading() {
+        subtotals_ = label("F11");
+        dashes_ = std::string(static_cast<std::size_t>(columns(subtotals_) + 2), '-');
+        line(subtotals_);
+    }
+    void dashRule() { line(dashes_); }
 
-    std::string figureWithLabel(std::string text, ld value, int decimals, std::string_view unit) {
-        const std::int64_t pad = width_ - columns(text);
-        text += blanks(pad);
-        text += ReportFigure(decimals, value);
-        text += unit;
-        line(text);
-        return text;
+    // A figure line; returns its width in columns.
+    std::int64_t figure(std::string_view prefix, std::string_view key, ld value, int decimals,
+                        std::string_view unit) {
+        return figureLine(prefix, label(key), value, decimals, unit);
+    }
+    std::int64_t figureWithLabel(std::string_view prefix, const TextKey& key, ld value, int decimals,
+                                 std::string_view unit) {
+        return figureLine(prefix, text(key), value, decimals, unit);
     }
 
     void fixedAmount(std::string_view key, std::string_view unit) {
         std::string text = "   " + label(key);
-        text += blanks(width_ - columns(text) + kFixedAmountShift);
+        appendBlanks(text, width_ - columns(text) + kFixedAmountShift);
         text += kFixedAmount;
         text += unit;
         line(std::move(text));
     }
 
 private:
+    // The prefix and the label padded to the label column, the report figure and the unit.
+    std::int64_t figureLine(std::string_view prefix, std::string_view label, ld value, int decimals,
+                            std::string_view unit) {
+        const std::int64_t labelColumns = columns(prefix) + columns(label);
+        const std::int64_t pad = std::max<std::int64_t>(width_ - labelColumns, 0);
+        const std::string figure = figureOf(value, decimals);
+        const std::size_t figureWidth = std::max<std::size_t>(figure.size(), decimals == 0 ? 10 : 13);
+        std::string text;
+        text.reserve(prefix.size() + label.size() + static_cast<std::size_t>(pad) + figureWidth +
+                     unit.size());
+        text += prefix;
+        text += label;
+        text.append(static_cast<std::size_t>(pad) + figureWidth - figure.size(), ' ');
+        text += figure;
+        text += unit;
+        line(std::move(text));
+        // A figure text is ASCII: a column a character.
+        return labelColumns + pad + static_cast<std::int64_t>(figureWidth) + columns(unit);
+    }
+
     const SettingsReader& settings_;
     std::string code_;
     std::int64_t width_;
     ReportView& view_;
+    std::string subtotals_;
+    std::string dashes_;
 };
 
 } // namespace
 
 std::string ReportFigure(int decimals, long double value) {
-    std::string text = figureText(value, decimals);
+    std::string text = figureOf(value, decimals);
     const std::size_t width = decimals == 0 ? 10 : 13;
     if (text.size() < width) text.insert(0, width - text.size(), ' ');
     return text;
@@ -109,10 +146,9 @@ void BuildReport(const ReportSnapshot& s, const SettingsReader& settings, Report
     const std::string mb = " " + b.text(texts::report::Megabytes);
     constexpr std::string_view one = " ", two = "  ", three = "   ";
 
-    b.title("F10");
-    b.titleRule();
+    b.title();
     b.line(" ");
-    b.title("F11");
+    b.subtotalsHeading();
     b.dashRule();
     b.figure(one, "F12", parseInt(s.EZlmTotalMem, "EZlmTotalMem"), 0, kb);
     if (countsDirectory(s.OSFlag)) b.figure(one, "F13", parseInt(s.ETdsTotalMem, "ETdsTotalMem"), 0, kb);
@@ -149,9 +185,9 @@ void BuildReport(const ReportSnapshot& s, const SettingsReader& settings, Report
     }
     b.figure(two, "F33", f.NSTotalMem, 2, kb);
     if (d) {
-        b.figureWithLabel("   " + b.text(texts::report::MacNameSpace), f.NSDETmac, 2, kb);
-        b.figureWithLabel("   " + b.text(texts::report::Os2NameSpace), f.NSDETos2, 2, kb);
-        b.figureWithLabel("   " + b.text(texts::report::NfsNameSpace), f.NSDETnfs, 2, kb);
+        b.figureWithLabel(three, texts::report::MacNameSpace, f.NSDETmac, 2, kb);
+        b.figureWithLabel(three, texts::report::Os2NameSpace, f.NSDETos2, 2, kb);
+        b.figureWithLabel(three, texts::report::NfsNameSpace, f.NSDETnfs, 2, kb);
     }
     b.figure(two, "F34", f.CDTotalMem, 2, kb);
     if (d) {
@@ -173,8 +209,8 @@ void BuildReport(const ReportSnapshot& s, const SettingsReader& settings, Report
     }
     b.dashRule();
 
-    const std::string total = b.figure(one, "F38", f.TotalSRVkb, 2, kb);
-    b.line(std::string(static_cast<std::size_t>(columns(total)), '='));
+    const std::int64_t total = b.figure(one, "F38", f.TotalSRVkb, 2, kb);
+    b.line(std::string(static_cast<std::size_t>(total), '='));
     b.line("");
     b.line("");
     b.line(std::string(kBanner));

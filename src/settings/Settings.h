@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace mq {
@@ -96,10 +97,13 @@ public:
     // A document that comes from no file (tests, the fuzz targets).
     explicit SettingsReader(IniFile ini) : ini_(std::make_shared<const IniFile>(std::move(ini))) {}
 
+    // The value, or `fallback` when the section or key is missing; the value found is handed over,
+    // not copied.
     std::string read(std::string_view section, std::string_view key, std::string_view fallback) const {
-        return ini_->read(section, key, fallback);
+        if (std::optional<std::string> value = ini_->find(section, key)) return std::move(*value);
+        return std::string(fallback);
     }
-    std::string read(const SettingKey& k) const { return ini_->read(k.section, k.key, k.fallback); }
+    std::string read(const SettingKey& k) const { return read(k.section, k.key, k.fallback); }
     // The language code from "Language", or nothing when it is missing.
     std::optional<std::string> language() const;
     // A key of the language section with the "ERROR" default (also when the language is missing).

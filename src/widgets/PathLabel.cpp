@@ -12,12 +12,21 @@ PathLabel::PathLabel(QWidget* parent, const QString& name, int left, int bottom,
     : QLabel(parent), left_(left), bottom_(bottom), width_(width), maxLines_(maxLines),
       minPixelSize_(minPixelSize) {
     setObjectName(name);
-    layOut();
 }
 
 void PathLabel::setPath(const QString& path) {
     setText(path);
-    layOut();
+    layOutLater();
+}
+
+const QStringList& PathLabel::lines() const {
+    ensureLaidOut();
+    return lines_;
+}
+
+const QFont& PathLabel::shownFont() const {
+    ensureLaidOut();
+    return shownFont_;
 }
 
 QStringList PathLabel::breakPath(const QString& path, const QFontMetrics& metrics, int width) {
@@ -52,7 +61,18 @@ QStringList PathLabel::breakPath(const QString& path, const QFontMetrics& metric
     return lines;
 }
 
+void PathLabel::layOutLater() {
+    laidOut_ = false;
+    if (isVisible()) layOut();
+}
+
+void PathLabel::ensureLaidOut() const {
+    // Laying out places the label, which a caller that only reads its lines may ask for first.
+    if (!laidOut_) const_cast<PathLabel*>(this)->layOut();
+}
+
 void PathLabel::layOut() {
+    laidOut_ = true;
     QFont shown = font();
     int pixelSize = shown.pixelSize() > 0 ? shown.pixelSize() : QFontInfo(shown).pixelSize();
     for (;;) {
@@ -70,10 +90,16 @@ void PathLabel::layOut() {
 
 void PathLabel::changeEvent(QEvent* event) {
     QLabel::changeEvent(event);
-    if (event->type() == QEvent::FontChange) layOut();
+    if (event->type() == QEvent::FontChange) layOutLater();
+}
+
+void PathLabel::showEvent(QShowEvent* event) {
+    ensureLaidOut(); // placed before it is painted
+    QLabel::showEvent(event);
 }
 
 void PathLabel::paintEvent(QPaintEvent*) {
+    ensureLaidOut();
     QPainter painter(this);
     painter.setFont(shownFont_);
     painter.setPen(palette().color(foregroundRole()));

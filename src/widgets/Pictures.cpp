@@ -13,10 +13,12 @@ namespace mq::app {
 
 namespace {
 
+// The pixmap shows the built pixels where they are, without a copy: looking for an opaque picture
+// would scan every pixel and then copy them into an opaque format, which paints no differently.
 QPixmap unpack(const RenderedPicture& picture) {
     const QImage image(picture.pixels, picture.width, picture.height, picture.width * 4,
                        QImage::Format_ARGB32_Premultiplied);
-    return QPixmap::fromImage(image);
+    return QPixmap::fromImage(image, Qt::NoOpaqueDetection);
 }
 
 // A picture of `size` logical pixels at screen `scale`: the one painted while building when it is
