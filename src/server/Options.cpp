@@ -28,7 +28,8 @@ constexpr OptionInfo ofKind(Opt id, std::string_view name, Kind kind, SubTotal s
     return {id, name, kind, 0, 0, subTotal, raw};
 }
 
-constexpr FieldSpec kEditionRange{"OSFlag", 1, 6, 1, "", ""};
+// The option's range is the edition table's numbers.
+constexpr FieldSpec kEditionRange{"OSFlag", kEditions.front().osFlag, kEditions.back().osFlag, 1, "", ""};
 constexpr FieldSpec kBlockSizeRange{"RGBlocksize", 4, 64, 1, "", ""};
 constexpr FieldSpec kCrossingRange{"crossing", 0, 2147483647, 1, "", ""}; // megabytes
 constexpr SubTotal P = SubTotal::Products;
@@ -563,9 +564,10 @@ public:
                                               g_.name(Opt::RouterProtocols) +
                                               " or a medium other than ethernet");
         for (Opt id : kGroupwareOptions)
-            if (g_.has(id) && !groupwareAllowed(edition.osFlag))
+            if (g_.has(id) && !edition.groupware)
                 fail(id, "is not offered for edition " + std::to_string(edition.osFlag) +
-                             ": the groupware page works for editions 3 to 6");
+                             ": the groupware page works for " +
+                             editionsWhere([](const Edition& e) { return e.groupware; }, " to "));
 
         p.setEdition(edition.osFlag);
         bool mac = g_.has(Opt::MacServices);

@@ -102,7 +102,7 @@ void productsOptions(const ProductsModel& p, std::int32_t osFlag, Given& g) {
     setFlag(g, Opt::TrafilonAgent, c.CBtrafAgent);
     setFlag(g, Opt::Connect, c.CBKVC);
     if (c.CBVideo) setNumber(g, Opt::VideoClients, c.EVideoClnts.boundedValue());
-    if (c.RBtnPostora == 1 && groupwareAllowed(osFlag)) {
+    if (c.RBtnPostora == 1 && editionOf(osFlag).groupware) {
         g.set(Opt::Groupware, "true");
         if (c.RBtnAccessMode >= 0 && c.RBtnAccessMode < 2) // client/server, direct mapped
             g.set(Opt::GroupwareAccess,
@@ -175,7 +175,9 @@ std::string fileValue(Opt id, const std::string& value) {
 Given serverOptions(const ServerDocument& server) {
     const CalcInputs in = server.inputs();
     const Edition* found = findEdition(in.osFlag);
-    if (!found) throw UsageError("edition " + std::to_string(in.osFlag) + " is not one of the six editions");
+    if (!found)
+        throw UsageError("edition " + std::to_string(in.osFlag) + " is not one of the " +
+                         editionsWhere([](const Edition&) { return true; }));
     const Edition& edition = *found;
     Given g(Source::File);
     calculatorOptions(in, edition, g);

@@ -57,7 +57,7 @@ constexpr std::size_t kMostPoints = 1000000;
 constexpr int kPlotPixelSize = 12;
 
 bool offered(const GrowthInput& input, const mq::Edition& edition) {
-    if (input.key == Opt::GroupwareUsers) return mq::groupwareAllowed(edition.osFlag);
+    if (input.key == Opt::GroupwareUsers) return edition.groupware;
     if (input.key == Opt::TdsUsers || input.key == Opt::TdsOther) return edition.showsDirectory;
     return true;
 }
