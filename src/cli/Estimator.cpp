@@ -1,5 +1,6 @@
 #include "cli/Estimator.h"
 
+#include "cli/Arguments.h"
 #include "cli/Batch.h"
 #include "cli/Estimate.h"
 #include "cli/Explain.h"

@@ -2,8 +2,8 @@
 
 #include "model/Breakdown.h"
 #include "model/Edition.h"
-#include "model/MirroredServer.h"
 #include "model/Numbers.h"
+#include "server/ServerDocument.h"
 
 #include <string>
 #include <vector>
