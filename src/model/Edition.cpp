@@ -4,7 +4,7 @@
 
 namespace mq {
 
-std::string editionsWhere(bool (*has)(const Edition&), std::string_view through) {
+std::string editionsWhere(const std::function<bool(const Edition&)>& has, std::string_view through) {
     std::vector<std::string> parts;
     std::size_t count = 0;
     for (std::size_t i = 0; i < kEditions.size(); ++i) {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -172,6 +173,6 @@ constexpr const Edition& editionOf(std::int32_t osFlag) {
 // The editions that have a property, as a sentence names them: "edition 2", "editions 2 and 4",
 // "editions 1, 3 and 5", and a run of three or more as "editions 3..6" (`through` in place of "..");
 // "no edition" when none has it.
-std::string editionsWhere(bool (*has)(const Edition&), std::string_view through = "..");
+std::string editionsWhere(const std::function<bool(const Edition&)>& has, std::string_view through = "..");
 
 } // namespace mq

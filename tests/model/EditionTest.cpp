@@ -8,7 +8,7 @@ using mq::Edition;
 
 struct WhereCase {
     const char* rule;
-    bool (*has)(const Edition&);
+    std::function<bool(const Edition&)> has;
     std::string_view through;
     const char* expected;
 };
