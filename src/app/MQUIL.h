@@ -2,8 +2,10 @@
 
 #include "app/Forms.h"
 #include "audio/MidiPlayer.h"
+#include "model/Edition.h"
 #include "windows/Form.h"
 
+#include <array>
 #include <cstdint>
 #include <exception>
 #include <filesystem>
@@ -27,12 +29,9 @@ public:
 
     void FormCreate() override;
 
-    void BtnKVAClick();
-    void BtnKVMAClick();
-    void BtnKVBClick();
-    void BtnKVMBClick();
-    void BtnKVBMClick();
-    void BtnWLClick();
+    // An edition's button (BtnKVA, BtnKVMA, ...: the edition table names them): selects the
+    // edition and shows the calculator.
+    void BtnEditionClick(const mq::Edition& edition);
     void Exit1Click();
     // File > Open server...: asks for a server file and opens the calculator with it.
     void OpenServer1Click();
@@ -61,7 +60,6 @@ private:
     void buildWidgets();
     void connectHandlers();
 
-    void selectEdition(std::int32_t osFlag);
     void setGauge(int value);
     void stepGauge(int from, int to);
     bool musicFileExists() const;
@@ -81,12 +79,8 @@ private:
     QAction* About1;
     QAction* Music;
     QLabel* Image1;
-    QPushButton* BtnKVA;
-    QPushButton* BtnKVMA;
-    QPushButton* BtnKVB;
-    QPushButton* BtnKVMB;
-    QPushButton* BtnKVBM;
-    QPushButton* BtnWL;
+    // One button per edition, in the edition table's order.
+    std::array<QPushButton*, mq::kEditions.size()> EditionButtons{};
 
     // The whole registry: besides the windows of the subsystems, the main window reaches the splash
     // and the about box.
