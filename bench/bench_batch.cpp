@@ -5,6 +5,7 @@
 #include "cli/Batch.h"
 #include "cli/BatchLine.h"
 #include "cli/Estimate.h"
+#include "server/ServerSchema.h"
 #include "settings/Errors.h"
 
 #include <benchmark/benchmark.h>

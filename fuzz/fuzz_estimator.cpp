@@ -13,7 +13,7 @@
 #include "cli/Estimate.h"
 #include "cli/Estimator.h"
 #include "cli/Explain.h"
-#include "server/Options.h"
+#include "server/ServerSchema.h"
 #include "server/SizingFile.h"
 #include "settings/Errors.h"
 

@@ -27,13 +27,23 @@ constexpr int kClientWidth = 342;
 constexpr int kClientHeight = 175;
 constexpr const char* kMusicFile = "MQUIL.mid";
 
-// The edition buttons at their designed places; the captions come from the edition table.
-struct EditionButton {
-    QPushButton* TMainForm::*button;
-    const char* name;
-    std::int32_t osFlag;
+// The designed place of each edition's button, in the edition table's order; the button's name
+// and caption come from the table.
+struct ButtonPlace {
     int left, top, width, height;
 };
+constexpr std::array<ButtonPlace, mq::kEditions.size()> kEditionButtonPlaces{{
+    {248, 72, 89, 33},  // BtnKVA
+    {216, 16, 121, 33}, // BtnKVMA
+    {8, 72, 89, 33},    // BtnKVB
+    {8, 16, 121, 33},   // BtnKVMB
+    {8, 128, 121, 33},  // BtnKVBM
+    {216, 128, 121, 33} // BtnWL
+}};
+
+QString fromView(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 } // namespace
 
@@ -102,29 +112,17 @@ void TMainForm::buildWidgets() {
     Image1->setPixmap(mq::app::titlePicture());
     place(Image1, 71, 14, 200, 150);
 
-    // Inside the window's own function: the table names its private buttons.
-    static constexpr EditionButton kEditionButtons[] = {
-        {&TMainForm::BtnKVA, "BtnKVA", 1, 248, 72, 89, 33},
-        {&TMainForm::BtnKVMA, "BtnKVMA", 2, 216, 16, 121, 33},
-        {&TMainForm::BtnKVB, "BtnKVB", 3, 8, 72, 89, 33},
-        {&TMainForm::BtnKVMB, "BtnKVMB", 4, 8, 16, 121, 33},
-        {&TMainForm::BtnKVBM, "BtnKVBM", 5, 8, 128, 121, 33},
-        {&TMainForm::BtnWL, "BtnWL", 6, 216, 128, 121, 33},
-    };
-    for (const EditionButton& b : kEditionButtons) {
-        const QString caption = QString::fromUtf8(mq::kEditions[b.osFlag - 1].buttonCaption.data(),
-                                                  mq::kEditions[b.osFlag - 1].buttonCaption.size());
-        this->*b.button = makeButton(client, b.name, caption, b.left, b.top, b.width, b.height);
+    for (std::size_t i = 0; i < mq::kEditions.size(); ++i) {
+        const mq::Edition& edition = mq::kEditions[i];
+        const ButtonPlace& at = kEditionButtonPlaces[i];
+        EditionButtons[i] = makeButton(client, fromView(edition.buttonName), fromView(edition.buttonCaption),
+                                       at.left, at.top, at.width, at.height);
     }
 }
 
 void TMainForm::connectHandlers() {
-    onClick(BtnKVA, [this] { BtnKVAClick(); });
-    onClick(BtnKVMA, [this] { BtnKVMAClick(); });
-    onClick(BtnKVB, [this] { BtnKVBClick(); });
-    onClick(BtnKVMB, [this] { BtnKVMBClick(); });
-    onClick(BtnKVBM, [this] { BtnKVBMClick(); });
-    onClick(BtnWL, [this] { BtnWLClick(); });
+    for (std::size_t i = 0; i < mq::kEditions.size(); ++i)
+        onClick(EditionButtons[i], [this, &edition = mq::kEditions[i]] { BtnEditionClick(edition); });
     // Ctrl+N opens the list of editions under the File menu.
     connect(Commands->NewServer1, &QAction::triggered, this, guarded(this, [this] {
                 NewServerMenu->popup(
@@ -198,30 +196,11 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
     return Form::eventFilter(watched, event);
 }
 
-void TMainForm::selectEdition(std::int32_t osFlag) {
+void TMainForm::BtnEditionClick(const mq::Edition& edition) {
     TFormKV* calculator = forms.FormKV;
     if (!calculator) return;
-    state.Session.selectEdition(osFlag);
+    state.Session.selectEdition(edition.osFlag);
     calculator->showModal();
-}
-
-void TMainForm::BtnKVAClick() {
-    selectEdition(1);
-}
-void TMainForm::BtnKVMAClick() {
-    selectEdition(2);
-}
-void TMainForm::BtnKVBClick() {
-    selectEdition(3);
-}
-void TMainForm::BtnKVMBClick() {
-    selectEdition(4);
-}
-void TMainForm::BtnKVBMClick() {
-    selectEdition(5);
-}
-void TMainForm::BtnWLClick() {
-    selectEdition(6);
 }
 
 void TMainForm::Exit1Click() {

@@ -2,8 +2,10 @@
 
 #include "app/Forms.h"
 #include "audio/MidiPlayer.h"
+#include "model/Edition.h"
 #include "windows/Form.h"
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 
@@ -26,12 +28,9 @@ public:
 
     void FormCreate() override;
 
-    void BtnKVAClick();
-    void BtnKVMAClick();
-    void BtnKVBClick();
-    void BtnKVMBClick();
-    void BtnKVBMClick();
-    void BtnWLClick();
+    // An edition's button (BtnKVA, BtnKVMA, ...: the edition table names them): selects the
+    // edition and shows the calculator.
+    void BtnEditionClick(const mq::Edition& edition);
     void Exit1Click();
     // Opens the calculator for the file's edition with the file's server; an error box and nothing
     // else for a file that cannot be read or built. The command line's file; File > Open server...
@@ -61,7 +60,6 @@ private:
     void buildWidgets();
     void connectHandlers();
 
-    void selectEdition(std::int32_t osFlag);
     void setGauge(int value);
     void stepGauge(int from, int to);
     bool musicFileExists() const;
@@ -78,12 +76,8 @@ private:
     QAction* About1;
     QAction* Music;
     QLabel* Image1;
-    QPushButton* BtnKVA;
-    QPushButton* BtnKVMA;
-    QPushButton* BtnKVB;
-    QPushButton* BtnKVMB;
-    QPushButton* BtnKVBM;
-    QPushButton* BtnWL;
+    // One button per edition, in the edition table's order.
+    std::array<QPushButton*, mq::kEditions.size()> EditionButtons{};
 
     // The whole registry: besides the windows of the subsystems, the main window reaches the splash
     // and the about box.

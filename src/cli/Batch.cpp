@@ -2,6 +2,7 @@
 
 #include "cli/BatchLine.h"
 #include "cli/Estimate.h"
+#include "server/ServerSchema.h"
 #include "settings/Errors.h"
 #include "settings/VisibleText.h"
 

@@ -35,6 +35,4 @@ int run(const std::vector<std::string_view>& args, std::ostream& out, std::ostre
 // The message of a failed write of the results: "cannot write the results: REASON".
 std::string writeFailure(const std::string& reason);
 
-extern const char* const kUsage;
-
 } // namespace mq::cli

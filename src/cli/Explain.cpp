@@ -2,8 +2,8 @@
 
 #include "model/Breakdown.h"
 #include "model/Edition.h"
-#include "model/MirroredServer.h"
 #include "model/Numbers.h"
+#include "server/ServerDocument.h"
 
 #include <string>
 #include <vector>
@@ -131,10 +131,10 @@ std::string driverOf(MemoryPart part, const Estimate& e, const ServerDocument& s
                    : "edition default (the directory without objects)";
     }
     case MemoryPart::Mirrored:
-        return given.has(Opt::MrxKb) ? "mrx-kb " + inQuotes(given.value(Opt::MrxKb))
-               : given.has(Opt::MrxMb)
-                   ? "mrx-mb " + given.value(Opt::MrxMb)
-                   : "edition default (the dialog's " + std::to_string(mrxDefaultMB(in.osFlag)) + " MB)";
+        return given.has(Opt::MrxKb)   ? "mrx-kb " + inQuotes(given.value(Opt::MrxKb))
+               : given.has(Opt::MrxMb) ? "mrx-mb " + given.value(Opt::MrxMb)
+                                       : "edition default (the dialog's " +
+                                             std::to_string(editionOf(in.osFlag).mirroredDefaultMb) + " MB)";
     case MemoryPart::Rounding:
         return "the total is stored as a 4-byte figure";
     }

@@ -35,9 +35,9 @@ std::vector<MemoryTerm> breakdown(std::int32_t osFlag, std::int32_t baseCoreOS, 
         {MemoryPart::CDTotalMem, f.CDTotalMem},
         {MemoryPart::NSTotalMem, f.NSTotalMem},
     };
-    if (countsDirectory(osFlag))
+    if (editionOf(osFlag).countsDirectory)
         terms.push_back({MemoryPart::Directory, static_cast<ld>(parseInt(texts.directory))});
-    if (countsMirrored(osFlag))
+    if (editionOf(osFlag).countsMirrored)
         terms.push_back({MemoryPart::Mirrored, static_cast<ld>(parseInt(texts.mirrored))});
     ld sum = 0;
     for (const MemoryTerm& t : terms)
@@ -72,8 +72,8 @@ std::vector<MemoryTerm> memoryBreakdown(const ReportSnapshot& s) {
 
 bool breakdownParses(const ReportSnapshot& s) {
     return tryParseInt(s.EZlmTotalMem) && tryParseInt(s.EProductTotalMem) &&
-           (!countsDirectory(s.OSFlag) || tryParseInt(s.ETdsTotalMem)) &&
-           (!countsMirrored(s.OSFlag) || tryParseInt(s.EMrxTotalMem));
+           (!editionOf(s.OSFlag).countsDirectory || tryParseInt(s.ETdsTotalMem)) &&
+           (!editionOf(s.OSFlag).countsMirrored || tryParseInt(s.EMrxTotalMem));
 }
 
 std::vector<MemoryShare> memoryShares(const std::vector<MemoryTerm>& terms, float total) {

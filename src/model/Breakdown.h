@@ -21,8 +21,8 @@ enum class MemoryPart : std::uint8_t {
     Products, // EProductTotalMem
     CDTotalMem,
     NSTotalMem,
-    Directory, // ETdsTotalMem, editions 3 to 6
-    Mirrored,  // EMrxTotalMem, editions 2 and 4
+    Directory, // ETdsTotalMem, for an edition that counts it (Edition::countsDirectory)
+    Mirrored,  // EMrxTotalMem, for an edition that counts it (Edition::countsMirrored)
     Rounding,  // what the 4-byte store of the total added or took away
 };
 inline constexpr std::size_t kMemoryPartCount = static_cast<std::size_t>(MemoryPart::Rounding) + 1;

@@ -84,9 +84,9 @@ ResultTexts calcTotal(const CalcInputs& in, Figures& f) {
     const std::int32_t products = parseInt(in.productsText, "EProductTotalMem");
     f.TotalSRVkb = store(static_cast<ld>(in.baseCoreOS) + f.MediaMem + f.DETtotalMem + f.CacheFATmem +
                          f.FileCacheMem + modules + products + f.CDTotalMem + f.NSTotalMem);
-    if (countsDirectory(in.osFlag))
+    if (editionOf(in.osFlag).countsDirectory)
         f.TotalSRVkb = store(static_cast<ld>(parseInt(in.directoryText, "ETdsTotalMem")) + f.TotalSRVkb);
-    if (countsMirrored(in.osFlag))
+    if (editionOf(in.osFlag).countsMirrored)
         f.TotalSRVkb = store(static_cast<ld>(parseInt(in.mirroredText, "EMrxTotalMem")) + f.TotalSRVkb);
     // Both texts are built in place: moving a short text just written byte by byte would stall on
     // store forwarding.

@@ -10,11 +10,6 @@ namespace mq {
 // The mirrored-server dialog (TFormMRX in KVmrx): the memory assigned to the I/O engine in MB.
 inline constexpr FieldSpec kAssignedMemoryField{"EmrxIOmem", 2, 256, 1, "2", "2"};
 
-// The assigned memory every show of the dialog starts from: 2 MB for edition 2, else 5 MB.
-constexpr std::int32_t mrxDefaultMB(std::int32_t osFlag) {
-    return osFlag == 2 ? 2 : 5;
-}
-
 struct MrxTexts {
     std::string totalKb;      // ETotalMRXmem, the sub-total handed to the calculator
     std::string startAddress; // IOStartAdr, the same memory in bytes

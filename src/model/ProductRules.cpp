@@ -1,5 +1,6 @@
 #include "model/ProductRules.h"
 
+#include "model/Edition.h"
 #include "model/Int32.h"
 #include "model/Numbers.h"
 
@@ -12,8 +13,6 @@ float store(ld value) {
     return static_cast<float>(value);
 }
 
-constexpr float kRouterBaseAlto = 10200; // edition 1
-constexpr float kRouterBaseOther = 12200;
 constexpr std::int32_t kBuffersPerProtocol = 100;
 constexpr std::int32_t kBaseBuffers = 200;
 constexpr float kEthernetBufferBytes = 1518;
@@ -61,7 +60,7 @@ MacTexts macEnableClick(const MacInputs& in, ProductFigures& f) {
 }
 
 RouterTexts recalcRouter(const RouterInputs& in, std::int32_t osFlag, RouterState& s, ProductFigures& f) {
-    s.RouterBaseMem = osFlag == 1 ? kRouterBaseAlto : kRouterBaseOther;
+    s.RouterBaseMem = editionOf(osFlag).routerBaseKb;
     ld protocolSum = 0;
     std::int32_t flags = 0;
     for (std::size_t i = 0; i < kProtocolCount; ++i) {
@@ -162,7 +161,7 @@ std::string groupwareRamText(float groupwareMem) {
 GroupwareTexts recalcGroupware(const GroupwareInputs& in, std::int32_t osFlag, GroupwareParts& parts,
                                ProductFigures& f) {
     GroupwareTexts texts;
-    if (groupwareAllowed(osFlag)) {
+    if (editionOf(osFlag).groupware) {
         if (auto suggestion = processorSuggestion(in.users, in.accessMode))
             texts.processor = std::string(*suggestion);
         parts.CoreEngineMem = kCoreEngineKb;

@@ -244,11 +244,6 @@ inline constexpr FieldSpec kTcpThreadsField{"ETcpThreads", 0, 100, 1, "0", "0"};
 // the window, so the designed "(mb)" label is replaced.
 inline constexpr std::string_view kGroupwareRamCaption = "Estimated Requirement (kb):";
 
-// The page works for editions 3 to 6 only.
-constexpr bool groupwareAllowed(std::int32_t osFlag) {
-    return osFlag >= 3;
-}
-
 struct GroupwareInputs {
     int postora = 0;              // RBtnPostora: 0 "Disabled", 1 "Version 5"
     int accessMode = 0;           // RBtnAccessMode: 0 "Client/Server", 1 "Direct Mapped", -1 none
@@ -280,8 +275,8 @@ std::optional<std::string_view> processorSuggestion(std::int32_t users, int acce
 // EditRAM's text for a GroupwareMem figure: kilobytes, no decimals.
 std::string groupwareRamText(float groupwareMem);
 
-// RecalcGroupware: below edition 3 only RecalcProducts; otherwise the suggestion, the six parts,
-// GroupwareMem (summed in long double, stored as a float), EditRAM, then RecalcProducts.
+// RecalcGroupware: for an edition without the page only RecalcProducts; otherwise the suggestion, the six
+// parts, GroupwareMem (summed in long double, stored as a float), EditRAM, then RecalcProducts.
 GroupwareTexts recalcGroupware(const GroupwareInputs& in, std::int32_t osFlag, GroupwareParts& parts,
                                ProductFigures& f);
 

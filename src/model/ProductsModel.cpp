@@ -1,5 +1,6 @@
 #include "model/ProductsModel.h"
 
+#include "model/Edition.h"
 #include "model/ReportBuilder.h"
 
 namespace mq {
@@ -396,8 +397,8 @@ void ProductsModel::showGroupware(const GroupwareTexts& texts) {
 }
 
 void ProductsModel::RBtnPostoraClick() {
-    // Editions 1 and 2 fall back to "Disabled", which runs this click once more.
-    if (!groupwareAllowed(osFlag_)) setPostora(0);
+    // An edition without the page falls back to "Disabled", which runs this click once more.
+    if (!editionOf(osFlag_).groupware) setPostora(0);
     // The value and thread changes below run EUserChange.
     if (c_.RBtnPostora == 0) {
         c_.groupwarePartsEnabled = false;

@@ -151,8 +151,10 @@ void BuildReport(const ReportSnapshot& s, const SettingsReader& settings, Report
     b.subtotalsHeading();
     b.dashRule();
     b.figure(one, "F12", parseInt(s.EZlmTotalMem, "EZlmTotalMem"), 0, kb);
-    if (countsDirectory(s.OSFlag)) b.figure(one, "F13", parseInt(s.ETdsTotalMem, "ETdsTotalMem"), 0, kb);
-    if (countsMirrored(s.OSFlag)) b.figure(one, "F14", parseInt(s.EMrxTotalMem, "EMrxTotalMem"), 0, kb);
+    if (editionOf(s.OSFlag).countsDirectory)
+        b.figure(one, "F13", parseInt(s.ETdsTotalMem, "ETdsTotalMem"), 0, kb);
+    if (editionOf(s.OSFlag).countsMirrored)
+        b.figure(one, "F14", parseInt(s.EMrxTotalMem, "EMrxTotalMem"), 0, kb);
     b.dashRule();
 
     b.heading("F15");
@@ -179,7 +181,7 @@ void BuildReport(const ReportSnapshot& s, const SettingsReader& settings, Report
     b.figure(two, "F28", f.MediaMem, 2, kb);
     b.figure(two, "F29", f.CacheFATmem, 2, kb);
     b.figure(two, "F30", f.DETtotalMem, 2, kb);
-    if (d && countsDirectory(s.OSFlag)) {
+    if (d && editionOf(s.OSFlag).countsDirectory) {
         b.figure(two, "F31", f.DETsuballocMem, 2, kb);
         b.figure(two, "F32", f.DETcompMem, 2, kb);
     }

@@ -42,8 +42,8 @@ void estimate(ServerDocument& server, Estimate& out) {
 std::optional<Opt> unparsedSubTotal(const CalcInputs& in) {
     if (!tryParseInt(in.modulesText)) return Opt::ModulesKb;
     if (!tryParseInt(in.productsText)) return Opt::ProductsKb;
-    if (countsDirectory(in.osFlag) && !tryParseInt(in.directoryText)) return Opt::TdsKb;
-    if (countsMirrored(in.osFlag) && !tryParseInt(in.mirroredText)) return Opt::MrxKb;
+    if (editionOf(in.osFlag).countsDirectory && !tryParseInt(in.directoryText)) return Opt::TdsKb;
+    if (editionOf(in.osFlag).countsMirrored && !tryParseInt(in.mirroredText)) return Opt::MrxKb;
     return std::nullopt;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/Configuration.h"
+#include "model/ProductsModel.h"
 #include "model/ReportBuilder.h"
 #include "server/Options.h"
 

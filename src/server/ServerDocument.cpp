@@ -9,9 +9,6 @@ namespace mq::server {
 
 namespace {
 
-// An edition number outside the table: no suffix, nothing counted that is hidden.
-constexpr Edition kNoEdition{0, 0, "", "", false, true, false, false, "0", "0"};
-
 constexpr std::size_t index(Total total) {
     return static_cast<std::size_t>(total);
 }
@@ -59,8 +56,7 @@ ServerDocument& ServerDocument::operator=(const ServerDocument& other) {
 }
 
 const Edition& ServerDocument::edition() const {
-    const Edition* found = findEdition(osFlag_);
-    return found ? *found : kNoEdition;
+    return editionOf(osFlag_);
 }
 
 void ServerDocument::selectEdition(std::int32_t osFlag, std::int32_t baseCoreOS) {
@@ -347,7 +343,7 @@ void ServerDocument::deriveMirrored() {
 
 void ServerDocument::showMirrored() {
     changed_ |= kMirrored;
-    mirrored_.assignedMb.setValue(mrxDefaultMB(osFlag_));
+    mirrored_.assignedMb.setValue(edition().mirroredDefaultMb);
     deriveMirrored();
 }
 

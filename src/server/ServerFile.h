@@ -1,7 +1,7 @@
 #pragma once
 
-#include "server/Options.h"
 #include "server/ServerDocument.h"
+#include "server/ServerSchema.h"
 
 #include <filesystem>
 #include <string>
@@ -13,16 +13,6 @@ namespace mq::server {
 // sub-total's text stand beside its dialog's keys. A file is written with the lowest version that
 // holds it, so that an older tool reads every file it can.
 inline constexpr int kServerFileVersion = 2;
-
-// The options that describe the server. The calculator's fields are saved as they are; a sizing
-// dialog is saved by its inputs when it differs from a server without them, and a sub-total by its
-// text when its field holds another text than the options give it. The options are then built
-// into a server again and calculated; a server that would calculate to other figures throws
-// UsageError (as does a value outside its field's range).
-Given serverOptions(const ServerDocument& server);
-// How many servers serverOptions has described in this process: the work that an unsaved-changes
-// mark must not do at every keystroke.
-std::size_t describedServers();
 
 // The text of a server file: a heading comment, the file version and the options in table order.
 // Throws UsageError for a text value that a file cannot hold (a line break, over 1023 bytes).

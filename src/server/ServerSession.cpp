@@ -184,7 +184,7 @@ Sweep ServerSession::sweep(const SweepRange& range) const {
 }
 
 Given ServerSession::options() const {
-    return serverOptions(document_);
+    return describeServer(document_);
 }
 
 Comparison ServerSession::compareWith(const fs::path& other) const {

@@ -95,7 +95,9 @@ public:
     // its line and its key, FileReadError, or ConversionError: for this server's sub-totals, or
     // naming the other file's line and key.
     Comparison compareWith(const std::filesystem::path& other) const;
-    // The options that describe the server, as saving it would write them. Throws UsageError.
+    // The options that describe the server, as saving it would write them, for a list of its inputs:
+    // also for a server that a file cannot give exactly. Throws UsageError for a value no option
+    // holds.
     Given options() const;
 
 private:

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "server/Estimate.h"
-#include "server/Options.h"
 #include "server/ServerDocument.h"
+#include "server/ServerSchema.h"
 
 #include <cstddef>
 #include <cstdint>

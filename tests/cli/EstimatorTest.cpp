@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <fstream>
+#include <iterator>
 #include <map>
+#include <regex>
 #include <sstream>
 #include <sys/stat.h>
 
@@ -111,6 +115,36 @@ TEST(Estimator, HelpGoesToStdout) {
     const Outcome o = run({"--help"});
     EXPECT_EQ(o.status, 0);
     EXPECT_NE(o.out.find("--edition N"), std::string::npos);
+}
+
+// Whether a text names "--NAME" as a whole option: "--mac-adsp" is not found in "--mac-adsp-busy".
+bool namesOption(std::string_view text, std::string_view name) {
+    const std::string option = "--" + std::string(name);
+    for (auto at = text.find(option); at != std::string_view::npos; at = text.find(option, at + 1)) {
+        const std::size_t end = at + option.size();
+        if (end == text.size() || !(std::isalnum(static_cast<unsigned char>(text[end])) || text[end] == '-'))
+            return true;
+    }
+    return false;
+}
+
+// A new option is documented in the help and in the manual page; what the help says of the editions
+// is filled in from the edition table, with no blank left.
+TEST(Estimator, HelpAndManualNameEveryOption) {
+    const std::string help = run({"--help"}).out;
+    std::ifstream page(MEMQUILL_DOCS_DIR "/memquill-estimate.1");
+    ASSERT_TRUE(page) << MEMQUILL_DOCS_DIR;
+    std::string manual((std::istreambuf_iterator<char>(page)), std::istreambuf_iterator<char>());
+    for (auto at = manual.find("\\-"); at != std::string::npos; at = manual.find("\\-", at))
+        manual.erase(at, 1); // roff's "\-" is a minus
+    for (const mq::server::OptionInfo& option : mq::server::kOptionTable) {
+        EXPECT_TRUE(namesOption(help, option.name)) << option.name;
+        EXPECT_TRUE(namesOption(manual, option.name)) << option.name;
+    }
+    EXPECT_FALSE(std::regex_search(help, std::regex("\\{[a-z-]+\\}"))) << help;
+    EXPECT_NE(help.find("  --compression        editions 3..6 only\n"), std::string::npos);
+    EXPECT_NE(help.find("default \"2048\" for edition 2, \"5120\" for edition 4, else \"0\"\n"),
+              std::string::npos);
 }
 
 // The report: labels from a small settings file, the column at 16.

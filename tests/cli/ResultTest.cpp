@@ -1,8 +1,10 @@
 // What a result carries after the calculator's keys, --explain and --compare.
 #include "CliTest.h"
 
+#include "cli/Arguments.h"
 #include "cli/Estimate.h"
 #include "cli/Explain.h"
+#include "server/ServerSchema.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,7 @@
 // --sweep and --crossing: every point is the single run at that value, row for row.
 #include "CliTest.h"
 
+#include "cli/Arguments.h"
 #include "cli/Estimate.h"
 #include "server/SizingFile.h"
 #include "server/Sweep.h"
@@ -56,7 +57,7 @@ TEST_P(Sweep, EachPointIsTheSingleRunAtItsValue) {
     ASSERT_EQ(csv.status, 0) << csv.err;
     const std::vector<std::string> rows = lines(json.out), csvRows = lines(csv.out);
     mq::server::Given parsed;
-    mq::server::collectArguments({"--sweep", range}, parsed);
+    mq::cli::collectArguments({"--sweep", range}, parsed);
     const mq::server::SweepRange points = mq::server::parseSweep(range, parsed);
     ASSERT_EQ(rows.size(), points.points());
     ASSERT_EQ(csvRows.size(), points.points() + 1);
@@ -73,7 +74,7 @@ TEST_P(Sweep, EachPointIsTheSingleRunAtItsValue) {
 
         mq::server::Given given(mq::server::Source::File), commandLine;
         mq::server::readSizingFile(file, given);
-        mq::server::collectArguments({"--" + key, digits}, commandLine);
+        mq::cli::collectArguments({"--" + key, digits}, commandLine);
         given.overrideWith(commandLine);
         mq::server::Estimate e;
         mq::server::ServerDocument server = mq::server::buildServer(given);

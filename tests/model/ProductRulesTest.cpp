@@ -1,4 +1,5 @@
 #include "model/ProductRules.h"
+#include "model/Edition.h"
 #include "model/Numbers.h"
 
 #include <gtest/gtest.h>
@@ -504,7 +505,7 @@ protected:
     void selectPostora(int index) {
         if (in.postora == index) return;
         in.postora = index;
-        if (!mq::groupwareAllowed(osFlag)) selectPostora(0);
+        if (!mq::editionOf(osFlag).groupware) selectPostora(0);
         if (in.postora == 0) {
             setAccessMode(-1);
             set(in.users, 0, mq::kUsersField);

@@ -14,6 +14,7 @@
 namespace {
 
 using mq::server::Given;
+using mq::server::Opt;
 using mq::server::ServerDocument;
 using mq::server::Total;
 using mq::server::UsageError;
@@ -197,6 +198,24 @@ TEST(ServerFile, KeepsASubTotalTextAsTypedAndRefusesOneAFileCannotHold) {
 
     server.typeTotal(Total::Modules, "12\n34");
     EXPECT_THROW(mq::server::serverText(server), UsageError);
+}
+
+// A server that options cannot give exactly (here a box the calculator still holds after the
+// edition changed to one that hides it) is refused by serverOptions, but still described: the
+// options a file would hold, for a list of the server's inputs.
+TEST(ServerFile, DescribesAServerThatItsOptionsDoNotGiveExactly) {
+    ServerDocument server =
+        fromText("[server]\nedition = 3\ncompression = true\nclients = 40\ntds-users = 9\n");
+    const mq::Edition& alto = mq::kEditions[0];
+    ASSERT_FALSE(alto.showsOptions);
+    server.selectEdition(alto.osFlag, alto.baseCoreOS);
+    EXPECT_THROW(mq::server::serverOptions(server), UsageError);
+    const Given described = mq::server::describeServer(server);
+    EXPECT_EQ(described.value(Opt::Edition), "1");
+    EXPECT_EQ(described.value(Opt::Clients), "40");
+    EXPECT_FALSE(described.has(Opt::Compression)) << "a box the edition does not show";
+    EXPECT_FALSE(described.has(Opt::TdsUsers)) << "a dialog the edition does not offer";
+    EXPECT_EQ(described.value(Opt::TdsKb), "1866") << "its total as the calculator holds it";
 }
 
 struct BadFile {

@@ -202,4 +202,24 @@ TEST(ServerSession, EstimatesSweepsAndComparesAServerNeverSaved) {
     EXPECT_EQ(clients->b, "300");
 }
 
+// A server that a file cannot give exactly (a box the calculator keeps after the edition changed to
+// one that hides it) cannot be saved, but is still compared, its inputs listed as a file would hold them.
+TEST(ServerSession, ComparesAServerThatAFileCannotGiveExactly) {
+    const TempDir dir;
+    const auto other = dir.write("other.mqs", "[server]\nedition = 1\nclients = 40\n");
+    ServerSession session;
+    const auto file = dir.write("start.mqs", "[server]\nedition = 3\ncompression = true\nclients = 40\n");
+    ASSERT_FALSE(session.open(file).has_value());
+    session.selectEdition(1);
+    EXPECT_THROW((void)session.save(), mq::server::UsageError);
+
+    const mq::server::Comparison c = session.compareWith(other);
+    EXPECT_FALSE(c.figures.empty());
+    // Edition and clients are as the file has them and the hidden box is no input; the directory text
+    // the calculator still holds from edition 3 is.
+    ASSERT_EQ(c.inputs.size(), 1u);
+    EXPECT_EQ(c.inputs[0].name, "tds-kb");
+    EXPECT_EQ(c.inputs[0].a, "1792");
+}
+
 } // namespace

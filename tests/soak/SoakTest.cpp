@@ -487,10 +487,9 @@ mq::CalcInputs Soak::calculatorInputs() const {
 std::optional<BoxRequest> Soak::reportBox() const {
     const TFormKV* kv = forms.FormKV;
     std::vector<const QLineEdit*> read{widget<Edit>(kv, "EZlmTotalMem")};
-    if (mq::countsDirectory(state.Session.document().osFlag()))
+    if (mq::editionOf(state.Session.document().osFlag()).countsDirectory)
         read.push_back(widget<Edit>(kv, "ETdsTotalMem"));
-    if (mq::countsMirrored(state.Session.document().osFlag()))
-        read.push_back(widget<Edit>(kv, "EMrxTotalMem"));
+    if (mq::editionOf(state.Session.document().osFlag()).countsMirrored) read.push_back(widget<Edit>(kv, "EMrxTotalMem"));
     read.push_back(widget<Edit>(kv, "EProductTotalMem"));
     for (const QLineEdit* field : read) {
         const std::string text = field->text().toStdString();

@@ -1,6 +1,7 @@
 #include "windows/compare/KVcompare.h"
 
 #include "server/Estimate.h"
+#include "server/ServerSchema.h"
 #include "server/SizingFile.h"
 #include "settings/Errors.h"
 #include "settings/InputFile.h"

@@ -2,7 +2,6 @@
 
 #include "model/Calculation.h"
 #include "model/Edition.h"
-#include "model/ProductRules.h"
 #include "server/Sweep.h"
 #include "settings/KeyTables.h"
 #include "widgets/Access.h"
@@ -29,7 +28,8 @@ namespace {
 using mq::server::Opt;
 using mq::texts::TextKey;
 
-// The inputs a user can vary: their options, names, and the step their range starts with.
+// The inputs a user can vary: their options, names, and the step their range starts with. The
+// list shows those the edition offers (OptionInfo::offeredBy).
 struct GrowthInput {
     Opt key;
     TextKey name;
@@ -55,12 +55,6 @@ constexpr std::size_t kMostPoints = 1000000;
 
 // The plot's type: a little larger than the windows' 11 pixels, as the chart's.
 constexpr int kPlotPixelSize = 12;
-
-bool offered(const GrowthInput& input, const mq::Edition& edition) {
-    if (input.key == Opt::GroupwareUsers) return mq::groupwareAllowed(edition.osFlag);
-    if (input.key == Opt::TdsUsers || input.key == Opt::TdsOther) return edition.showsDirectory;
-    return true;
-}
 
 // The numbers of the language: its digit grouping, as a reader of that language writes them.
 QLocale languageLocale(const std::string& code) {
@@ -227,7 +221,7 @@ void TFormGrowth::listInputs() {
     const QVariant chosen = CBoxInput->currentData();
     CBoxInput->clear();
     for (std::size_t i = 0; i < kInputs.size(); ++i)
-        if (edition && offered(kInputs[i], *edition))
+        if (edition && mq::server::offered(kInputs[i].key, *edition))
             CBoxInput->addItem(
                 QString::fromStdString(settings.text(kInputs[i].name.key, kInputs[i].name.english)),
                 static_cast<int>(i));

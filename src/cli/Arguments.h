@@ -1,0 +1,18 @@
+#pragma once
+
+#include "server/Options.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace mq::cli {
+
+// Collects command-line arguments (without the program name) into `given`: "--name VALUE",
+// "--name=VALUE", a flag alone; --compare takes two values, which are returned in order. Throws
+// UsageError.
+void collectArguments(const std::vector<std::string_view>& args, server::Given& given,
+                      std::array<std::string, 2>* compareFiles = nullptr);
+
+} // namespace mq::cli
