@@ -489,7 +489,8 @@ std::optional<BoxRequest> Soak::reportBox() const {
     std::vector<const QLineEdit*> read{widget<Edit>(kv, "EZlmTotalMem")};
     if (mq::editionOf(state.Session.document().osFlag()).countsDirectory)
         read.push_back(widget<Edit>(kv, "ETdsTotalMem"));
-    if (mq::editionOf(state.Session.document().osFlag()).countsMirrored) read.push_back(widget<Edit>(kv, "EMrxTotalMem"));
+    if (mq::editionOf(state.Session.document().osFlag()).countsMirrored)
+        read.push_back(widget<Edit>(kv, "EMrxTotalMem"));
     read.push_back(widget<Edit>(kv, "EProductTotalMem"));
     for (const QLineEdit* field : read) {
         const std::string text = field->text().toStdString();
