@@ -87,6 +87,8 @@ inline constexpr TextKey TooLarge{"S30", "File too large"};
 inline constexpr TextKey ReadOnlyFile{"S31", "the file is read-only"};
 inline constexpr TextKey FolderNotWritable{"S32", "the folder %1 cannot be written to"}; // %1 the folder
 inline constexpr TextKey LargerThan{"S33", "it is larger than %1"}; // %1 the limit: "1 MiB (1048576 bytes)"
+// A Details button's tool tip while its dialog holds another total than the calculator's field.
+inline constexpr TextKey DialogHolds{"S34", "The dialog still holds %1 KB from its last use"};
 } // namespace shared
 
 // The calculator's help button.

@@ -340,6 +340,19 @@ void TFormKV::showDocument() {
     showText(EProductTotalMem, total(Total::Products));
     showText(ETdsTotalMem, total(Total::Directory));
     showText(EMrxTotalMem, total(Total::Mirrored));
+    // The dialogs keep their values for the life of the process while a show of the calculator resets
+    // its sub-totals: a Details button's tool tip names the total its dialog still holds. (The
+    // mirrored-server dialog starts from the edition's default at every show: it carries nothing.)
+    const auto carried = [&](QPushButton* details, const std::string& held, Total t) {
+        const QString tip =
+            held == total(t)
+                ? QString()
+                : mq::ui::languageText(mq::texts::shared::DialogHolds).arg(QString::fromStdString(held));
+        if (details->toolTip() != tip) details->setToolTip(tip);
+    };
+    carried(BtnZLMs, doc.modules().controls().ETotalmem, Total::Modules);
+    carried(BtnProducts, doc.products().controls().EProdTotalmem, Total::Products);
+    carried(BtnTDS, doc.directory().total, Total::Directory);
     showText(ETotalMemKB, c.resultKb);
     showText(ETotalMemMB, c.resultMb);
     BtnDetails->setEnabled(c.statisticsEnabled);

@@ -162,6 +162,32 @@ TEST_F(Dialogs, ModulesTotalFollowsTheRowsAndTheOtherModules) {
     EXPECT_EQ(widget<Edit>(kv, "EZlmTotalMem")->text(), "220");
 }
 
+// A show of the calculator resets the directory sub-total while its dialog keeps its values: the
+// Details button says what the dialog still holds, and says nothing once the field shows it again.
+// A modules total typed over by hand is named the same way.
+TEST_F(Dialogs, DetailsButtonNamesTheTotalItsDialogStillHolds) {
+    showCalculator(3);
+    QPushButton* details = widget<QPushButton>(kv, "BtnTDS");
+    EXPECT_EQ(details->toolTip(), "");
+    inModalDialog(details, tds.get(), [&] {
+        typeInto(widget<SpinEdit>(tds, "EuserObj"), "100");
+        typeInto(widget<SpinEdit>(tds, "EotherObj"), "100");
+        clickOn(widget<QPushButton>(tds, "BtnTDSok"));
+    });
+    ASSERT_EQ(widget<Edit>(kv, "ETdsTotalMem")->text(), "3430");
+    EXPECT_EQ(details->toolTip(), "") << "the field shows what the dialog holds";
+    closeCalculator();
+    showCalculator(4);
+    ASSERT_EQ(widget<Edit>(kv, "ETdsTotalMem")->text(), "1792");
+    EXPECT_EQ(details->toolTip(), "The dialog still holds 3430 KB from its last use");
+    inModalDialog(details, tds.get(), [&] { clickOn(widget<QPushButton>(tds, "BtnTDSok")); });
+    EXPECT_EQ(details->toolTip(), "");
+
+    EXPECT_EQ(widget<QPushButton>(kv, "BtnZLMs")->toolTip(), "");
+    typeInto(widget<Edit>(kv, "EZlmTotalMem"), "50");
+    EXPECT_EQ(widget<QPushButton>(kv, "BtnZLMs")->toolTip(), "The dialog still holds 0 KB from its last use");
+}
+
 // "Ok" takes no focus: a value still typed is handed over as the total shows it. Closing the window
 // is not leaving the field, so the window shows the same total when it opens again; the exit and
 // the bound come when the user leaves the field inside the window.
