@@ -102,11 +102,16 @@ char* writeNumber(float value, char* at) {
         std::memcpy(at, "null", 4);
         return at + 4;
     }
-    // Most figures are whole numbers, and below 100000 the shortest text of one is its digits:
-    // the general shortest-text search costs a few hundred instructions per figure.
-    if (value > -100000.0f && value < 100000.0f &&
-        value == static_cast<float>(static_cast<std::int32_t>(value)) && !(value == 0 && std::signbit(value)))
-        return std::to_chars(at, at + 32, static_cast<std::int32_t>(value)).ptr;
+    // Most figures are whole numbers, whose shortest text are their digits (or, from a million on,
+    // the scientific text when it is shorter): the general shortest-text search costs a few hundred
+    // instructions per figure.
+    if (value >= -16777216.0f && value <= 16777216.0f &&
+        value == static_cast<float>(static_cast<std::int32_t>(value)) &&
+        !(value == 0 && std::signbit(value))) {
+        const auto whole = static_cast<std::int32_t>(value);
+        if (whole > -100000 && whole < 100000) return std::to_chars(at, at + 32, whole).ptr;
+        return writeWholeFloat(whole, at);
+    }
     if (char* end = writeShortFloat(value, at)) return end;
     return std::to_chars(at, at + 32, value).ptr;
 }
@@ -500,15 +505,24 @@ void SweepRows::append(std::size_t line, const Estimate& e, const Sweep& sweep, 
     } else if (moved_ != 0) {
         // The row again from the last one: the pieces between the moved holes are copied as they
         // are, and each hole after the first moved one shifts by what the moved ones grew.
-        next_.clear();
+        std::ptrdiff_t growth = 0;
+        for (std::uint64_t m = moved_; m != 0; m &= m - 1) {
+            const Hole& h = holes_[static_cast<std::size_t>(std::countr_zero(m))];
+            growth += static_cast<std::ptrdiff_t>(h.text.size()) - static_cast<std::ptrdiff_t>(h.previous);
+        }
+        next_.resize(static_cast<std::size_t>(static_cast<std::ptrdiff_t>(row_.size()) + growth));
+        char* to = next_.data();
+        const char* last = row_.data();
         std::size_t from = 0;
         for (std::uint64_t m = moved_; m != 0; m &= m - 1) {
             const Hole& h = holes_[static_cast<std::size_t>(std::countr_zero(m))];
-            next_.append(row_, from, h.at - from);
-            next_ += h.text;
+            std::memcpy(to, last + from, h.at - from);
+            to += h.at - from;
+            std::memcpy(to, h.text.data(), h.text.size());
+            to += h.text.size();
             from = h.at + h.previous;
         }
-        next_.append(row_, from);
+        std::memcpy(to, last + from, row_.size() - from);
         std::ptrdiff_t shift = 0;
         for (std::size_t i = static_cast<std::size_t>(std::countr_zero(moved_)); i < holes_.size(); ++i) {
             Hole& h = holes_[i];
