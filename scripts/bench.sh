@@ -128,12 +128,13 @@ if part 4; then
         sweep_path[other]="$other"
     fi
     sweep_names=(total-files clients raw-mb)
+    files_to=$((points + 99 > 2000000 ? 2000000 : points + 99)) # the field holds at most 2000000
     declare -A sweep_args=(
-        [total-files]="--edition 3 --raw-mb 2048 --clients 250 --sweep total-files=100:$((points + 99))"
+        [total-files]="--edition 3 --raw-mb 2048 --clients 250 --sweep total-files=100:$files_to"
         [clients]="--edition 3 --total-files 50000 --sweep raw-mb=256:$((256 + points / 1000 - 1)) --sweep clients=1:1000"
         [raw-mb]="--edition 3 --clients 250 --total-files 50000 --sweep raw-mb=256:900000"
     )
-    declare -A sweep_points=([total-files]="$points" [clients]="$((points / 1000 * 1000))" [raw-mb]=899745)
+    declare -A sweep_points=([total-files]="$((files_to - 99))" [clients]="$((points / 1000 * 1000))" [raw-mb]=899745)
     # The instructions per point: a smaller sweep less a sweep of its first point (the start-up);
     # the clients run over their 1000 values alone, which a build without grids can sweep too.
     declare -A sweep_small=(

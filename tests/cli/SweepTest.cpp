@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -461,6 +462,36 @@ TEST(Sweep, HeadroomZeroIsTheCrossingWithoutOne) {
     EXPECT_EQ(none.status, mq::cli::NoCrossing);
     EXPECT_EQ(none.err,
               "memquill-estimate: no point of clients 1..1000 needs more than 250 MB with 25 % headroom\n");
+}
+
+// A window works a grid in parts, from a worker and in any order: the server as the windows hold it,
+// its rows taken last first, gives the figures of the estimator's grid, and each row's crossing is
+// the first point of the row that needs more.
+TEST(Sweep, AGridOfTheWindowsIsWorkedInPartsInAnyOrder) {
+    mq::test::TempDir dir;
+    mq::server::Given given(mq::server::Source::File);
+    mq::server::readSizingFile(dir.write("server.mqs", kFewFiles), given);
+    const auto files = rangeOf("total-files=100:400000:20011"), clients = rangeOf("clients=1:1000:7");
+    mq::server::Sweep whole(given, files, clients);
+    mq::server::Sweep parts(mq::server::buildServer(given), files, clients);
+    ASSERT_TRUE(parts.calculatorInput());
+    ASSERT_EQ(parts.size(), whole.size());
+    ASSERT_EQ(parts.rowSize(), clients.points());
+    for (std::size_t row = files.points(); row-- > 0;) {
+        std::optional<std::size_t> crossing;
+        for (std::size_t i = 0; i < parts.rowSize(); ++i) {
+            const std::size_t point = parts.rowBegin(row) + i;
+            const mq::server::Estimate& a = whole.estimate(point);
+            const mq::server::Estimate& b = parts.estimate(point);
+            ASSERT_EQ(b.figures.TotalSRVkb, a.figures.TotalSRVkb) << row << " " << i;
+            ASSERT_EQ(b.totalFiles, a.totalFiles) << row << " " << i;
+            ASSERT_EQ(b.texts.totalKB, a.texts.totalKB) << row << " " << i;
+            EXPECT_EQ(parts.value(0), files.value(row));
+            EXPECT_EQ(parts.value(1), clients.value(i));
+            if (!crossing && a.figures.TotalSRVkb * 1.25L > 128.0L * 1024) crossing = i;
+        }
+        EXPECT_EQ(mq::server::findCrossingInRow(parts, row, 128, 25), crossing) << row;
+    }
 }
 
 TEST(Sweep, ASubTotalThatIsNotANumberFailsAsASingleRunDoes) {
