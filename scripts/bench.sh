@@ -5,8 +5,11 @@
 #                      candidate for --batch (built only when nlohmann/json is installed)
 #   3. batch           memquill-estimate --batch over a generated file of SERVERS (default one
 #                      million) servers, end to end; the file lives in /tmp for the run only
-#   4. sweep           memquill-estimate --sweep over POINTS (default 2000000) values of an input,
-#                      end to end, JSON rows to /dev/null
+#   4. sweep           memquill-estimate --sweep over POINTS (default 2000000) values of the total
+#                      files, of the clients (a grid by raw capacity) and of the raw capacity (its
+#                      whole range), end to end to /dev/null, JSON Lines and CSV, ROUNDS rounds:
+#                      points per CPU and wall second, and instructions per point (callgrind);
+#                      with OTHER_MEMQUILL both builds in the same rounds and their rows compared
 #   5. start-up        the windowed tool against two yardsticks, bench/minimal_qt (an empty window)
 #                      and bench/minimal_widgets (a label and a button), on each window system of
 #                      STARTUP_SYSTEMS (default "offscreen xvfb openbox": Qt's offscreen platform,
@@ -111,15 +114,92 @@ fi
 
 if part 4; then
     echo
-    echo "== 4. sweep: $points points end to end (goal: 2000000 points per second)"
-    # The files of a name space from 0 up, one file apart (at most 10 million): every point is
-    # calculated and written.
-    /usr/bin/time -f "%e %U %S %M" -o "$times" taskset -c "$core" "$build/src/cli/memquill-estimate" \
-        --edition 3 --raw-mb 2048 --clients 250 --total-files 50000 --sweep "os2-files=0:$((points - 1))" >/dev/null
-    read -r wall user sys rss <"$times"
-    awk -v n="$points" -v w="$wall" -v u="$user" -v s="$sys" -v m="$rss" 'BEGIN {
-        printf "wall %.2f s (user %.2f s, system %.2f s), peak memory %.1f MB\n", w, u, s, m / 1024
-        printf "%.0f points per second (wall), %.0f per CPU second\n", n / w, n / (u + s) }'
+    echo "== 4. sweep: end to end to /dev/null (goal: 6000000 points per second, JSON Lines and CSV)"
+    # Every point is calculated and written. The clients range holds 1000 values, so its sweep is the
+    # inner input of a grid (2000 raw capacities by 1000 clients); the total files run one file
+    # apart, the raw capacity one megabyte apart over its whole range. With OTHER_MEMQUILL the
+    # other build runs each sweep in the same rounds (before and after in one run). ROUNDS rounds
+    # (default 5): the median points per CPU second (user + system) and per wall second; then the
+    # instructions per point (callgrind, a tenth of the points, with valgrind installed).
+    sweep_builds=(memquill)
+    declare -A sweep_path=([memquill]="$build/src/cli/memquill-estimate")
+    if [ -n "$other" ]; then
+        sweep_builds+=(other)
+        sweep_path[other]="$other"
+    fi
+    sweep_names=(total-files clients raw-mb)
+    files_to=$((points + 99 > 2000000 ? 2000000 : points + 99)) # the field holds at most 2000000
+    declare -A sweep_args=(
+        [total-files]="--edition 3 --raw-mb 2048 --clients 250 --sweep total-files=100:$files_to"
+        [clients]="--edition 3 --total-files 50000 --sweep raw-mb=256:$((256 + points / 1000 - 1)) --sweep clients=1:1000"
+        [raw-mb]="--edition 3 --clients 250 --total-files 50000 --sweep raw-mb=256:900000"
+    )
+    declare -A sweep_points=([total-files]="$((files_to - 99))" [clients]="$((points / 1000 * 1000))" [raw-mb]=899745)
+    # The instructions per point: a smaller sweep less a sweep of its first point (the start-up);
+    # the clients run over their 1000 values alone, which a build without grids can sweep too.
+    declare -A sweep_small=(
+        [total-files]="--edition 3 --raw-mb 2048 --clients 250 --sweep total-files=100:"
+        [clients]="--edition 3 --raw-mb 2048 --total-files 50000 --sweep clients=1:"
+        [raw-mb]="--edition 3 --clients 250 --total-files 50000 --sweep raw-mb=256:"
+    )
+    declare -A sweep_small_to=([total-files]="$((points / 10 + 99))" [clients]=1000 [raw-mb]=90255)
+    declare -A sweep_small_from=([total-files]=100 [clients]=1 [raw-mb]=256)
+    # A build without grids cannot sweep the clients over two million points.
+    grid() { "$1" --edition 3 --sweep clients=1:2 --sweep raw-mb=256:257 >/dev/null 2>&1; }
+    sweep_results="$scratch/sweep"
+    mkdir -p "$sweep_results"
+    echo "load before: $(uptime)"
+    for _ in $(seq "$rounds"); do
+        for name in "${sweep_names[@]}"; do
+            for format in json csv; do
+                for b in "${sweep_builds[@]}"; do
+                    if [ "$name" = clients ] && ! grid "${sweep_path[$b]}"; then continue; fi
+                    # shellcheck disable=SC2086 # the arguments are words
+                    /usr/bin/time -f "%e %U %S" -o "$times" taskset -c "$core" "${sweep_path[$b]}" \
+                        ${sweep_args[$name]} --format "$format" >/dev/null
+                    read -r wall user sys <"$times"
+                    awk -v n="${sweep_points[$name]}" -v w="$wall" -v u="$user" -v s="$sys" 'BEGIN {
+                        printf "%.0f %.0f\n", n / (u + s > 0 ? u + s : 0.01), n / (w > 0 ? w : 0.01) }' \
+                        >>"$sweep_results/$b-$name-$format"
+                done
+            done
+        done
+    done
+    echo "load after:  $(uptime)"
+    has_callgrind=no
+    command -v valgrind >/dev/null && has_callgrind=yes
+    printf "%-12s %-5s %-9s %16s %17s %22s\n" sweep rows build "points/CPU s" "points/wall s" "instructions/point"
+    for name in "${sweep_names[@]}"; do
+        for format in json csv; do
+            for b in "${sweep_builds[@]}"; do
+                per_point="-"
+                if [ "$has_callgrind" = yes ]; then
+                    count() { # TO -> the instructions of the small sweep up to TO
+                        # shellcheck disable=SC2086 # the arguments are words
+                        valgrind --tool=callgrind --callgrind-out-file=/dev/null "${sweep_path[$b]}" \
+                            ${sweep_small[$name]}"$1" --format "$format" 2>&1 >/dev/null |
+                            awk '/Collected/ { print $NF }'
+                    }
+                    from="${sweep_small_from[$name]}" to="${sweep_small_to[$name]}"
+                    per_point="$(awk -v a="$(count "$to")" -v b="$(count "$from")" -v n="$((to - from))" \
+                        'BEGIN { printf "%.0f", (a - b) / n }')"
+                fi
+                shown="$b"
+                [ "$b" = memquill ] && shown="this"
+                printf "%-12s %-5s %-9s %16s %17s %22s\n" "$name" "$format" "$shown" \
+                    "$(cut -d' ' -f1 "$sweep_results/$b-$name-$format" 2>/dev/null | median)" \
+                    "$(cut -d' ' -f2 "$sweep_results/$b-$name-$format" 2>/dev/null | median)" "$per_point"
+            done
+        done
+    done
+    if [ -n "$other" ]; then
+        if identity="$("$root/bench/sweep_identity.sh" "$other" "$build/src/cli/memquill-estimate" 2>/dev/null)"; then
+            echo "rows of both builds: byte for byte the same in $(grep -c '^same' <<<"$identity") sweeps (bench/sweep_identity.sh)"
+        else
+            echo "rows of both builds DIFFER:"
+            grep '^DIFFERENT' <<<"$identity"
+        fi
+    fi
 fi
 
 scan_part() {

@@ -15,7 +15,7 @@ std::string inQuotes(std::string_view s) {
 } // namespace
 
 void collectArguments(const std::vector<std::string_view>& args, Given& given,
-                      std::array<std::string, 2>* compareFiles) {
+                      std::array<std::string, 2>* compareFiles, std::vector<std::string>* sweeps) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string_view arg = args[i];
         std::optional<std::string_view> inlineValue;
@@ -46,6 +46,13 @@ void collectArguments(const std::vector<std::string_view>& args, Given& given,
             value = args[++i];
         else
             throw UsageError(given.name(*id) + " needs a value", *id);
+        if (*id == Opt::Sweep && sweeps) {
+            // A grid of two inputs: the first stays in `given` for the checks of what goes with it.
+            if (sweeps->size() == 2)
+                throw UsageError(given.name(*id) + " is given at most twice (a grid of two inputs)", *id);
+            sweeps->emplace_back(value);
+            if (sweeps->size() == 2) continue;
+        }
         given.set(*id, value);
     }
 }

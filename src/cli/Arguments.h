@@ -10,9 +10,11 @@
 namespace mq::cli {
 
 // Collects command-line arguments (without the program name) into `given`: "--name VALUE",
-// "--name=VALUE", a flag alone; --compare takes two values, which are returned in order. Throws
-// UsageError.
+// "--name=VALUE", a flag alone; --compare takes two values, which are returned in order. --sweep
+// may be given twice when `sweeps` is given: `given` holds the first, `sweeps` both in order (a
+// third is an error). Throws UsageError.
 void collectArguments(const std::vector<std::string_view>& args, server::Given& given,
-                      std::array<std::string, 2>* compareFiles = nullptr);
+                      std::array<std::string, 2>* compareFiles = nullptr,
+                      std::vector<std::string>* sweeps = nullptr);
 
 } // namespace mq::cli

@@ -102,11 +102,16 @@ char* writeNumber(float value, char* at) {
         std::memcpy(at, "null", 4);
         return at + 4;
     }
-    // Most figures are whole numbers, and below 100000 the shortest text of one is its digits:
-    // the general shortest-text search costs a few hundred instructions per figure.
-    if (value > -100000.0f && value < 100000.0f &&
-        value == static_cast<float>(static_cast<std::int32_t>(value)) && !(value == 0 && std::signbit(value)))
-        return std::to_chars(at, at + 32, static_cast<std::int32_t>(value)).ptr;
+    // Most figures are whole numbers, whose shortest text are their digits (or, from a million on,
+    // the scientific text when it is shorter): the general shortest-text search costs a few hundred
+    // instructions per figure.
+    if (value >= -16777216.0f && value <= 16777216.0f &&
+        value == static_cast<float>(static_cast<std::int32_t>(value)) &&
+        !(value == 0 && std::signbit(value))) {
+        const auto whole = static_cast<std::int32_t>(value);
+        if (whole > -100000 && whole < 100000) return std::to_chars(at, at + 32, whole).ptr;
+        return writeWholeFloat(whole, at);
+    }
     if (char* end = writeShortFloat(value, at)) return end;
     return std::to_chars(at, at + 32, value).ptr;
 }
@@ -312,41 +317,58 @@ void appendJson(const Estimate& e, const Given& given, std::string& out) {
     a.put("}}");
 }
 
-// A row is fixed text with holes: one for each value the calculation writes, one for the swept
-// input and, in CSV, one for the line.
+// A row is fixed text with holes: one for each value the calculation writes, one for each swept
+// input and, in CSV, one for the line. Each hole holds the text of its value in the row last written.
 struct SweepRows::Hole {
-    enum class Kind { Figure, TotalFiles, TotalKB, TotalMB, Input, Line } kind;
-    float Figures::*figure = nullptr;
-    // The text of the value last written in it, and that value's bits.
-    std::uint32_t bits = 0;
-    bool valid = false;
-    std::uint8_t size = 0;
-    char text[32] = {};
+    std::size_t at = 0;       // where it starts in row_
+    std::size_t previous = 0; // the length of its text in row_ when the text changed its length
+    std::string text;
 };
 
-// A piece of fixed text, copied as one block when it is short.
-struct SweepRows::Text {
-    std::optional<Key> key;
-    std::string text;
-    explicit Text(std::string s) : text(std::move(s)) {
-        if (text.size() < sizeof Key::text) key.emplace(text);
-    }
-};
+namespace {
+
+constexpr std::size_t kFigureCount = kFigureFields.size();
+static_assert(sizeof(Figures) == kFigureCount * sizeof(float), "the figures are floats only");
+
+std::size_t figureIndex(float Figures::*member) {
+    static const Figures f{};
+    return static_cast<std::size_t>(reinterpret_cast<const char*>(&(f.*member)) -
+                                    reinterpret_cast<const char*>(&f)) /
+           sizeof(float);
+}
+
+// A text of digits with at most a point and a leading minus (the result texts as the calculation
+// writes them): JSON needs no escaping for it, and CSV none when it does not start with a minus.
+bool plainNumber(std::string_view text) {
+    for (const char c : text)
+        if (!((c >= '0' && c <= '9') || c == '.' || c == '-')) return false;
+    return true;
+}
+
+} // namespace
 
 SweepRows::SweepRows(Format format) : format_(format) {}
 SweepRows::~SweepRows() = default;
 
-void SweepRows::prepare(const Estimate& e, const Given& given, Opt key) {
+void SweepRows::prepare(const Estimate& e, const Sweep& sweep) {
     const bool json = format_ == Format::Json;
+    figureHole_.fill(-1);
     std::string text;
-    const auto hole = [&](Hole h) {
+    const auto hole = [&](std::int32_t& place) {
+        place = static_cast<std::int32_t>(holes_.size());
         texts_.emplace_back(std::move(text));
         text.clear();
-        holes_.push_back(h);
+        holes_.emplace_back();
+        holes_.back().text.reserve(64);
+        if (holes_.size() > 64) std::abort(); // one bit per hole in moved_: the row has about 26
     };
-    using Kind = Hole::Kind;
+    const auto inputOf = [&](Opt id) -> std::int32_t* {
+        for (std::size_t i = 0; i < sweep.inputs(); ++i)
+            if (sweep.range(i).key == id) return &inputHole_[i];
+        return nullptr;
+    };
     if (!json) {
-        hole({Kind::Line});
+        hole(lineHole_);
         text += ','; // no error
     }
     std::size_t index = 0;
@@ -359,26 +381,27 @@ void SweepRows::prepare(const Estimate& e, const Given& given, Opt key) {
         }
         ++index;
         for (const FigureField& field : kFigureFields)
-            if (field.name == name) return hole({Kind::Figure, field.member});
-        if (name == "ETotalFiles") return hole({Kind::TotalFiles});
-        if (name == "ETotalMemKB") return hole({Kind::TotalKB});
-        if (name == "ETotalMemMB") return hole({Kind::TotalMB});
+            if (field.name == name) return hole(figureHole_[figureIndex(field.member)]);
+        if (name == "ETotalFiles") return hole(totalFilesHole_);
+        if (name == "ETotalMemKB") return hole(kbHole_);
+        if (name == "ETotalMemMB") return hole(mbHole_);
         // The rest of the result comes from what the calculation reads.
         if (json)
             appendJsonValue(value, text);
         else
             appendCsvValue(value, text);
     });
+    const Given& given = sweep.given();
     if (json) {
         text += ",\"inputs\":";
         char separator = '{';
         forEachInput(given, [&](const OptionInfo& o, std::string_view value) {
             text += separator;
             separator = ',';
-            if (o.id == key) {
+            if (std::int32_t* place = inputOf(o.id)) {
                 (text += '"') += o.name;
                 text += "\":";
-                return hole({Kind::Input});
+                return hole(*place);
             }
             Appender a(text);
             putJsonInput(o, value, a);
@@ -392,8 +415,8 @@ void SweepRows::prepare(const Estimate& e, const Given& given, Opt key) {
         });
         for (std::size_t i = 0; i < kServerOptionCount; ++i) {
             text += ',';
-            if (static_cast<Opt>(i) == key) {
-                hole({Kind::Input});
+            if (std::int32_t* place = inputOf(static_cast<Opt>(i))) {
+                hole(*place);
                 continue;
             }
             Appender a(text);
@@ -403,57 +426,149 @@ void SweepRows::prepare(const Estimate& e, const Given& given, Opt key) {
     texts_.emplace_back(std::move(text));
 }
 
-void SweepRows::append(std::size_t line, const Estimate& e, const Given& given, Opt key, std::int32_t value,
-                       std::string& out) {
-    if (holes_.empty()) prepare(e, given, key);
+// Writes the hole's new text into the row in place when it keeps its length; otherwise marks the
+// hole, and the row is laid out again once its holes are all written.
+void SweepRows::write(Hole& hole, std::string_view text, std::size_t index) {
+    if (laidOut_ && text.size() == hole.text.size()) {
+        std::memcpy(row_.data() + hole.at, text.data(), text.size());
+        std::memcpy(hole.text.data(), text.data(), text.size());
+        return;
+    }
+    hole.previous = hole.text.size();
+    hole.text.assign(text);
+    moved_ |= std::uint64_t{1} << index;
+}
+
+void SweepRows::append(std::size_t line, const Estimate& e, const Sweep& sweep, std::string& out) {
     const bool json = format_ == Format::Json;
-    Appender a(out);
-    for (std::size_t i = 0; i < holes_.size(); ++i) { // one value of the row after its fixed text
-        const Text& t = texts_[i];
-        if (t.key)
-            a.put(*t.key);
-        else
-            a.put(std::string_view(t.text));
-        Hole& h = holes_[i];
-        switch (h.kind) {
-        case Hole::Kind::Figure: {
-            const float value = e.figures.*h.figure;
-            const auto bits = std::bit_cast<std::uint32_t>(value);
-            if (!h.valid || h.bits != bits) {
-                h.size = static_cast<std::uint8_t>(writeNumber(value, h.text) - h.text);
-                h.bits = bits;
-                h.valid = true;
-            }
-            char* at = a.room(sizeof h.text);
-            std::memcpy(at, h.text, sizeof h.text); // what follows overwrites the rest
-            a.advance(at + h.size);
-            break;
+    const bool first = holes_.empty();
+    if (first) prepare(e, sweep);
+    char buffer[32];
+    // The figures that changed, found by comparing their bits.
+    std::array<std::uint32_t, kFigureCount> bits;
+    std::memcpy(bits.data(), &e.figures, sizeof bits);
+    for (std::size_t i = 0; i < kFigureCount; ++i) {
+        if (!first && bits[i] == figureBits_[i]) continue;
+        figureBits_[i] = bits[i];
+        if (figureHole_[i] < 0) continue;
+        float value;
+        std::memcpy(&value, &bits[i], sizeof value);
+        const auto n = static_cast<std::size_t>(writeNumber(value, buffer) - buffer);
+        const auto h = static_cast<std::size_t>(figureHole_[i]);
+        write(holes_[h], {buffer, n}, h);
+    }
+    const auto number = [&](std::int32_t place, auto value) {
+        const auto h = static_cast<std::size_t>(place);
+        write(holes_[h],
+              {buffer, static_cast<std::size_t>(std::to_chars(buffer, buffer + 24, value).ptr - buffer)}, h);
+    };
+    if (first || e.totalFiles != totalFiles_) {
+        totalFiles_ = e.totalFiles;
+        number(totalFilesHole_, e.totalFiles);
+    }
+    for (std::size_t i = 0; i < sweep.inputs(); ++i)
+        if (first || sweep.value(i) != inputs_[i]) {
+            inputs_[i] = sweep.value(i);
+            number(inputHole_[i], inputs_[i]); // a number option's normal form is its decimal digits
         }
-        case Hole::Kind::TotalFiles:
-            putNumber(e.totalFiles, a);
-            break;
-        case Hole::Kind::TotalKB:
-        case Hole::Kind::TotalMB: {
-            const std::string& text = h.kind == Hole::Kind::TotalKB ? e.texts.totalKB : e.texts.totalMB;
+    if (lineHole_ >= 0) number(lineHole_, static_cast<std::uint64_t>(line));
+    // The two result texts: digits, written as they are; anything else quoted as a row quotes it.
+    const auto result = [&](std::int32_t place, const std::string& text, std::string& last) {
+        if (!first && text == last) return;
+        last = text;
+        std::string quoted;
+        if (json && plainNumber(text)) {
+            ((quoted += '"') += text) += '"';
+        } else if (!json && plainNumber(text) && (text.empty() || text.front() != '-')) {
+            quoted = text;
+        } else {
+            Appender a(quoted);
             if (json)
                 putJsonString(text, a);
             else
                 putCsvField(text, a);
-            break;
         }
-        case Hole::Kind::Input:
-            putNumber(value, a); // a number option's normal form is its decimal digits
-            break;
-        case Hole::Kind::Line:
-            putNumber(static_cast<std::uint64_t>(line), a);
-            break;
+        const auto h = static_cast<std::size_t>(place);
+        write(holes_[h], quoted, h);
+    };
+    result(kbHole_, e.texts.totalKB, totalKB_);
+    result(mbHole_, e.texts.totalMB, totalMB_);
+    if (first) {
+        for (std::size_t i = 0; i < holes_.size(); ++i) {
+            row_ += texts_[i];
+            holes_[i].at = row_.size();
+            row_ += holes_[i].text;
         }
+        row_ += texts_.back();
+        laidOut_ = true;
+        moved_ = 0;
+    } else if (moved_ != 0) {
+        // The row again from the last one: the pieces between the moved holes are copied as they
+        // are, and each hole after the first moved one shifts by what the moved ones grew.
+        std::ptrdiff_t growth = 0;
+        for (std::uint64_t m = moved_; m != 0; m &= m - 1) {
+            const Hole& h = holes_[static_cast<std::size_t>(std::countr_zero(m))];
+            growth += static_cast<std::ptrdiff_t>(h.text.size()) - static_cast<std::ptrdiff_t>(h.previous);
+        }
+        next_.resize(static_cast<std::size_t>(static_cast<std::ptrdiff_t>(row_.size()) + growth));
+        char* to = next_.data();
+        const char* last = row_.data();
+        std::size_t from = 0;
+        for (std::uint64_t m = moved_; m != 0; m &= m - 1) {
+            const Hole& h = holes_[static_cast<std::size_t>(std::countr_zero(m))];
+            std::memcpy(to, last + from, h.at - from);
+            to += h.at - from;
+            std::memcpy(to, h.text.data(), h.text.size());
+            to += h.text.size();
+            from = h.at + h.previous;
+        }
+        std::memcpy(to, last + from, row_.size() - from);
+        std::ptrdiff_t shift = 0;
+        for (std::size_t i = static_cast<std::size_t>(std::countr_zero(moved_)); i < holes_.size(); ++i) {
+            Hole& h = holes_[i];
+            h.at = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(h.at) + shift);
+            if ((moved_ >> i) & 1)
+                shift += static_cast<std::ptrdiff_t>(h.text.size()) - static_cast<std::ptrdiff_t>(h.previous);
+        }
+        row_.swap(next_);
+        moved_ = 0;
     }
-    const Text& last = texts_.back();
-    if (last.key)
-        a.put(*last.key);
-    else
-        a.put(std::string_view(last.text));
+    out.append(row_);
+}
+
+void appendJsonNoResult(std::string_view message, const Given& given, Opt leftOut, std::string& out) {
+    Appender a(out);
+    a.put("{\"error\":");
+    putJsonString(visibleText(message), a);
+    a.put(",\"inputs\":");
+    char separator = '{';
+    forEachInput(given, [&](const OptionInfo& o, std::string_view value) {
+        if (o.id == leftOut) return;
+        a.put(separator);
+        separator = ',';
+        putJsonInput(o, value, a);
+    });
+    if (separator == '{') a.put('{');
+    a.put("}}");
+}
+
+void appendCsvNoResult(std::size_t line, std::string_view message, const Given& given, Opt leftOut,
+                       std::string& out) {
+    static const std::size_t columns = resultColumns();
+    Appender a(out);
+    putNumber(static_cast<std::uint64_t>(line), a);
+    a.put(',');
+    putCsvField(visibleText(message), a);
+    for (std::size_t i = 0; i < columns; ++i)
+        a.put(',');
+    std::array<std::string_view, kServerOptionCount> inputs{};
+    forEachInput(given, [&](const OptionInfo& o, std::string_view value) {
+        if (o.id != leftOut) inputs[static_cast<std::size_t>(o.id)] = value;
+    });
+    for (std::string_view value : inputs) {
+        a.put(',');
+        putCsvField(value, a);
+    }
 }
 
 void appendCsvHeader(std::string& out) {

@@ -2,7 +2,9 @@
 
 #include "server/Estimate.h"
 #include "server/Options.h"
+#include "server/Sweep.h"
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -24,10 +26,18 @@ void appendCsvHeader(std::string& out);
 void appendCsvRow(std::size_t line, const Estimate& e, const Given& given, std::string& out);
 void appendCsvError(std::size_t line, std::string_view error, std::string& out);
 
-// The rows of the points of a sweep that varies a calculator's input: between two points only the
-// values the calculation writes (the figures, the total files, the two result texts) and the input
-// change, so the rest of a row is made once, from the first point, and copied. The rows are those
-// of appendJson and appendCsvRow (the line being the point's number), byte for byte.
+// A line of a grid's frontier for a value of the first input that has no point needing more: the
+// message under "error" (JSON) or in the error column (CSV, the result's columns empty), and the
+// inputs of `given` (the server at the first input's value) but `leftOut` (the second input).
+void appendJsonNoResult(std::string_view message, const Given& given, Opt leftOut, std::string& out);
+void appendCsvNoResult(std::size_t line, std::string_view message, const Given& given, Opt leftOut,
+                       std::string& out);
+
+// The rows of the points of a sweep whose inputs are all calculator's fields: between two points
+// only the values the calculation writes (the figures, the total files, the two result texts) and
+// the inputs change. The row is kept from one point to the next, and only the values that changed
+// are written into it; the rest is made once, from the first point. The rows are those of
+// appendJson and appendCsvRow (the line being the point's number), byte for byte.
 class SweepRows {
 public:
     enum class Format { Json, Csv };
@@ -36,18 +46,26 @@ public:
     SweepRows(const SweepRows&) = delete;
     SweepRows& operator=(const SweepRows&) = delete;
 
-    // One row (no newline) of the estimate of a point: `given` holds the options of the first point,
-    // from which this one differs only in the option `key`, whose value is `value`.
-    void append(std::size_t line, const Estimate& e, const Given& given, Opt key, std::int32_t value,
-                std::string& out);
+    // One row (no newline) of the point of `sweep` estimated last, whose estimate is `e`.
+    void append(std::size_t line, const Estimate& e, const Sweep& sweep, std::string& out);
 
 private:
     struct Hole;
-    struct Text;
-    void prepare(const Estimate& e, const Given& given, Opt key);
+    void prepare(const Estimate& e, const Sweep& sweep);
+    void write(Hole& hole, std::string_view text, std::size_t index);
     Format format_;
-    std::vector<Text> texts_; // texts_[i] comes before holes_[i]; the last one ends the row
+    std::vector<std::string> texts_; // texts_[i] comes before holes_[i]; the last one ends the row
     std::vector<Hole> holes_;
+    std::string row_, next_;  // the row last written, and room for the next one
+    std::uint64_t moved_ = 0; // the holes whose text changed its length
+    bool laidOut_ = false;    // the first row is made
+    std::array<std::int32_t, kFigureFields.size()> figureHole_{}; // by the figure's place in Figures
+    std::array<std::uint32_t, kFigureFields.size()> figureBits_{};
+    std::int32_t totalFilesHole_ = -1, kbHole_ = -1, mbHole_ = -1, lineHole_ = -1;
+    std::array<std::int32_t, 2> inputHole_{-1, -1};
+    std::int32_t totalFiles_ = 0;
+    std::array<std::int32_t, 2> inputs_{};
+    std::string totalKB_, totalMB_; // the texts last written
 };
 
 // A JSON string literal, quotes included. Bytes that are not UTF-8 become U+FFFD.

@@ -71,6 +71,8 @@ void checkCombinations(const Given& g) {
                          Opt::Format);
     if (g.has(Opt::Crossing) && !g.has(Opt::Sweep))
         throw UsageError(g.name(Opt::Crossing) + " needs " + g.name(Opt::Sweep), Opt::Crossing);
+    if (g.has(Opt::Headroom) && !g.has(Opt::Crossing))
+        throw UsageError(g.name(Opt::Headroom) + " needs " + g.name(Opt::Crossing), Opt::Headroom);
     for (const Opt other : {Opt::Report, Opt::Explain})
         if (g.has(Opt::Sweep) && g.has(other))
             throw UsageError(g.name(other) + " cannot be given with " + g.name(Opt::Sweep), other);
@@ -96,8 +98,9 @@ private:
     int dispatch(const std::vector<std::string_view>& args) {
         Given commandLine(Source::CommandLine);
         std::array<std::string, 2> compareFiles;
+        std::vector<std::string> sweeps;
         try {
-            collectArguments(args, commandLine, &compareFiles);
+            collectArguments(args, commandLine, &compareFiles, &sweeps);
             if (commandLine.has(Opt::Help)) {
                 out_ << usageText();
                 return Ok;
@@ -112,7 +115,7 @@ private:
         }
         if (commandLine.has(Opt::Batch)) return batch(commandLine);
         if (commandLine.has(Opt::Compare)) return compare(compareFiles);
-        if (commandLine.has(Opt::Sweep)) return sweep(commandLine);
+        if (commandLine.has(Opt::Sweep)) return sweep(commandLine, sweeps);
         return single(commandLine);
     }
 
@@ -255,18 +258,27 @@ private:
         return Ok;
     }
 
-    // One row per point of the range, or with --crossing the row of the first point that needs more
-    // than the MB. Each point is estimated as a single run with the key on the command line.
-    int sweep(const Given& commandLine) {
-        SweepRange range;
+    // One row per point of the range, or of the grid of two ranges (the first outermost); with
+    // --crossing the row of the first point that needs more than the MB, and for a grid the frontier:
+    // one line per value of the first input. Each point is estimated as a single run with the keys
+    // on the command line.
+    int sweep(const Given& commandLine, const std::vector<std::string>& sweeps) {
+        std::vector<SweepRange> ranges;
         try {
-            range = parseSweep(commandLine.value(Opt::Sweep), commandLine);
+            for (const std::string& text : sweeps) {
+                ranges.push_back(parseSweep(text, commandLine));
+                if (ranges.size() == 2 && ranges[0].key == ranges[1].key)
+                    return usage(commandLine.name(Opt::Sweep) + " varies " +
+                                 std::string(info(ranges[0].key).name) +
+                                 " twice: a grid varies two different inputs");
+            }
         } catch (const UsageError& e) {
             return usage(e.what());
         }
-        if (commandLine.has(range.key))
-            return usage(commandLine.name(range.key) + " cannot be given with " +
-                         commandLine.name(Opt::Sweep) + ", which varies it");
+        for (const SweepRange& range : ranges)
+            if (commandLine.has(range.key))
+                return usage(commandLine.name(range.key) + " cannot be given with " +
+                             commandLine.name(Opt::Sweep) + ", which varies it");
         // The first point as a single run builds it: a server that fails fails there, with the
         // single run's message, and every other point builds the same way.
         Server first;
@@ -274,10 +286,11 @@ private:
         if (auto failed = serverOptions(commandLine, first.given, file)) return *failed;
         const Given server = first.given;
         Given point(Source::CommandLine);
-        point.set(range.key, std::to_string(range.from));
+        for (const SweepRange& range : ranges)
+            point.set(range.key, std::to_string(range.from));
         first.given.overrideWith(point);
         if (auto failed = prepare(first, file)) return *failed;
-        Sweep points(server, range);
+        Sweep points = ranges.size() == 2 ? Sweep(server, ranges[0], ranges[1]) : Sweep(server, ranges[0]);
 
         const bool csv = commandLine.has(Opt::Format) && commandLine.value(Opt::Format) == "csv";
         std::string text;
@@ -286,35 +299,68 @@ private:
             text += '\n';
         }
         SweepRows rows(csv ? SweepRows::Format::Csv : SweepRows::Format::Json);
-        const auto row = [&](std::size_t index) {
+        const auto row = [&](std::size_t index, std::size_t line) {
             const Estimate& e = points.estimate(index);
             if (points.calculatorInput())
-                rows.append(index + 1, e, first.given, range.key, points.value(), text);
+                rows.append(line, e, points, text);
             else if (csv)
-                appendCsvRow(index + 1, e, points.given(), text);
+                appendCsvRow(line, e, points.given(), text);
             else
                 appendJson(e, points.given(), text);
             text += '\n';
         };
+        // The rows go out in blocks as they are made, so that a reader sees them coming and a long
+        // sweep holds no more than a block.
+        const auto send = [&] {
+            if (text.size() < (1 << 16)) return true;
+            out_.write(text.data(), static_cast<std::streamsize>(text.size()));
+            text.clear();
+            return static_cast<bool>(out_);
+        };
         if (commandLine.has(Opt::Crossing)) {
             const std::int32_t mb = commandLine.number(Opt::Crossing, 0);
-            const auto crossing = findCrossing(points, mb);
-            if (!crossing) {
-                err_ << kProgram << ": no point of " << info(range.key).name << " " << range.from << ".."
-                     << range.to << " needs more than " << mb << " MB\n";
-                return NoCrossing;
-            }
-            row(*crossing);
-        } else {
-            // The rows go out in blocks as they are made, so that a reader sees them coming and a
-            // long sweep holds no more than a block.
-            for (std::size_t index = 0; index < points.size(); ++index) {
-                row(index);
-                if (text.size() >= (1 << 16)) {
-                    out_.write(text.data(), static_cast<std::streamsize>(text.size()));
-                    text.clear();
-                    if (!out_) return writeFailed();
+            const std::int32_t headroom = commandLine.number(Opt::Headroom, 0);
+            const SweepRange& last = ranges.back();
+            std::string none = "no point of " + std::string(info(last.key).name) + " " +
+                               std::to_string(last.from) + ".." + std::to_string(last.to) +
+                               " needs more than " + std::to_string(mb) + " MB";
+            if (headroom != 0) none += " with " + std::to_string(headroom) + " % headroom";
+            if (ranges.size() == 1) {
+                const auto crossing = findCrossing(points, mb, headroom);
+                if (!crossing) {
+                    err_ << kProgram << ": " << none << '\n';
+                    return NoCrossing;
                 }
+                row(*crossing, *crossing + 1);
+            } else {
+                // The frontier: line N is the Nth value of the first input.
+                bool any = false;
+                for (std::size_t value = 0; value < ranges[0].points(); ++value) {
+                    if (const auto crossing = findCrossingInRow(points, value, mb, headroom)) {
+                        row(points.rowBegin(value) + *crossing, value + 1);
+                        any = true;
+                    } else {
+                        // The server at this value of the first input, without the second.
+                        if (csv)
+                            appendCsvNoResult(value + 1, none, points.given(), last.key, text);
+                        else
+                            appendJsonNoResult(none, points.given(), last.key, text);
+                        text += '\n';
+                    }
+                    if (!send()) return writeFailed();
+                }
+                if (!any) {
+                    out_.write(text.data(), static_cast<std::streamsize>(text.size()));
+                    if (!out_) return writeFailed();
+                    err_ << kProgram << ": " << none << " at any " << info(ranges[0].key).name << " "
+                         << ranges[0].from << ".." << ranges[0].to << '\n';
+                    return NoCrossing;
+                }
+            }
+        } else {
+            for (std::size_t index = 0; index < points.size(); ++index) {
+                row(index, index + 1);
+                if (!send()) return writeFailed();
             }
         }
         out_.write(text.data(), static_cast<std::streamsize>(text.size()));

@@ -1,7 +1,9 @@
 #include "cli/FloatText.h"
 
 #include <bit>
+#include <charconv>
 #include <cstdint>
+#include <cstring>
 
 namespace mq::cli {
 
@@ -34,24 +36,54 @@ char* writeShortFloat(float value, char* out) {
         if (below && narrowBelow) twice *= 2;
         // Exactly half way, reading rounds to the even significand.
         if (twice > scale || (twice == scale && (m & 1) != 0)) continue;
-        const std::uint64_t digits = n;
-        char buffer[32];
-        char* p = buffer + sizeof buffer;
-        std::uint64_t rest10 = digits % scale;
-        for (int d = 0; d < k; ++d, rest10 /= 10)
-            *--p = static_cast<char>('0' + rest10 % 10);
-        *--p = '.';
-        std::uint64_t whole = digits / scale;
-        do {
-            *--p = static_cast<char>('0' + whole % 10);
-            whole /= 10;
-        } while (whole != 0);
-        if (negative) *--p = '-';
-        for (; p != buffer + sizeof buffer; ++p)
-            *out++ = *p;
+        // The digits of n with the point k places from the right ("0." and zeros in front below 1).
+        char digits[24];
+        const auto length = static_cast<int>(std::to_chars(digits, digits + sizeof digits, n).ptr - digits);
+        if (negative) *out++ = '-';
+        if (length <= k) {
+            *out++ = '0';
+            *out++ = '.';
+            std::memset(out, '0', static_cast<std::size_t>(k - length));
+            out += k - length;
+            std::memcpy(out, digits, static_cast<std::size_t>(length));
+            out += length;
+        } else {
+            std::memcpy(out, digits, static_cast<std::size_t>(length - k));
+            out += length - k;
+            *out++ = '.';
+            std::memcpy(out, digits + length - k, static_cast<std::size_t>(k));
+            out += k;
+        }
         return out;
     }
     return nullptr;
+}
+
+char* writeWholeFloat(std::int32_t value, char* out) {
+    char digits[16];
+    const std::uint32_t magnitude =
+        value < 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
+    const int n = static_cast<int>(std::to_chars(digits, digits + sizeof digits, magnitude).ptr - digits);
+    int k = n; // the significant digits
+    while (k > 1 && digits[k - 1] == '0')
+        --k;
+    if (value < 0) *out++ = '-';
+    if (k + (k > 1 ? 1 : 0) + 4 < n) { // d[.ddd]e+XX is shorter
+        *out++ = digits[0];
+        if (k > 1) {
+            *out++ = '.';
+            std::memcpy(out, digits + 1, static_cast<std::size_t>(k - 1));
+            out += k - 1;
+        }
+        const int exponent = n - 1;
+        *out++ = 'e';
+        *out++ = '+';
+        *out++ = static_cast<char>('0' + exponent / 10);
+        *out++ = static_cast<char>('0' + exponent % 10);
+        return out;
+    }
+    std::memcpy(out, digits, static_cast<std::size_t>(n));
+    return out + n;
 }
 
 } // namespace mq::cli

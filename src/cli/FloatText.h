@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 namespace mq::cli {
 
 // The shortest text that reads back as the same 4-byte float, exactly as std::to_chars(float)
@@ -7,5 +9,10 @@ namespace mq::cli {
 // a result): exact integer arithmetic on the float's bits, cheaper than the general search.
 // Writes at most 24 characters; returns their end, or nullptr for any other value.
 char* writeShortFloat(float value, char* out);
+
+// The same text for a whole number with |value| <= 2^24 (every such number is a float): its digits
+// without the trailing zeros are the shortest, written in fixed notation unless the scientific one
+// ("1e+07", "2.5e+06") is shorter. Writes at most 16 characters; returns their end.
+char* writeWholeFloat(std::int32_t value, char* out);
 
 } // namespace mq::cli

@@ -19,7 +19,7 @@ constexpr std::string_view kUsage = R"(Usage: memquill-estimate --edition N [opt
        memquill-estimate --config FILE [options]
        memquill-estimate --batch FILE|- [--format json|csv]
        memquill-estimate --compare FILE-A FILE-B
-       memquill-estimate --sweep KEY=FROM:TO[:STEP] --edition N|--config FILE [options]
+       memquill-estimate --sweep KEY=FROM:TO[:STEP] [--sweep KEY=FROM:TO[:STEP]] --edition N|--config FILE [options]
 Estimates the RAM a file server needs, exactly as the calculator's "Calculate" does after the
 sizing dialogs and the products window were filled in and closed, and prints the result as one
 JSON object, the statistics report (--report), the contributions to the total (--explain) or one
@@ -97,9 +97,16 @@ What to print
                        prints, written as it is made. KEY is a whole-number option of the server
                        (clients, total-files, raw-mb, os2-files, groupware-users, tds-users, ...);
                        its value replaces the one of the --config file. In CSV, "line" is the point
+                       Given twice, a grid: one row per pair of values, the first KEY outermost
   --crossing MB        with --sweep: only the row of the first value that needs more than MB
                        megabytes (a server memory above MB x 1024 kb); when no value does, nothing
-                       on the output, a note on the error output and exit status 1
+                       on the output, a note on the error output and exit status 1. With a grid,
+                       the frontier: line N for the Nth value of the first KEY, the row of the first
+                       value of the second that needs more, or {"error": "no point of ...",
+                       "inputs": {...}} (CSV: the error column, the inputs) when none does; exit
+                       status 1 only when no value of the first KEY has such a point
+  --headroom PCT       with --crossing: a margin of PCT per cent, 0..1000 (default 0): the first
+                       value whose server memory x (1 + PCT/100) is more than MB megabytes
   --version            the tool's version
   --help               this text
 

@@ -93,6 +93,37 @@ ResultTexts calcTotal(const CalcInputs& in, Figures& f) {
     return ResultTexts{figureTextOfFloat(f.TotalSRVkb, 2), std::to_string(suggestedMB(f.TotalSRVkb))};
 }
 
+SubTotals readSubTotals(const CalcInputs& in) {
+    SubTotals s;
+    s.modules = parseInt(in.modulesText, "EZlmTotalMem");
+    s.products = parseInt(in.productsText, "EProductTotalMem");
+    if (editionOf(in.osFlag).countsDirectory) s.directory = parseInt(in.directoryText, "ETdsTotalMem");
+    if (editionOf(in.osFlag).countsMirrored) s.mirrored = parseInt(in.mirroredText, "EMrxTotalMem");
+    return s;
+}
+
+// The same steps as calcTotal, in the same widths.
+void calcTotalOf(const CalcInputs& in, const SubTotals& s, Figures& f) {
+    f.TotalSRVkb = store(static_cast<ld>(in.baseCoreOS) + f.MediaMem + f.DETtotalMem + f.CacheFATmem +
+                         f.FileCacheMem + s.modules + s.products + f.CDTotalMem + f.NSTotalMem);
+    if (editionOf(in.osFlag).countsDirectory)
+        f.TotalSRVkb = store(static_cast<ld>(s.directory) + f.TotalSRVkb);
+    if (editionOf(in.osFlag).countsMirrored) f.TotalSRVkb = store(static_cast<ld>(s.mirrored) + f.TotalSRVkb);
+}
+
+ResultTexts resultTexts(float totalKb) {
+    return ResultTexts{figureTextOfFloat(totalKb, 2), std::to_string(suggestedMB(totalKb))};
+}
+
+std::int32_t calculateFigures(const CalcInputs& in, const SubTotals& subTotals, Figures& f) {
+    calcDisk(in, f);
+    std::int32_t totalFiles = in.totalFiles;
+    if (auto raised = raisedTotalFiles(totalFiles, f)) totalFiles = *raised;
+    calcMemory(in, totalFiles, f);
+    calcTotalOf(in, subTotals, f);
+    return totalFiles;
+}
+
 CalcResult calculate(const CalcInputs& in, Figures& f) {
     calcDisk(in, f);
     std::int32_t totalFiles = in.totalFiles;

@@ -32,6 +32,7 @@ constexpr OptionInfo ofKind(Opt id, std::string_view name, Kind kind, SubTotal s
 constexpr FieldSpec kEditionRange{"OSFlag", kEditions.front().osFlag, kEditions.back().osFlag, 1, "", ""};
 constexpr FieldSpec kBlockSizeRange{"RGBlocksize", 4, 64, 1, "", ""};
 constexpr FieldSpec kCrossingRange{"crossing", 0, 2147483647, 1, "", ""}; // megabytes
+constexpr FieldSpec kHeadroomRange{"headroom", 0, 1000, 1, "", ""};       // per cent
 constexpr SubTotal P = SubTotal::Products;
 constexpr bool Edition::*O = &Edition::showsOptions; // compression, suballocation and "Sub." boxes
 constexpr bool Edition::*G = &Edition::groupware;
@@ -102,6 +103,7 @@ constexpr std::array<OptionInfo, kOptionCount> kOptionTable{{
     ofKind(Opt::Compare, "compare", Kind::Text),
     ofKind(Opt::Sweep, "sweep", Kind::Text),
     number(Opt::Crossing, "crossing", kCrossingRange),
+    number(Opt::Headroom, "headroom", kHeadroomRange),
     flag(Opt::Help, "help"),
     flag(Opt::Version, "version"),
 }};

@@ -83,6 +83,7 @@ enum class Opt : std::uint8_t {
     Compare,
     Sweep,
     Crossing,
+    Headroom,
     Help,
     Version,
 };

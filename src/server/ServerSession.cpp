@@ -183,6 +183,10 @@ Sweep ServerSession::sweep(const SweepRange& range) const {
     return Sweep(document_, range);
 }
 
+Sweep ServerSession::sweep(const SweepRange& first, const SweepRange& second) const {
+    return Sweep(document_, first, second);
+}
+
 Given ServerSession::options() const {
     return describeServer(document_);
 }

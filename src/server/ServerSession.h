@@ -91,6 +91,8 @@ public:
     // The server as it stands at every point of the range; each point is the server with that one
     // input changed. Throws UsageError or ConversionError as Sweep does.
     Sweep sweep(const SweepRange& range) const;
+    // The same at every pair of values of two ranges, the first outermost.
+    Sweep sweep(const SweepRange& first, const SweepRange& second) const;
     // This server (A) beside the server of another file (B). Throws UsageError naming that file,
     // its line and its key, FileReadError, or ConversionError: for this server's sub-totals, or
     // naming the other file's line and key.

@@ -4,6 +4,7 @@
 #include "model/Numbers.h"
 #include "server/ServerFile.h"
 
+#include <bit>
 #include <charconv>
 #include <utility>
 
@@ -96,25 +97,59 @@ SweepRange parseSweep(std::string_view text, const Given& given) {
     return range;
 }
 
-Sweep::Sweep(const Given& server, const SweepRange& range)
-    : range_(range), value_(range.from), given_(server) {
-    // The key as the command line gives it over a sizing file: it replaces the file's value, and a
-    // dialog's input drops the sub-total text typed in its place.
+Sweep::Sweep(const Given& server, const SweepRange& range) : ranges_{range, range} {
+    start(server);
+}
+
+Sweep::Sweep(const Given& server, const SweepRange& first, const SweepRange& second)
+    : ranges_{first, second}, inputs_(2) {
+    start(server);
+}
+
+Sweep::Sweep(const ServerDocument& server, const SweepRange& range) : ranges_{range, range} {
+    startFromDocument(server);
+}
+
+Sweep::Sweep(const ServerDocument& server, const SweepRange& first, const SweepRange& second)
+    : ranges_{first, second}, inputs_(2) {
+    startFromDocument(server);
+}
+
+void Sweep::start(const Given& server) {
+    if (inputs_ == 2 && ranges_[0].key == ranges_[1].key)
+        throw UsageError("cannot vary " + std::string(info(ranges_[0].key).name) + " twice in one grid",
+                         Opt::Sweep);
+    calculatorOnly_ = true;
+    for (std::size_t i = 0; i < inputs_; ++i) {
+        keys_[i] = {calculatorField(ranges_[i].key), nameSpaceOf(ranges_[i].key)};
+        values_[i] = ranges_[i].from;
+        calculatorOnly_ = calculatorOnly_ && keys_[i].calculator();
+    }
+    // The keys as the command line gives them over a sizing file: they replace the file's values,
+    // and a dialog's input drops the sub-total text typed in its place.
+    given_ = server;
     Given point(Source::CommandLine);
-    point.set(range.key, decimal(range.from));
+    for (std::size_t i = 0; i < inputs_; ++i)
+        point.set(ranges_[i].key, decimal(values_[i]));
     given_.overrideWith(point);
     buildServer(given_, server_);
     mq::server::estimate(server_, estimate_);
-    field_ = calculatorField(range.key);
-    nameSpace_ = nameSpaceOf(range.key);
+    subTotals_ = readSubTotals(estimate_.calc);
+    totalBits_ = std::bit_cast<std::uint32_t>(estimate_.figures.TotalSRVkb);
 }
 
-Sweep::Sweep(const ServerDocument& server, const SweepRange& range)
-    : range_(range), value_(range.from), field_(calculatorField(range.key)),
-      nameSpace_(nameSpaceOf(range.key)) {
-    if (!field_ && !nameSpace_) {
-        *this = Sweep(serverOptions(server), range);
+void Sweep::startFromDocument(const ServerDocument& server) {
+    bool calculatorOnly = true;
+    for (std::size_t i = 0; i < inputs_; ++i)
+        calculatorOnly = calculatorOnly && (calculatorField(ranges_[i].key) || nameSpaceOf(ranges_[i].key));
+    if (!calculatorOnly || (inputs_ == 2 && ranges_[0].key == ranges_[1].key)) {
+        start(serverOptions(server));
         return;
+    }
+    calculatorOnly_ = true;
+    for (std::size_t i = 0; i < inputs_; ++i) {
+        keys_[i] = {calculatorField(ranges_[i].key), nameSpaceOf(ranges_[i].key)};
+        values_[i] = ranges_[i].from;
     }
     server_ = server;
     fromDocument_ = true;
@@ -122,6 +157,8 @@ Sweep::Sweep(const ServerDocument& server, const SweepRange& range)
     // was (the file cache of a client count outside its bands) starts from the server's own.
     base_ = server.figures();
     mq::server::estimate(server_, estimate_);
+    subTotals_ = readSubTotals(estimate_.calc);
+    totalBits_ = std::bit_cast<std::uint32_t>(estimate_.figures.TotalSRVkb);
     givenStale_ = true;
     recalculate();
 }
@@ -130,45 +167,81 @@ const Given& Sweep::given() const {
     // A server from the windows is described by its options only when a row asks for them.
     if (fromDocument_ && !given_.has(Opt::Edition)) given_ = serverOptions(server_);
     if (givenStale_) {
-        given_.erase(range_.key);
-        given_.set(range_.key, decimal(value_));
+        for (std::size_t i = 0; i < inputs_; ++i) {
+            given_.erase(ranges_[i].key);
+            given_.set(ranges_[i].key, decimal(values_[i]));
+        }
         givenStale_ = false;
     }
     return given_;
 }
 
 const Estimate& Sweep::estimate(std::size_t point) {
-    const std::int32_t value = range_.value(point);
-    if (value == value_) return estimate_; // the point estimated last
-    value_ = value;
+    std::array<std::int32_t, 2> values = values_;
+    bool dialog = false; // a dialog's input changes: the server is built again
+    const auto take = [&](std::size_t input, std::size_t index) {
+        const std::int32_t value = ranges_[input].value(index);
+        if (value == values[input]) return;
+        values[input] = value;
+        dialog = dialog || !keys_[input].calculator();
+    };
+    if (inputs_ == 1) {
+        take(0, point);
+    } else {
+        const std::size_t row = rowSize();
+        take(0, point / row);
+        take(1, point % row);
+    }
+    if (values == values_) return estimate_; // the point estimated last
+    values_ = values;
     givenStale_ = true;
-    if (field_ || nameSpace_) return recalculate();
+    return dialog ? rebuild() : recalculate();
+}
+
+const Estimate& Sweep::rebuild() {
     buildServer(given(), server_);
     mq::server::estimate(server_, estimate_);
+    subTotals_ = readSubTotals(estimate_.calc);
+    totalBits_ = std::bit_cast<std::uint32_t>(estimate_.figures.TotalSRVkb);
     return estimate_;
 }
 
 const Estimate& Sweep::recalculate() {
-    // The sub-totals and the products window do not depend on the field: only the calculation runs
-    // again, on the inputs as estimate() resolved them.
+    // The sub-totals and the products window do not depend on the calculator's fields: only the
+    // calculation runs again, on the inputs as estimate() resolved them and the sub-totals read once.
     CalcInputs& in = estimate_.calc;
-    if (field_) {
-        in.*field_ = value_;
-    } else {
-        // A name space's files count once it is loaded, as giving them loads it.
-        (in.*nameSpace_).loaded = true;
-        (in.*nameSpace_).files = value_;
+    for (std::size_t i = 0; i < inputs_; ++i) {
+        const Key& key = keys_[i];
+        if (key.field) {
+            in.*key.field = values_[i];
+        } else if (key.nameSpace) {
+            // A name space's files count once it is loaded, as giving them loads it.
+            (in.*key.nameSpace).loaded = true;
+            (in.*key.nameSpace).files = values_[i];
+        }
     }
     estimate_.figures = base_;
-    const CalcResult result = calculate(in, estimate_.figures);
-    estimate_.totalFiles = result.totalFiles;
-    estimate_.texts = result.texts;
+    estimate_.totalFiles = calculateFigures(in, subTotals_, estimate_.figures);
+    // The result texts depend on the total alone: written again only when it changes.
+    const auto bits = std::bit_cast<std::uint32_t>(estimate_.figures.TotalSRVkb);
+    if (bits != totalBits_) {
+        estimate_.texts = resultTexts(estimate_.figures.TotalSRVkb);
+        totalBits_ = bits;
+    }
     return estimate_;
 }
 
-std::optional<std::size_t> findCrossing(Sweep& sweep, std::int64_t mb) {
+std::optional<std::size_t> findCrossing(Sweep& sweep, std::int64_t mb, std::int32_t headroom) {
     for (std::size_t point = 0; point < sweep.size(); ++point)
-        if (needsMoreThan(sweep.estimate(point), mb)) return point;
+        if (needsMoreThan(sweep.estimate(point), mb, headroom)) return point;
+    return std::nullopt;
+}
+
+std::optional<std::size_t> findCrossingInRow(Sweep& sweep, std::size_t row, std::int64_t mb,
+                                             std::int32_t headroom) {
+    const std::size_t begin = sweep.rowBegin(row);
+    for (std::size_t i = 0; i < sweep.rowSize(); ++i)
+        if (needsMoreThan(sweep.estimate(begin + i), mb, headroom)) return i;
     return std::nullopt;
 }
 

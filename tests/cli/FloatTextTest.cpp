@@ -37,6 +37,23 @@ TEST(ShortFloatText, WritesTheStandardShortestText) {
     EXPECT_GT(written, 100000u);
 }
 
+// Every 7th whole number up to 2^24, both signs, and the round ones where the scientific text is
+// shorter (the full range was run once by hand and agreed everywhere).
+TEST(ShortFloatText, WritesWholeNumbersAsTheStandardText) {
+    const auto check = [](std::int32_t value) {
+        char buffer[64];
+        const std::string text(buffer, mq::cli::writeWholeFloat(value, buffer));
+        ASSERT_EQ(text, standard(static_cast<float>(value))) << value;
+    };
+    for (std::int32_t value = 0; value <= (1 << 24); value += 7) {
+        check(value);
+        check(-value);
+    }
+    for (const std::int32_t value : {1000000, 10000000, 2500000, 16000000, 16777216, 12000000, 100000})
+        check(value);
+    EXPECT_EQ(standard(1e7f), "1e+07"); // the case the rule is for
+}
+
 TEST(ShortFloatText, LeavesOtherValuesToTheGeneralText) {
     const struct {
         const char* rule;
