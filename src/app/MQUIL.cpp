@@ -19,6 +19,8 @@
 #include <QPushButton>
 #include <QWindow>
 
+#include <utility>
+
 using namespace mq::ui;
 
 namespace {
@@ -174,6 +176,7 @@ void TMainForm::FormCreate() {
 void TMainForm::FormShow() {
     // The about box comes up once the main window is really on screen, above it: after its first
     // frame, so that it is built and painted after the window the user waits for.
+    if (std::exchange(skipAbout_, false)) return;
     if (QWindow* window = windowHandle(); window && !aboutPending_) {
         aboutPending_ = true;
         window->installEventFilter(this);
@@ -215,6 +218,11 @@ bool TMainForm::FormCloseQuery() {
 
 void TMainForm::openServer(const std::filesystem::path& file) {
     Commands->openFile(file);
+}
+
+void TMainForm::openAtStart(const std::filesystem::path& file) {
+    skipAbout_ = true;
+    QMetaObject::invokeMethod(this, guarded(this, [this, file] { openServer(file); }), Qt::QueuedConnection);
 }
 
 void TMainForm::enableServerCommands() {

@@ -36,6 +36,10 @@ public:
     // else for a file that cannot be read or built. The command line's file; File > Open server...
     // and Open recent do the same.
     void openServer(const std::filesystem::path& file);
+    // The tool was started with a server file: the main window's first show opens it in the
+    // calculator, without the about box, which would come up hidden behind the calculator and
+    // stand in the way after it (Help > About shows it).
+    void openAtStart(const std::filesystem::path& file);
     // The commands on the server as a whole, in the File menu.
     mq::ui::ServerCommands& commands() { return *Commands; }
     void About1Click();
@@ -55,6 +59,8 @@ protected:
 private:
     // Set by a show until the window's first frame, which brings up the about box.
     bool aboutPending_ = false;
+    // The next show does not bring up the about box (a start with a server file).
+    bool skipAbout_ = false;
 
     void buildMenu();
     void buildWidgets();

@@ -175,12 +175,8 @@ int runEventLoop(Forms& forms, const std::filesystem::path& serverFile) {
     QApplication::setQuitOnLastWindowClosed(false);
     const auto ended = QObject::connect(forms.MainForm, &QDialog::finished, forms.MainForm,
                                         [] { QCoreApplication::exit(0); });
+    if (!serverFile.empty()) forms.MainForm->openAtStart(serverFile);
     forms.MainForm->show();
-    // After the main window's own start (the about box), which it has queued while showing.
-    if (!serverFile.empty())
-        QMetaObject::invokeMethod(
-            forms.MainForm, [&forms, serverFile] { forms.MainForm->openServer(serverFile); },
-            Qt::QueuedConnection);
     const int status = QApplication::exec();
     QObject::disconnect(ended);
     return status;

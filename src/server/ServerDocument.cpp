@@ -78,6 +78,7 @@ void ServerDocument::showCalculator() {
     calc_.clients.setText(fields::Clients.shownText);
     calc_.totalFiles.setText(fields::TotalFiles.shownText);
     calc_.totals[index(Total::Mirrored)] = edition.mirroredText;
+    mirrored_.set = false;
     calc_.totals[index(Total::Directory)] = edition.directoryText;
     calc_.cdCapacity.setText(fields::CDCapacity.shownText);
     calc_.cdFiles.setText(fields::CDTotalFiles.shownText);
@@ -342,6 +343,7 @@ void ServerDocument::deriveMirrored() {
 }
 
 void ServerDocument::showMirrored() {
+    if (mirrored_.set) return;
     changed_ |= kMirrored;
     mirrored_.assignedMb.setValue(edition().mirroredDefaultMb);
     deriveMirrored();
@@ -349,6 +351,7 @@ void ServerDocument::showMirrored() {
 
 void ServerDocument::typeAssignedMemory(std::string_view text) {
     changed_ |= kMirrored;
+    mirrored_.set = true;
     if (mirrored_.assignedMb.setText(text)) deriveMirrored();
 }
 

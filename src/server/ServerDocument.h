@@ -85,7 +85,13 @@ public:
         SpinField assignedMb;
         std::string totalKb;      // handed to the calculator
         std::string startAddress; // the same memory in bytes
-        bool operator==(const MirroredDialog&) const = default;
+        // The memory was set: typed by the user or given by a file. A dialog never set starts from
+        // the edition's default at every show, and what it holds then is no input of the server.
+        bool set = false;
+        bool operator==(const MirroredDialog& other) const {
+            return set == other.set && (!set || (assignedMb == other.assignedMb && totalKb == other.totalKb &&
+                                                 startAddress == other.startAddress));
+        }
     };
 
     // As the windows are when the tool starts: the design values, no edition.
@@ -150,7 +156,9 @@ public:
     void clearDirectory();
     void closeDirectory(); // hands the total to the calculator
 
-    // The mirrored-server dialog: every show starts from the edition's default.
+    // The mirrored-server dialog: a show starts from the edition's default until the memory is set
+    // (typed, or given by a file); then it shows the memory set. A show of the calculator, which
+    // puts the sub-total back to the edition's text, makes the memory unset again.
     void showMirrored();
     void typeAssignedMemory(std::string_view text);
     void okMirrored();

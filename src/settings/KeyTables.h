@@ -163,6 +163,17 @@ inline constexpr TextKey TooManyPoints{"GR36", "%1 points are too many: choose a
 inline constexpr TextKey CannotVary{"GR37", "Cannot vary this server: %1"};
 inline constexpr TextKey KbAxis{"GR38", "kb"};
 inline constexpr TextKey MbAxis{"GR39", "MB"};
+// A field of the growth window checked as it is left: %1 is the field's label.
+inline constexpr TextKey NotANumber{"GR40", "The field \"%1\" needs a whole number; \"%2\" is not one."};
+inline constexpr TextKey OutOfRange{
+    "GR41", "The field \"%1\" takes a number from %2 to %3; %4 is outside that range."};
+inline constexpr TextKey FromAboveTo{
+    "GR42", "The field \"%1\" cannot be more than the field \"%2\": %3 is more than %4."};
+// What the plot paints, for a screen reader.
+inline constexpr TextKey AcrossAxis{"GR43", "Horizontal axis: %1 from %2 to %3."};
+inline constexpr TextKey UpAxes{"GR44", "Left axis: %1 from %2 to %3. Right axis: %4 from %5 to %6."};
+inline constexpr TextKey Legend{"GR45", "Legend: %1."};
+inline constexpr TextKey RingedPoint{"GR46", "Ringed point: %1 %2, %3 %4."};
 } // namespace growth
 
 namespace compare {

@@ -116,6 +116,7 @@ void SpinEdit::focusOutEvent(QFocusEvent* event) {
 
 void SpinEdit::leave() {
     runAction(this, exit_);
+    if (!clampOnLeave_) return;
     const std::int32_t current = value();
     if (clampToRange(current, minimum_, maximum_) != current) setValue(current);
 }

@@ -54,6 +54,9 @@ public:
     void onChange(std::function<void()> action);
     // Runs when the field loses the focus, before the value is clamped.
     void onExit(std::function<void()> action);
+    // A field whose window checks the text as it is left and says what is wrong keeps a value
+    // outside the range as typed, for the user to mend; the arrows still stay within the range.
+    void keepTextOnLeave() { clampOnLeave_ = false; }
 
     void stepBy(int steps);
     // Leaves the field as the focus moving to another control does: the exit action with the value
@@ -75,6 +78,7 @@ private:
     QToolButton* up_;
     QToolButton* down_;
     std::function<void()> change_, exit_;
+    bool clampOnLeave_ = true;
 };
 
 // A text field whose change action runs only when its text really changes.

@@ -8,10 +8,13 @@
 #include "app/MQUIL.h"
 #include "windows/calculator/KVCalc.h"
 #include "windows/help/HLPns.h"
+#include "windows/sizing/KVmrx.h"
 #include "windows/stats/KVstats.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -68,6 +71,37 @@ TEST_F(ShellKeys, TabVisitsTheEditionButtonsRowByRowAndEnterOpensTheCalculator) 
     });
     press(Qt::Key_Return);
     EXPECT_TRUE(shown);
+}
+
+// Korvane Mirrax Alto from the keyboard, Total Clients typed and left by Tab, then the mirrored-server
+// dialog: the memory typed there and Enter press its Ok, and the dialog hands the memory over.
+TEST_F(ShellKeys, EnterPressesOkInTheMirroredDialogAfterACalculatorFieldWasEdited) {
+    tabTo("BtnKVMA");
+    bool calculator = false, dialog = false, closedByEnter = false;
+    QTimer::singleShot(0, forms.FormKV, [&] {
+        calculator = QTest::qWaitForWindowActive(forms.FormKV);
+        EXPECT_TRUE(forms.FormKV->windowTitle().endsWith("Mirrax Alto"));
+        auto* clients = widget<QLineEdit>(forms.FormKV, "EClients");
+        mq::test::typeInto(clients, "150");
+        mq::test::leaveField(clients);
+        QWidget* mrx = forms.FormMRX;
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            QTimer::singleShot(0, mrx, [&, mrx] {
+                dialog = QTest::qWaitForWindowActive(mrx);
+                mq::test::typeIntoFocused("16");
+                press(Qt::Key_Return);
+                closedByEnter = !mrx->isVisible();
+                if (mrx->isVisible()) mrx->close();
+            });
+            QTest::mouseClick(widget<QPushButton>(forms.FormKV, "BtnMRX"), Qt::LeftButton);
+            EXPECT_TRUE(dialog);
+            EXPECT_TRUE(closedByEnter) << "attempt " << attempt;
+            EXPECT_EQ(widget<QLineEdit>(forms.FormKV, "EMrxTotalMem")->text(), "16384");
+        }
+        forms.FormKV->close();
+    });
+    press(Qt::Key_Return);
+    EXPECT_TRUE(calculator);
 }
 
 TEST_F(ShellKeys, TheMenuOpensByItsMnemonicsAndEscapeClosesAHelpWindow) {

@@ -84,6 +84,63 @@ TEST_F(ServerFiles, AFileWrittenForTheEstimatorOpensFromTheCommandLinesWay) {
     EXPECT_EQ(estimated(file)["ETotalMemKB"].toString(), kb);
 }
 
+// The mirrored-server dialog shows the memory the user set and saved, also after the file is opened
+// again; looking at it changes nothing. A server whose memory was never set starts from the
+// edition's default at every show.
+TEST_F(ServerFiles, TheMirroredServerDialogKeepsTheMemorySetAndSaved) {
+    QWidget* mrx = forms.FormMRX;
+    const auto assigned = [&] { return widget<QLineEdit>(mrx, "EmrxIOmem")->text(); };
+    showCalculator(4, 10240);
+    inModalDialog(widget<QPushButton>(kv, "BtnMRX"), mrx, [&] {
+        EXPECT_EQ(assigned(), "5");
+        typeInto(widget<QLineEdit>(mrx, "EmrxIOmem"), "37");
+        clickOn(widget<QPushButton>(mrx, "BtnMRXok"));
+    });
+    typeAndLeave(kv, "ERawDisk", "4096");
+    typeAndLeave(kv, "EClients", "100");
+    const Calculated before = calculate();
+    EXPECT_EQ(before.kb, "100815.36");
+    EXPECT_EQ(before.mb, "98");
+    const auto file = dir.path() / "c.mqs";
+    saveAnswer = QString::fromStdString(file.string());
+    QTest::keyClick(kv, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_THAT(readFile(file), HasSubstr("mrx-mb = 37\n"));
+    EXPECT_EQ(estimated(file)["ETotalMemKB"].toString(), before.kb);
+    kv->close();
+
+    openAnswer = saveAnswer;
+    openThroughTheMenu([&] {
+        EXPECT_EQ(calculate().kb, before.kb);
+        // Closed by Ok, then by Escape: each shows the memory saved and hands it over unchanged.
+        for (const bool escape : {false, true}) {
+            inModalDialog(widget<QPushButton>(kv, "BtnMRX"), mrx, [&] {
+                EXPECT_EQ(assigned(), "37");
+                EXPECT_EQ(widget<QLineEdit>(mrx, "ETotalMRXmem")->text(), "37888");
+                if (escape)
+                    QTest::keyClick(focused(), Qt::Key_Escape);
+                else
+                    clickOn(widget<QPushButton>(mrx, "BtnMRXok"));
+            });
+            EXPECT_FALSE(kv->isWindowModified()) << "looking at the dialog changes nothing";
+            EXPECT_EQ(widget<QLineEdit>(kv, "EMrxTotalMem")->text(), "37888");
+            const Calculated after = calculate();
+            EXPECT_EQ(after.kb, before.kb);
+            EXPECT_EQ(after.mb, before.mb);
+        }
+        EXPECT_FALSE(kv->isWindowModified());
+    });
+
+    // A server begun anew: the memory was never set, and every show starts from the default.
+    showCalculator(4, 10240);
+    for (int show = 0; show < 2; ++show)
+        inModalDialog(widget<QPushButton>(kv, "BtnMRX"), mrx, [&] {
+            EXPECT_EQ(assigned(), "5");
+            clickOn(widget<QPushButton>(mrx, "BtnMRXok"));
+        });
+    EXPECT_EQ(widget<QLineEdit>(kv, "EMrxTotalMem")->text(), "5120");
+    kv->close();
+}
+
 struct BadCase {
     const char* name;
     const char* text;

@@ -388,6 +388,50 @@ TEST_F(Startup, TheAboutBoxComesUpAboveTheUsableMainWindow) {
     EXPECT_FALSE(forms.AboutBox->isVisible());
 }
 
+// Started with a server file, the tool opens it in the calculator without the about box, which
+// would come up hidden behind the calculator and stand in the way after it; File > Exit then ends
+// the tool.
+TEST_F(Startup, AServerFileGivenAtStartOpensWithoutTheAboutBoxInTheWay) {
+    startUp();
+    const auto file =
+        dir.write("c.mqs", "[server]\nedition = 4\nraw-mb = 4096\nclients = 100\nmrx-mb = 37\n");
+    bool calculatorShown = false, aboutWhileCalculator = true, aboutAfter = true;
+    const auto aboutUp = [&] {
+        const TAboutBox* about = forms.AboutBox.built();
+        return about && about->isVisible();
+    };
+    // Inside the calculator's modal loop, once the main window's first frames have come and gone
+    // (an about box would be up by then).
+    QTimer::singleShot(500, forms.MainForm, [&] {
+        calculatorShown = forms.FormKV->isVisible();
+        aboutWhileCalculator = aboutUp();
+        EXPECT_EQ(QApplication::activeModalWidget(), forms.FormKV.get());
+        forms.FormKV->close();
+        QTimer::singleShot(200, forms.MainForm, [&] {
+            aboutAfter = aboutUp();
+            widget<QAction>(forms.MainForm, "Exit1")->trigger();
+        });
+    });
+    QTimer failsafe;
+    failsafe.setSingleShot(true);
+    QObject::connect(&failsafe, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    failsafe.start(10000);
+
+    EXPECT_EQ(mq::app::runEventLoop(forms, file), 0) << "File > Exit ends the tool";
+    EXPECT_TRUE(calculatorShown);
+    EXPECT_FALSE(aboutWhileCalculator) << "the about box stands behind the calculator";
+    EXPECT_FALSE(aboutAfter);
+    EXPECT_EQ(state.Session.file(), file);
+
+    // Without a file, the about box comes up as before.
+    QTimer::singleShot(0, forms.MainForm, [&] {
+        EXPECT_TRUE(QTest::qWaitFor(aboutUp));
+        forms.AboutBox->close();
+        widget<QAction>(forms.MainForm, "Exit1")->trigger();
+    });
+    EXPECT_EQ(mq::app::runEventLoop(forms), 0);
+}
+
 struct EndCase {
     const char* name;
     bool byExit; // File, Exit; otherwise the close box

@@ -146,8 +146,9 @@ TEST(ServerFile, KeepsADialogChangedAfterItHandedItsTotalOver) {
     EXPECT_EQ(total(again, Total::Modules), "1250");
 }
 
-// Every show of the mirrored-server dialog starts from the edition's default; the memory assigned
-// before the total was handed over is what the file keeps.
+// The memory assigned before the total was handed over is what the file keeps; the dialog of the
+// server opened again shows it at every show, where a server whose memory was never set starts
+// from the edition's default.
 TEST(ServerFile, KeepsTheMirroredServerDialogsMemory) {
     ServerDocument server = fromText("[server]\nedition = 4\n");
     server.showMirrored();
@@ -159,6 +160,13 @@ TEST(ServerFile, KeepsTheMirroredServerDialogsMemory) {
     EXPECT_THAT(text, Not(HasSubstr("mrx-kb")));
     EXPECT_EQ(total(again, Total::Mirrored), "16384");
     expectSameServer(server, again);
+    ServerDocument shown = again;
+    shown.showMirrored();
+    EXPECT_EQ(shown.mirrored().assignedMb.text(), "16");
+    EXPECT_TRUE(shown.mirrored() == again.mirrored()) << "looking at the dialog changes nothing";
+    shown.showCalculator(); // a server begun anew: its memory was never set
+    shown.showMirrored();
+    EXPECT_EQ(shown.mirrored().assignedMb.text(), "5");
 }
 
 TEST(ServerFile, KeepsASubTotalTypedOverBesideItsDialog) {

@@ -161,6 +161,26 @@ std::vector<double> axisTicks(double low, double high, int count) {
     return ticks;
 }
 
+QString plotFacts(const GrowthPlot& plot, const FactTexts& texts) {
+    if (plot.x.empty()) return {};
+    const double high = highestNeed(plot);
+    const std::vector<double> kbTicks = axisTicks(0, high, 6), mbTicks = axisTicks(0, high / 1024, 6);
+    QStringList facts;
+    facts << texts.across.arg(plot.input, number(plot.locale, plot.x.front()),
+                              number(plot.locale, plot.x.back()));
+    facts << texts.up.arg(plot.kbUnit, number(plot.locale, kbTicks.front()),
+                          number(plot.locale, kbTicks.back()), plot.mbUnit,
+                          number(plot.locale, mbTicks.front()), number(plot.locale, mbTicks.back()));
+    QStringList legends;
+    for (const QString& text : legendTexts(plot))
+        legends << text;
+    facts << texts.legend.arg(legends.join(", "));
+    if (plot.crossing && *plot.crossing < plot.x.size())
+        facts << texts.ringed.arg(number(plot.locale, plot.x[*plot.crossing]), texts.word,
+                                  plot.locale.toString(plot.kb[*plot.crossing], 'f', 2), plot.kbUnit);
+    return facts.join(' ');
+}
+
 QSizeF growthPlotSize(const GrowthPlot& plot, const QFont& font, const QPaintDevice* device) {
     const QFontMetricsF metrics(font, const_cast<QPaintDevice*>(device));
     const QFontMetricsF titleMetrics(mq::ui::pictureTitleFont(font), const_cast<QPaintDevice*>(device));

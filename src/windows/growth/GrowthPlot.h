@@ -32,6 +32,7 @@ struct GrowthPlot {
     std::vector<double> mb;
     std::optional<std::int64_t> ramMB;
     std::optional<std::size_t> crossing; // the index of the first point that needs more than the RAM
+    QString facts;                       // what it paints, in words (plotFacts)
 };
 
 // The least size that shows every text whole.
@@ -45,6 +46,16 @@ QSizeF growthPlotSize(const GrowthPlot& plot, const QFont& font, const QPaintDev
 // line down to its value.
 void paintGrowthPlot(QPainter& painter, const QRectF& area, const GrowthPlot& plot, const QFont& font,
                      bool sentence = true);
+
+// The texts that say in words what the plot paints, in the window's language: the horizontal axis
+// (name, from, to), the two vertical ones (unit, from, to, each), the legend (its names) and the
+// ringed point (value, the input's word, need, unit).
+struct FactTexts {
+    QString across, up, legend, ringed, word;
+};
+// What the plot paints, for a screen reader: the axes with the ranges their numbers span, the
+// legend, and the ringed point where the need crosses the RAM. Empty for a plot without points.
+QString plotFacts(const GrowthPlot& plot, const FactTexts& texts);
 
 // Round steps for an axis from `low` to `high`: about `count` of them, each 1, 2 or 5 times a power
 // of ten.

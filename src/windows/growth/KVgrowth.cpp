@@ -4,6 +4,7 @@
 #include "model/Edition.h"
 #include "server/Sweep.h"
 #include "settings/KeyTables.h"
+#include "settings/VisibleText.h"
 #include "widgets/Access.h"
 #include "widgets/Controls.h"
 #include "widgets/EventGuard.h"
@@ -18,6 +19,8 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScopedValueRollback>
 
 #include <array>
 #include <cmath>
@@ -81,7 +84,11 @@ GrowthView::GrowthView(QWidget* parent) : QWidget(parent) {
 void GrowthView::setPlot(GrowthPlot plot) {
     plot_ = std::move(plot);
     setAccessibleName(plot_.title);
-    setAccessibleDescription(plot_.sentence);
+    // What the plot paints, then what it says.
+    QStringList description;
+    for (const QString& part : {plot_.facts, plot_.sentence})
+        if (!part.isEmpty()) description << part;
+    setAccessibleDescription(description.join(' '));
     updateGeometry();
     update();
 }
@@ -97,6 +104,8 @@ QSize GrowthView::minimumSizeHint() const {
 void GrowthView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
+    // A range the window rejected has no plot: no axes of a range the user did not enter.
+    if (plot_.title.isEmpty()) return;
     paintGrowthPlot(painter, rect(), plot_, font(), false); // the window says the sentence beside it
 }
 
@@ -189,9 +198,12 @@ void TFormGrowth::buildControls() {
 void TFormGrowth::connectHandlers() {
     using mq::ui::onClick;
     connect(CBoxInput, &QComboBox::activated, this, mq::ui::guarded(this, [this] { CBoxInputChange(); }));
-    // A field's value counts when the user leaves it, as in every window.
-    for (mq::ui::SpinEdit* field : {EFrom, ETo, EStep, ERam})
-        field->onExit([this] { replot(); });
+    // A field's value counts when the user leaves it, as in every window; a value it does not take
+    // is said, not put at the nearest bound.
+    for (mq::ui::SpinEdit* field : {EFrom, ETo, EStep, ERam}) {
+        field->keepTextOnLeave();
+        field->onExit([this, field] { fieldLeft(field); });
+    }
     onClick(BtnGrowthShow, [this] { BtnGrowthShowClick(); });
     onClick(BtnGrowthPrint, [this] { BtnGrowthPrintClick(); });
     onClick(BtnGrowthPNG, [this] { ExportPNG1->trigger(); });
@@ -210,6 +222,9 @@ void TFormGrowth::FormCreate() {
 void TFormGrowth::showGrowth() {
     listInputs();
     resetRange();
+    // The RAM stays as last entered, when the field takes it.
+    if (!fieldFault(ERam).isEmpty()) ERam->setValue(0);
+    markField(ERam, {});
     replot();
     resize(sizeHint());
     showModal();
@@ -239,6 +254,8 @@ void TFormGrowth::resetRange() {
     EFrom->setValue(o.minimum);
     ETo->setValue(o.maximum);
     EStep->setValue(input.step);
+    for (mq::ui::SpinEdit* field : {EFrom, ETo, EStep})
+        markField(field, {});
 }
 
 void TFormGrowth::CBoxInputChange() {
@@ -247,7 +264,111 @@ void TFormGrowth::CBoxInputChange() {
 }
 
 void TFormGrowth::BtnGrowthShowClick() {
+    if (checkFields()) replot();
+}
+
+QString TFormGrowth::fieldName(const mq::ui::SpinEdit* field) const {
+    const QLabel* label = field == EFrom   ? LabelFrom
+                          : field == ETo   ? LabelTo
+                          : field == EStep ? LabelStep
+                                           : LabelRam;
+    QString name = label->text().remove('&').trimmed();
+    while (name.endsWith(':'))
+        name.chop(1);
+    return name.trimmed();
+}
+
+QString TFormGrowth::fieldFault(const mq::ui::SpinEdit* field) const {
+    const mq::SettingsReader settings(state.SettingsPath, state.SettingsCache);
+    const auto text = [&](const TextKey& key) {
+        return QString::fromStdString(settings.text(key.key, key.english));
+    };
+    const QLocale locale = languageLocale(settings.language().value_or(""));
+    const QString typed = field->text().trimmed();
+    static const QRegularExpression wholeNumber("^[+-]?[0-9]+$");
+    if (!wholeNumber.match(typed).hasMatch())
+        return text(g::NotANumber)
+            .arg(fieldName(field), QString::fromStdString(mq::visibleText(field->text().toStdString())));
+    bool fits = false;
+    const qlonglong value = typed.toLongLong(&fits);
+    if (fits && value >= field->minimum() && value <= field->maximum()) return {};
+    // The number as typed: one too long for any range too.
+    return text(g::OutOfRange)
+        .arg(fieldName(field), locale.toString(static_cast<qlonglong>(field->minimum())),
+             locale.toString(static_cast<qlonglong>(field->maximum())), typed);
+}
+
+QString TFormGrowth::rangeFault() const {
+    if (EFrom->value() <= ETo->value()) return {};
+    const mq::SettingsReader settings(state.SettingsPath, state.SettingsCache);
+    const QLocale locale = languageLocale(settings.language().value_or(""));
+    return QString::fromStdString(settings.text(g::FromAboveTo.key, g::FromAboveTo.english))
+        .arg(fieldName(EFrom), fieldName(ETo), locale.toString(static_cast<qlonglong>(EFrom->value())),
+             locale.toString(static_cast<qlonglong>(ETo->value())));
+}
+
+void TFormGrowth::markField(mq::ui::SpinEdit* field, const QString& message) {
+    if (message.isEmpty()) {
+        if (!rejected_.remove(field)) return;
+        field->setStyleSheet({});
+        field->setAccessibleDescription({});
+        return;
+    }
+    rejected_.insert(field, field->text());
+    // A red frame and a pale red ground, as well as the message for a screen reader.
+    field->setStyleSheet("QLineEdit { border: 2px solid #C00000; background: #FFE8E8; }");
+    field->setAccessibleDescription(message);
+}
+
+void TFormGrowth::rejectField(mq::ui::SpinEdit* field, const QString& message) {
+    const QScopedValueRollback busy(checking_, true);
+    // Said once for the text as typed: pressing Show again brings the field back without the box.
+    const bool said = rejected_.contains(field) && rejected_.value(field) == field->text();
+    markField(field, message);
+    // No plot and no sentence of a range the user did not enter: the sentence says what is wrong.
+    mq::growth::GrowthPlot none;
+    none.sentence = message;
+    LabelCrossing->setText(message);
+    GrowthView->setPlot(std::move(none));
+    if (!said) mq::ui::showBox(this, mq::ui::BoxKind::Error, message);
+    field->setFocus(Qt::OtherFocusReason);
+    field->selectAll();
+}
+
+void TFormGrowth::fieldLeft(mq::ui::SpinEdit* field) {
+    if (checking_) return;
+    if (const QString fault = fieldFault(field); !fault.isEmpty()) {
+        rejectField(field, fault);
+        return;
+    }
+    if ((field == EFrom || field == ETo) && fieldFault(EFrom).isEmpty() && fieldFault(ETo).isEmpty()) {
+        // The field marked for the range stays marked (and is not told again) while the range is wrong.
+        if (const QString fault = rangeFault(); !fault.isEmpty()) {
+            rejectField(rejected_.contains(EFrom) ? EFrom : rejected_.contains(ETo) ? ETo : field, fault);
+            return;
+        }
+        markField(field == EFrom ? ETo : EFrom, {});
+    }
+    markField(field, {});
+    // Another field still holds what it does not take: the plot waits for it.
+    if (!rejected_.isEmpty()) return;
     replot();
+}
+
+bool TFormGrowth::checkFields() {
+    for (mq::ui::SpinEdit* field : {EFrom, ETo, EStep, ERam})
+        if (const QString fault = fieldFault(field); !fault.isEmpty()) {
+            rejectField(field, fault);
+            return false;
+        }
+    if (const QString fault = rangeFault(); !fault.isEmpty()) {
+        // The field already marked for it, else To.
+        rejectField(rejected_.contains(EFrom) ? EFrom : ETo, fault);
+        return false;
+    }
+    for (mq::ui::SpinEdit* field : {EFrom, ETo, EStep, ERam})
+        markField(field, {});
+    return true;
 }
 
 void TFormGrowth::replot() {
@@ -258,10 +379,9 @@ void TFormGrowth::replot() {
     const GrowthInput& input = kInputs[static_cast<std::size_t>(CBoxInput->currentData().toInt())];
     mq::growth::GrowthPlot plot;
     plot.locale = languageLocale(settings.language().value_or(""));
-    // The fields as typed, within their ranges; the plot runs from the smaller bound to the larger.
+    // The fields as checked when they were left.
     mq::server::SweepRange range{input.key, EFrom->boundedValue(), ETo->boundedValue(),
                                  EStep->boundedValue()};
-    if (range.from > range.to) std::swap(range.from, range.to);
     const std::int64_t ram = ERam->boundedValue();
     const QString word = text(input.word);
     plot.input = text(input.name);
@@ -313,6 +433,8 @@ void TFormGrowth::replot() {
             plot.sentence = text(g::NoCrossing)
                                 .arg(plot.locale.toString(static_cast<qlonglong>(plot.x.back())), word, mb);
     }
+    plot.facts = mq::growth::plotFacts(
+        plot, {text(g::AcrossAxis), text(g::UpAxes), text(g::Legend), text(g::RingedPoint), word});
     LabelCrossing->setText(plot.sentence);
     GrowthView->setPlot(std::move(plot));
 }

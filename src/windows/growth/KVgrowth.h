@@ -5,6 +5,7 @@
 #include "windows/Form.h"
 #include "windows/growth/GrowthPlot.h"
 
+#include <QHash>
 #include <QWidget>
 
 class QAction;
@@ -61,6 +62,21 @@ public:
     QString crossingText() const;
 
 private:
+    // What is wrong with the text of a field on its own, in the window's language; empty when
+    // nothing is.
+    QString fieldFault(const mq::ui::SpinEdit* field) const;
+    // What is wrong with the range: From above To; empty when nothing is.
+    QString rangeFault() const;
+    // A field is left: checked, then the plot drawn when every field holds a value it takes.
+    void fieldLeft(mq::ui::SpinEdit* field);
+    // Says what is wrong, marks the field, empties the plot and gives the field the focus back.
+    void rejectField(mq::ui::SpinEdit* field, const QString& message);
+    void markField(mq::ui::SpinEdit* field, const QString& message);
+    // The fields as typed form a range the user entered: each is checked in turn, the first fault
+    // said and its field marked. True when every field holds a value it takes.
+    bool checkFields();
+    QString fieldName(const mq::ui::SpinEdit* field) const;
+
     void buildControls();
     void connectHandlers();
     // The inputs the server's edition offers, into the list.
@@ -93,6 +109,9 @@ private:
     mq::ui::FileType* PngFiles;
     mq::ui::FileType* SvgFiles;
     QString exportFolder;
+    // The fields marked as holding what they do not take, each with the text it was rejected for.
+    QHash<const mq::ui::SpinEdit*, QString> rejected_;
+    bool checking_ = false; // a field's fault is being said: focus changes check nothing
 };
 
 namespace mq::ui {

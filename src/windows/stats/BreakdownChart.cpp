@@ -8,10 +8,12 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 
 namespace mq::report {
 
@@ -45,9 +47,22 @@ QString partLabel(const SettingsReader& settings, MemoryPart part) {
     return label.trimmed();
 }
 
+// How far apart a bar's hatching lines are.
+qreal hatchSpacing(const QFontMetricsF& metrics) {
+    return metrics.height() * 0.4;
+}
+
+// A figure that rounds to zero reads as zero, without a sign: "-0.00" is "0.00".
+QString unsignedZero(const std::string& figure) {
+    QString text = QString::fromStdString(figure);
+    if (text.startsWith('-') && text.indexOf(QRegularExpression("[1-9]")) < 0) text.remove(0, 1);
+    return text;
+}
+
 struct Measures {
     qreal margin, gap, rowHeight, barHeight, labelWidth = 0, valueWidth = 0, leastBar, titleHeight,
                                              lineHeight, titleWidth, totalWidth;
+    qreal leastHatched = 0; // the least width of a bar that shows its hatching
 };
 
 Measures measure(const BreakdownChart& chart, const QFont& font, const QPaintDevice* device) {
@@ -60,6 +75,7 @@ Measures measure(const BreakdownChart& chart, const QFont& font, const QPaintDev
     m.rowHeight = metrics.height() * 1.6;
     m.barHeight = metrics.height() * 1.1;
     m.leastBar = metrics.averageCharWidth() * 20;
+    m.leastHatched = hatchSpacing(metrics) * 2.5;
     m.titleHeight = titleMetrics.height();
     m.titleWidth = titleMetrics.horizontalAdvance(chart.title);
     m.totalWidth = metrics.horizontalAdvance(chart.total);
@@ -74,23 +90,64 @@ qreal luminance(const QColor& c) {
     return 0.2126 * c.redF() + 0.7152 * c.greenF() + 0.0722 * c.blueF();
 }
 
+// The part of the line from `a` to `b` inside `box`, cut by the box's edges (Liang-Barsky); false
+// when none of it is. The hatching is cut by hand, not by a clip, so that every backend (an SVG
+// drawing too) keeps it inside its bar.
+bool cutToBox(QPointF& a, QPointF& b, const QRectF& box) {
+    const qreal dx = b.x() - a.x(), dy = b.y() - a.y();
+    qreal t0 = 0, t1 = 1;
+    const std::array<std::pair<qreal, qreal>, 4> edges{{{-dx, a.x() - box.left()},
+                                                        {dx, box.right() - a.x()},
+                                                        {-dy, a.y() - box.top()},
+                                                        {dy, box.bottom() - a.y()}}};
+    for (const auto& [p, q] : edges) {
+        if (p == 0) {
+            if (q < 0) return false;
+            continue;
+        }
+        const qreal t = q / p;
+        if (p < 0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+        if (t0 > t1) return false;
+    }
+    const QPointF from = a;
+    a = from + QPointF(dx, dy) * t0;
+    b = from + QPointF(dx, dy) * t1;
+    return true;
+}
+
 void hatchLines(QPainter& painter, const QRectF& box, Hatch hatch, qreal spacing) {
+    const auto segment = [&](QPointF a, QPointF b) {
+        if (cutToBox(a, b, box) && a != b) painter.drawLine(a, b);
+    };
     // Lines across the box, `spacing` apart: rising or falling diagonals, rows or columns.
     const auto lines = [&](qreal dx, qreal dy) {
         if (dx == 0) {
             for (qreal x = box.left() + spacing / 2; x < box.right(); x += spacing)
-                painter.drawLine(QPointF(x, box.top()), QPointF(x, box.bottom()));
+                segment(QPointF(x, box.top()), QPointF(x, box.bottom()));
         } else if (dy == 0) {
             for (qreal y = box.top() + spacing / 2; y < box.bottom(); y += spacing)
-                painter.drawLine(QPointF(box.left(), y), QPointF(box.right(), y));
+                segment(QPointF(box.left(), y), QPointF(box.right(), y));
         } else {
             const qreal reach = box.width() + box.height();
             const qreal from = dy > 0 ? box.bottom() : box.top();
             for (qreal t = -box.height(); t <= box.width(); t += spacing * 1.4)
-                painter.drawLine(QPointF(box.left() + t, from),
-                                 QPointF(box.left() + t + reach, from - dy * reach));
+                segment(QPointF(box.left() + t, from), QPointF(box.left() + t + reach, from - dy * reach));
         }
     };
+    // Marks on a grid `step` apart whose middles lie `inset` inside the box, so that none is cut.
+    const auto grid = [&](qreal step, qreal inset, const std::function<void(QPointF, int, int)>& mark) {
+        int row = 0;
+        for (qreal y = box.top() + step / 2; y <= box.bottom() - inset; y += step, ++row) {
+            if (y < box.top() + inset) continue;
+            int column = 0;
+            for (qreal x = box.left() + step / 2; x <= box.right() - inset; x += step, ++column)
+                if (x >= box.left() + inset) mark(QPointF(x, y), row, column);
+        }
+    };
+    const QColor ink = painter.pen().color();
     switch (hatch) {
     case Hatch::None:
         break;
@@ -114,6 +171,49 @@ void hatchLines(QPainter& painter, const QRectF& box, Hatch hatch, qreal spacing
         lines(1, 1);
         lines(1, -1);
         break;
+    case Hatch::Dots: {
+        const qreal r = spacing / 4;
+        painter.save();
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(ink);
+        grid(spacing, r, [&](QPointF at, int, int) { painter.drawEllipse(at, r, r); });
+        painter.restore();
+        break;
+    }
+    case Hatch::Rings: {
+        const qreal r = spacing / 2.5;
+        painter.save();
+        painter.setBrush(Qt::NoBrush);
+        grid(spacing * 1.3, r + painter.pen().widthF(),
+             [&](QPointF at, int, int) { painter.drawEllipse(at, r, r); });
+        painter.restore();
+        break;
+    }
+    case Hatch::Checker: {
+        const qreal side = spacing * 0.8;
+        for (qreal y = box.top(), row = 0; y < box.bottom(); y += side, ++row)
+            for (qreal x = box.left() + (static_cast<int>(row) % 2) * side; x < box.right(); x += 2 * side)
+                painter.fillRect(QRectF(x, y, side, side).intersected(box), ink);
+        break;
+    }
+    case Hatch::Zigzag: {
+        const qreal half = spacing / 2;
+        for (qreal y = box.top() + half; y < box.bottom() + half; y += spacing)
+            for (qreal x = box.left(), n = 0; x < box.right(); x += half, ++n)
+                segment(QPointF(x, y + (static_cast<int>(n) % 2 ? -half / 1.5 : half / 1.5)),
+                        QPointF(x + half, y + (static_cast<int>(n) % 2 ? half / 1.5 : -half / 1.5)));
+        break;
+    }
+    case Hatch::Brick: {
+        const qreal course = spacing * 0.9, brick = spacing * 1.8;
+        int row = 0;
+        for (qreal y = box.top(); y < box.bottom(); y += course, ++row) {
+            if (y > box.top()) segment(QPointF(box.left(), y), QPointF(box.right(), y));
+            for (qreal x = box.left() + (row % 2) * brick / 2; x < box.right(); x += brick)
+                segment(QPointF(x, y), QPointF(x, y + course));
+        }
+        break;
+    }
     }
 }
 
@@ -128,9 +228,8 @@ BreakdownChart breakdownChart(const ReportSnapshot& snapshot, const SettingsRead
                            QString::number(suggestedMB(total)));
     const QString value = text(settings, texts::chart::Bar);
     for (const MemoryShare& share : memoryShares(memoryBreakdown(snapshot), total))
-        chart.bars.push_back(
-            {share.part, share.kb, partLabel(settings, share.part),
-             value.arg(QString::fromStdString(share.kbText), QString::fromStdString(share.percentText))});
+        chart.bars.push_back({share.part, share.kb, partLabel(settings, share.part),
+                              value.arg(unsignedZero(share.kbText), unsignedZero(share.percentText))});
     return chart;
 }
 
@@ -154,12 +253,17 @@ ChartLayout layOutChart(const BreakdownChart& chart, const QFont& font, const QP
         high = std::max(high, bar.kb);
     }
     if (high == low) high = low + 1;
-    const qreal scale = barWidth / static_cast<qreal>(high - low);
-    layout.zero = barLeft - static_cast<qreal>(low) * scale;
+    // A part too small to show its hatching at scale is drawn as wide as its pattern needs: its
+    // figures say how small it is. Room for that is kept left of the axis when a part is below 0.
+    const qreal least = std::min(m.leastHatched, barWidth / 2);
+    const qreal reserve = low < 0 ? least : 0;
+    const qreal scale = (barWidth - reserve) / static_cast<qreal>(high - low);
+    layout.zero = barLeft + reserve - static_cast<qreal>(low) * scale;
     for (const ChartBar& bar : chart.bars) {
         const QRectF row(left, top, right - left, m.rowHeight);
         layout.rows.push_back(row);
-        const qreal length = static_cast<qreal>(bar.kb) * scale;
+        qreal length = static_cast<qreal>(bar.kb) * scale;
+        if (bar.kb != 0 && std::fabs(length) < least) length = std::copysign(least, length);
         const qreal barTop = top + (m.rowHeight - m.barHeight) / 2;
         layout.bars.push_back(QRectF(QPointF(std::min(layout.zero, layout.zero + length), barTop),
                                      QSizeF(std::fabs(length), m.barHeight)));
@@ -178,8 +282,8 @@ QSizeF chartSize(const BreakdownChart& chart, const QFont& font, const QPaintDev
 }
 
 PartLook partLook(MemoryPart part) {
-    // The colours of the Okabe-Ito palette. Two parts with the same hatching differ clearly in
-    // lightness, so that a black-and-white print tells every part apart.
+    // The colours of the Okabe-Ito palette, and a hatching of each part's own, so that a
+    // black-and-white print tells every part apart by its pattern, not by its shade alone.
     const QColor blue(0x00, 0x72, 0xB2), orange(0xE6, 0x9F, 0x00), green(0x00, 0x9E, 0x73),
         vermillion(0xD5, 0x5E, 0x00), sky(0x56, 0xB4, 0xE9), purple(0xCC, 0x79, 0xA7),
         yellow(0xF0, 0xE4, 0x42), grey(0x99, 0x99, 0x99);
@@ -187,23 +291,23 @@ PartLook partLook(MemoryPart part) {
     case MemoryPart::BaseCoreOS:
         return {blue, Hatch::None};
     case MemoryPart::FileCacheMem:
-        return {sky, Hatch::None};
+        return {sky, Hatch::Dots};
     case MemoryPart::MediaMem:
         return {orange, Hatch::Up};
     case MemoryPart::NSTotalMem:
-        return {blue, Hatch::Up};
+        return {blue, Hatch::Checker};
     case MemoryPart::DETtotalMem:
         return {green, Hatch::Down};
     case MemoryPart::Rounding:
-        return {Qt::white, Hatch::Down};
+        return {Qt::white, Hatch::Rings};
     case MemoryPart::CacheFATmem:
         return {vermillion, Hatch::Horizontal};
     case MemoryPart::Directory:
-        return {yellow, Hatch::Horizontal};
+        return {yellow, Hatch::Zigzag};
     case MemoryPart::Modules:
         return {purple, Hatch::Vertical};
     case MemoryPart::Mirrored:
-        return {Qt::black, Hatch::Vertical};
+        return {Qt::black, Hatch::Brick};
     case MemoryPart::Products:
         return {yellow, Hatch::Cross};
     case MemoryPart::CDTotalMem:
@@ -220,13 +324,11 @@ void paintPartBox(QPainter& painter, const QRectF& box, const PartLook& look, qr
     painter.save();
     painter.fillRect(box, look.fill);
     if (look.hatch != Hatch::None) {
-        painter.setClipRect(box, Qt::IntersectClip);
         QPen pen(luminance(look.fill) < 0.45 ? Qt::white : Qt::black);
         pen.setWidthF(std::max<qreal>(1, spacing / 6));
         pen.setCapStyle(Qt::FlatCap);
         painter.setPen(pen);
         hatchLines(painter, box, look.hatch, spacing);
-        painter.setClipping(false);
     }
     QPen outline(QColor(0x33, 0x33, 0x33));
     outline.setWidthF(std::max<qreal>(1, spacing / 8));
@@ -245,7 +347,7 @@ void paintChart(QPainter& painter, const QRectF& area, const BreakdownChart& cha
     painter.drawText(layout.title, Qt::AlignLeft | Qt::AlignVCenter, chart.title);
     painter.setFont(font);
     painter.drawText(layout.total, Qt::AlignLeft | Qt::AlignVCenter, chart.total);
-    const qreal spacing = metrics.height() * 0.4;
+    const qreal spacing = hatchSpacing(metrics);
     for (std::size_t i = 0; i < chart.bars.size(); ++i) {
         const ChartBar& bar = chart.bars[i];
         const QRectF& row = layout.rows[i];

@@ -65,7 +65,20 @@ void paintChartOnPage(QPainter& painter, const QRectF& area, const BreakdownChar
 
 // How a part is filled: a colour of a palette that colour-blind readers tell apart, and a hatching
 // of its own, so that the parts differ in a black-and-white print too.
-enum class Hatch { None, Up, Down, Horizontal, Vertical, Cross, DiagonalCross };
+enum class Hatch {
+    None,
+    Up,
+    Down,
+    Horizontal,
+    Vertical,
+    Cross,
+    DiagonalCross,
+    Dots,
+    Rings,
+    Checker,
+    Zigzag,
+    Brick
+};
 struct PartLook {
     QColor fill;
     Hatch hatch;
@@ -73,7 +86,8 @@ struct PartLook {
 PartLook partLook(MemoryPart part);
 // How light a colour prints in black and white, from 0 (black) to 1 (white).
 qreal greyLevel(const QColor& colour);
-// Fills `box` with the look, its hatching spaced `spacing` apart, and outlines it.
+// Fills `box` with the look, its hatching spaced `spacing` apart and kept inside the box, and
+// outlines it.
 void paintPartBox(QPainter& painter, const QRectF& box, const PartLook& look, qreal spacing);
 
 } // namespace mq::report

@@ -87,6 +87,8 @@ void PrintTo(const MirroredDefault& d, std::ostream* os) {
 
 class MirroredServerShow : public Dialogs, public testing::WithParamInterface<MirroredDefault> {};
 
+// Every show starts at the edition's default while the memory was never set; once the user set it,
+// a show shows it. Each close hands the total over.
 TEST_P(MirroredServerShow, StartsAtTheEditionsDefaultAndHandsItOverOnClose) {
     const MirroredDefault& d = GetParam();
     showCalculator(d.osFlag);
@@ -96,13 +98,20 @@ TEST_P(MirroredServerShow, StartsAtTheEditionsDefaultAndHandsItOverOnClose) {
             EXPECT_EQ(widget<SpinEdit>(mrx, "EmrxIOmem")->text(), d.mb);
             EXPECT_EQ(widget<Edit>(mrx, "ETotalMRXmem")->text(), d.kb);
             EXPECT_EQ(widget<Edit>(mrx, "IOStartAdr")->text(), d.bytes);
-            typeInto(widget<SpinEdit>(mrx, "EmrxIOmem"), "7");
-            typeInto(widget<SpinEdit>(mrx, "EmrxIOmem"), d.mb);
             mrx->close(); // the close box
         });
         EXPECT_EQ(widget<Edit>(kv, "EMrxTotalMem")->text(), d.kb);
-        widget<SpinEdit>(mrx, "EmrxIOmem")->setText("100"); // every show starts again at the default
     }
+    inModalDialog(widget<QPushButton>(kv, "BtnMRX"), mrx.get(), [&] {
+        typeInto(widget<SpinEdit>(mrx, "EmrxIOmem"), "7");
+        mrx->close();
+    });
+    EXPECT_EQ(widget<Edit>(kv, "EMrxTotalMem")->text(), "7168");
+    inModalDialog(widget<QPushButton>(kv, "BtnMRX"), mrx.get(), [&] {
+        EXPECT_EQ(widget<SpinEdit>(mrx, "EmrxIOmem")->text(), "7") << "the memory set is shown";
+        mrx->close();
+    });
+    EXPECT_EQ(widget<Edit>(kv, "EMrxTotalMem")->text(), "7168");
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, MirroredServerShow,

@@ -8,6 +8,7 @@
 #include "windows/calculator/KVCalc.h"
 #include "windows/growth/KVgrowth.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QComboBox>
 #include <QImage>
@@ -127,8 +128,26 @@ TEST_F(GrowthWindow, MarksAndSaysWhereTheNeedCrossesTheInstalledRam) {
         EXPECT_GT(plot.kb[*plot.crossing], 90 * 1024);
         ASSERT_GT(*plot.crossing, 0u);
         EXPECT_LE(plot.kb[*plot.crossing - 1], 90 * 1024);
-        EXPECT_EQ(widget<mq::growth::GrowthView>(&window, "GrowthView")->accessibleDescription(),
-                  window.crossingText());
+        // A screen reader reads what the plot paints: its axes with their ranges, its legend and the
+        // ringed point, then the sentence.
+        QAccessibleInterface* read =
+            QAccessible::queryAccessibleInterface(widget<mq::growth::GrowthView>(&window, "GrowthView"));
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->text(QAccessible::Name), "Server memory: Clients from 1 to 1,000");
+        const QLocale english(QLocale::English, QLocale::UnitedKingdom);
+        double top = 90 * 1024; // the highest need or the RAM, as the plot's axes reach it
+        for (std::size_t i = 0; i < plot.kb.size(); ++i)
+            top = std::max({top, plot.kb[i], plot.mb[i] * 1024});
+        const std::vector<double> kbTicks = mq::growth::axisTicks(0, top * 1.05, 6);
+        const std::vector<double> mbTicks = mq::growth::axisTicks(0, top * 1.05 / 1024, 6);
+        EXPECT_EQ(read->text(QAccessible::Description),
+                  "Horizontal axis: Clients from 1 to 1,000. Left axis: kb from 0 to " +
+                      english.toString(static_cast<qlonglong>(kbTicks.back())) +
+                      ". Right axis: MB from 0 to " +
+                      english.toString(static_cast<qlonglong>(mbTicks.back())) +
+                      ". Legend: Server memory (kb), Suggested (MB), Installed RAM. Ringed point: " +
+                      QString::fromStdString(clients) + " clients, " +
+                      english.toString(plot.kb[*plot.crossing], 'f', 2) + " kb. " + window.crossingText());
 
         enter(window, "ERam", "1000");
         EXPECT_FALSE(plotOf(window).crossing.has_value());
@@ -150,6 +169,15 @@ TEST_F(GrowthWindow, SaysTheCrossingInTheWindowsLanguageWithItsDigitGrouping) {
             QLocale(QLocale::German).toString(static_cast<qlonglong>(plot.x[*plot.crossing]));
         EXPECT_TRUE(value.contains('.')) << value.toStdString();
         EXPECT_EQ(window.crossingText(), "Ab " + value + " Dateien braucht dieser Server mehr als 100 MB.");
+        const QString described =
+            QAccessible::queryAccessibleInterface(widget<mq::growth::GrowthView>(&window, "GrowthView"))
+                ->text(QAccessible::Description);
+        EXPECT_TRUE(described.startsWith("Waagerechte Achse: Dateien gesamt von "))
+            << described.toStdString();
+        EXPECT_TRUE(described.contains("Legende: Serverspeicher (kb), Empfohlen (MB), Installierter RAM."))
+            << described.toStdString();
+        EXPECT_TRUE(described.contains("Markierter Punkt: " + value + " Dateien, "))
+            << described.toStdString();
     });
 }
 
@@ -181,6 +209,96 @@ TEST_F(GrowthWindow, RefusesMorePointsThanItCanShowAtOnce) {
         enter(window, "EStep", "1");
         EXPECT_TRUE(plotOf(window).x.empty());
         EXPECT_EQ(window.crossingText(), "10,000,000 points are too many: choose a step of at least 10.");
+    });
+}
+
+struct FieldCase {
+    const char* name;
+    const char* input; // chosen first
+    const char* field;
+    const char* typed;
+    const char* message;
+};
+
+void PrintTo(const FieldCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class GrowthFields : public GrowthWindow, public testing::WithParamInterface<FieldCase> {};
+
+// Every field is checked as it is left: what it does not take is said in a box, the field is
+// marked and keeps the text for the user to mend, the focus goes back to it, and no plot or sentence
+// is drawn from a range the user did not enter. Mended, the plot comes back.
+TEST_P(GrowthFields, SayWhatTheyDoNotTakeAsTheyAreLeft) {
+    const FieldCase& c = GetParam();
+    whileGrowthShown(kServer, [&](TFormGrowth& window) {
+        choose(window, c.input);
+        enter(window, "ERam", "90");
+        ASSERT_FALSE(plotOf(window).x.empty());
+        if (std::string(c.name) == "FromAboveTo") enter(window, "ETo", "400");
+        auto* field = widget<mq::ui::SpinEdit>(&window, c.field);
+        const QString before = field->text();
+        expectBox(mq::ui::BoxKind::Error, c.message);
+        mq::test::typeInto(field, c.typed);
+        QTest::keyClick(field, Qt::Key_Tab);
+        EXPECT_EQ(boxes().size(), 1u);
+        EXPECT_EQ(mq::test::focused(), field) << "the focus is back in the field";
+        EXPECT_EQ(field->text(), c.typed) << "the text stays as typed";
+        EXPECT_EQ(field->accessibleDescription(), c.message);
+        EXPECT_FALSE(field->styleSheet().isEmpty()) << "the field is marked";
+        EXPECT_TRUE(plotOf(window).x.empty()) << "no plot of a range the user did not enter";
+        EXPECT_EQ(window.crossingText(), c.message);
+        EXPECT_FALSE(plotOf(window).title.contains(" to ")) << plotOf(window).title.toStdString();
+
+        // Show says it again only for another text; the focus stays in the field.
+        QTest::mouseClick(widget<QPushButton>(&window, "BtnGrowthShow"), Qt::LeftButton);
+        EXPECT_EQ(boxes().size(), 1u);
+        EXPECT_EQ(mq::test::focused(), field);
+        EXPECT_TRUE(plotOf(window).x.empty());
+
+        // Mended, the mark goes and the plot comes back.
+        mq::test::typeInto(field, before);
+        QTest::keyClick(field, Qt::Key_Tab);
+        EXPECT_NE(mq::test::focused(), field);
+        EXPECT_TRUE(field->styleSheet().isEmpty());
+        EXPECT_TRUE(field->accessibleDescription().isEmpty());
+        EXPECT_FALSE(plotOf(window).x.empty());
+        EXPECT_TRUE(window.crossingText().contains("90 MB")) << window.crossingText().toStdString();
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    GrowthWindow, GrowthFields,
+    testing::Values(
+        FieldCase{"ToAboveItsRange", "Total files", "ETo", "3000000000",
+                  "The field \"To\" takes a number from 100 to 2,000,000; 3000000000 is outside that range."},
+        FieldCase{"ToTooLongForAnyNumber", "Total files", "ETo", "99999999999999999999",
+                  "The field \"To\" takes a number from 100 to 2,000,000; 99999999999999999999 is outside "
+                  "that range."},
+        FieldCase{"ToLetters", "Clients", "ETo", "abc",
+                  "The field \"To\" needs a whole number; \"abc\" is not one."},
+        FieldCase{"FromEmpty", "Clients", "EFrom", "",
+                  "The field \"From\" needs a whole number; \"\" is not one."},
+        FieldCase{"StepZero", "Clients", "EStep", "0",
+                  "The field \"Step\" takes a number from 1 to 999; 0 is outside that range."},
+        FieldCase{"RamAbove2To31", "Clients", "ERam", "2147483648",
+                  "The field \"Installed RAM (MB)\" takes a number from 0 to 2,147,483,647; 2147483648 is "
+                  "outside that range."},
+        FieldCase{"FromAboveTo", "Clients", "EFrom", "500",
+                  "The field \"From\" cannot be more than the field \"To\": 500 is more than 400."}),
+    [](const testing::TestParamInfo<FieldCase>& info) { return std::string(info.param.name); });
+
+// A field checked in German says so in German.
+TEST_F(GrowthWindow, SaysWhatAFieldDoesNotTakeInTheWindowsLanguage) {
+    useSettings(mq::test::shippedSettings().replace(mq::test::shippedSettings().find("Language=ENGLISH"), 16,
+                                                    "Language=GERMAN"));
+    kv->FormCreate();
+    whileGrowthShown(kServer, [&](TFormGrowth& window) {
+        auto* field = widget<mq::ui::SpinEdit>(&window, "ETo");
+        expectBox(mq::ui::BoxKind::Error, "Das Feld „Bis“ braucht eine ganze Zahl; „abc“ ist keine.");
+        mq::test::typeInto(field, "abc");
+        QTest::keyClick(field, Qt::Key_Tab);
+        EXPECT_EQ(mq::test::focused(), field);
     });
 }
 

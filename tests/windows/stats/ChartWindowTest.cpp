@@ -14,13 +14,18 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
 #include <QPushButton>
+#include <QSvgGenerator>
 #include <QTest>
 #include <QTimer>
+#include <QXmlStreamReader>
+
+#include <algorithm>
 
 #include <set>
 
@@ -102,7 +107,9 @@ TEST_P(ChartFigures, AreThoseOfTheEstimatorsExplanation) {
             const std::string key = trimmed(line.substr(23, 18));
             const mq::report::ChartBar& bar = chart.bars[i];
             EXPECT_EQ(std::string(mq::memoryPartKey(bar.part)), key) << line;
-            EXPECT_EQ(bar.value.toStdString(), kb + " kb, " + percent + " %") << line;
+            // A share that rounds to zero reads 0.00 % in the chart, without the sign.
+            const std::string share = percent == "-0.00" ? "0.00" : percent;
+            EXPECT_EQ(bar.value.toStdString(), kb + " kb, " + share + " %") << line;
         }
     });
 }
@@ -140,6 +147,10 @@ TEST_F(ChartWindow, EveryBarIsReadAsText) {
             EXPECT_EQ(item->focusPolicy() & Qt::TabFocus, Qt::TabFocus);
         }
         EXPECT_EQ(chart.bars.front().text(), "Client file cache: 70000.00 kb, 52.50 %");
+        // The rounding takes a hundredth of a kilobyte away: its share reads 0.00 %, without a sign.
+        EXPECT_EQ(chart.bars.back().part, mq::MemoryPart::Rounding);
+        EXPECT_TRUE(chart.bars.back().text().endsWith(": -0.01 kb, 0.00 %"))
+            << chart.bars.back().text().toStdString();
         // Tab goes from one bar to the next, largest first.
         view->barItems()[0]->setFocus(Qt::TabFocusReason);
         QTest::keyClick(view->barItems()[0], Qt::Key_Tab);
@@ -147,22 +158,36 @@ TEST_F(ChartWindow, EveryBarIsReadAsText) {
     });
 }
 
-// Parts that share a hatching differ in lightness, so that black-and-white print tells them apart;
-// no two parts look alike.
+// Every part has a hatching of its own, so that a black-and-white print tells the parts apart by
+// their patterns, not by a shade alone.
 TEST(PartLooks, TellEveryPartApartInGreyscale) {
-    std::set<std::pair<int, QRgb>> seen;
-    for (std::size_t a = 0; a < mq::kMemoryPartCount; ++a) {
-        const auto lookA = mq::report::partLook(static_cast<mq::MemoryPart>(a));
-        EXPECT_TRUE(seen.insert({static_cast<int>(lookA.hatch), lookA.fill.rgb()}).second) << a;
-        for (std::size_t b = a + 1; b < mq::kMemoryPartCount; ++b) {
-            const auto lookB = mq::report::partLook(static_cast<mq::MemoryPart>(b));
-            if (lookA.hatch == lookB.hatch) {
-                EXPECT_GE(std::abs(mq::report::greyLevel(lookA.fill) - mq::report::greyLevel(lookB.fill)),
-                          0.2)
-                    << a << " and " << b;
-            }
-        }
-    }
+    std::set<mq::report::Hatch> hatches;
+    for (std::size_t a = 0; a < mq::kMemoryPartCount; ++a)
+        EXPECT_TRUE(hatches.insert(mq::report::partLook(static_cast<mq::MemoryPart>(a)).hatch).second)
+            << mq::memoryPartKey(static_cast<mq::MemoryPart>(a)) << " shares its hatching";
+}
+
+// A part under 1 % still shows its hatching: its bar is as wide as its pattern needs. The rounding,
+// a few hundredths of a kilobyte, reads 0.00 %, without a sign.
+TEST(ChartLayout, GivesAPartTooSmallForItsHatchingTheWidthItNeeds) {
+    mq::report::BreakdownChart chart;
+    chart.bars = {{mq::MemoryPart::FileCacheMem, 100000, "Client file cache", "100000.00 kb, 99.99 %"},
+                  {mq::MemoryPart::Modules, 5, "Loaded ZLMs", "5.00 kb, 0.01 %"},
+                  {mq::MemoryPart::Products, 0, "Installed products", "0.00 kb, 0.00 %"},
+                  {mq::MemoryPart::Rounding, -0.01L, "Rounding", "-0.01 kb, 0.00 %"}};
+    QImage device(10, 10, QImage::Format_RGB32);
+    QFont font;
+    font.setPixelSize(12);
+    const QRectF area(0, 0, 600, 200);
+    const mq::report::ChartLayout layout = mq::report::layOutChart(chart, font, &device, area);
+    const qreal least = QFontMetricsF(font, &device).height(); // two hatching lines and more
+    EXPECT_GE(layout.bars[1].width(), least) << "a part of 0.01 %";
+    EXPECT_GE(layout.bars[3].width(), least) << "the rounding below 0";
+    EXPECT_LE(layout.bars[3].right(), layout.zero + 0.01);
+    EXPECT_GE(layout.bars[3].left(), layout.labelRight) << "left of the axis, clear of the labels";
+    EXPECT_EQ(layout.bars[2].width(), 0) << "an empty part has no bar";
+    EXPECT_GT(layout.bars[0].width(), layout.bars[1].width() * 10);
+    EXPECT_LE(layout.bars[0].right(), layout.valueLeft);
 }
 
 TEST_F(ChartWindow, CopiesItsFiguresAsText) {
@@ -215,6 +240,73 @@ TEST_F(ChartWindow, ExportsAWholePngAndAnSvgThatParses) {
     for (const auto& bar : chart.bars)
         EXPECT_TRUE(drawing.contains(bar.label.toUtf8())) << bar.label.toStdString();
     EXPECT_TRUE(drawing.contains("<title>" + chart.title.toUtf8() + "</title>"));
+}
+
+// The SVG drawing keeps the hatching inside the bars, as the PNG does: every line and mark of the
+// hatching lies in a bar, none across the labels or the figures.
+TEST_F(ChartWindow, TheSvgKeepsEveryHatchingInsideItsBar) {
+    calculatedServer();
+    const auto svg = dir.path() / "chart.svg";
+    mq::ui::setSaveResponder([&](const mq::ui::SaveRequest&, QString& chosen) {
+        chosen = QString::fromStdString(svg.string());
+        return true;
+    });
+    BreakdownChart chart;
+    QFont font;
+    whileChartShown([&](TFormChart& window) {
+        chart = chartOf(window);
+        font = widget<mq::report::ChartView>(&window, "ChartView")->font();
+        QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    });
+    QXmlStreamReader xml(QByteArray::fromStdString(mq::test::readFile(svg)));
+    QSizeF size;
+    std::vector<QLineF> lines;
+    std::vector<QPointF> marks;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement) continue;
+        const QXmlStreamAttributes a = xml.attributes();
+        const auto number = [&](const char* name) { return a.value(name).toDouble(); };
+        if (xml.name() == u"svg") {
+            const QStringList box = a.value("viewBox").toString().split(' ', Qt::SkipEmptyParts);
+            ASSERT_EQ(box.size(), 4);
+            size = QSizeF(box[2].toDouble(), box[3].toDouble());
+        } else if (xml.name() == u"polyline") {
+            std::vector<QPointF> points;
+            for (const QString& pair : a.value("points").toString().split(' ', Qt::SkipEmptyParts)) {
+                const QStringList xy = pair.split(',');
+                if (xy.size() == 2) points.emplace_back(xy[0].toDouble(), xy[1].toDouble());
+            }
+            if (points.size() == 2) lines.emplace_back(points[0], points[1]);
+        } else if (xml.name() == u"line") {
+            lines.emplace_back(number("x1"), number("y1"), number("x2"), number("y2"));
+        } else if (xml.name() == u"ellipse" || xml.name() == u"circle") {
+            marks.emplace_back(number("cx"), number("cy"));
+        } else if (a.hasAttribute("transform")) {
+            EXPECT_EQ(a.value("transform").toString(), QString("matrix(1,0,0,1,0,0)"))
+                << "the test reads untransformed points";
+        }
+    }
+    ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    ASSERT_FALSE(size.isEmpty());
+    QSvgGenerator device; // the export's device: its pixels
+    device.setResolution(96);
+    const mq::report::ChartLayout layout =
+        mq::report::layOutChart(chart, font, &device, QRectF(QPointF(), size));
+    const auto inABar = [&](QPointF p) {
+        return std::any_of(layout.bars.begin(), layout.bars.end(),
+                           [&](const QRectF& bar) { return bar.adjusted(-0.5, -0.5, 0.5, 0.5).contains(p); });
+    };
+    int hatching = 0;
+    for (const QLineF& line : lines) {
+        if (std::abs(line.x1() - layout.zero) < 1 && std::abs(line.x2() - layout.zero) < 1)
+            continue; // the axis
+        EXPECT_TRUE(inABar(line.p1()) && inABar(line.p2()))
+            << "a line from " << line.x1() << "," << line.y1() << " to " << line.x2() << "," << line.y2();
+        ++hatching;
+    }
+    for (const QPointF& mark : marks)
+        EXPECT_TRUE(inABar(mark)) << "a mark at " << mark.x() << "," << mark.y();
+    EXPECT_GT(hatching, 20) << "the hatching is drawn";
 }
 
 // The report's PDF ends with a page of the chart, whose text has every label and figure.
