@@ -7,6 +7,7 @@
 #include "widgets/Access.h"
 #include "widgets/Controls.h"
 #include "widgets/EventGuard.h"
+#include "widgets/LocalNumbers.h"
 #include "widgets/MessageBox.h"
 #include "widgets/PictureExport.h"
 #include "widgets/Printing.h"
@@ -55,16 +56,6 @@ constexpr std::size_t kMostPoints = 1000000;
 
 // The plot's type: a little larger than the windows' 11 pixels, as the chart's.
 constexpr int kPlotPixelSize = 12;
-
-// The numbers of the language: its digit grouping, as a reader of that language writes them.
-QLocale languageLocale(const std::string& code) {
-    if (code == "GER") return QLocale(QLocale::German, QLocale::Germany);
-    if (code == "FRE") return QLocale(QLocale::French, QLocale::France);
-    if (code == "SPA") return QLocale(QLocale::Spanish, QLocale::Spain);
-    if (code == "ITA") return QLocale(QLocale::Italian, QLocale::Italy);
-    if (code == "DUT") return QLocale(QLocale::Dutch, QLocale::Netherlands);
-    return QLocale(QLocale::English, QLocale::UnitedKingdom);
-}
 
 } // namespace
 
@@ -257,7 +248,7 @@ void TFormGrowth::replot() {
     };
     const GrowthInput& input = kInputs[static_cast<std::size_t>(CBoxInput->currentData().toInt())];
     mq::growth::GrowthPlot plot;
-    plot.locale = languageLocale(settings.language().value_or(""));
+    plot.locale = mq::ui::LocalNumbers(settings).locale();
     // The fields as typed, within their ranges; the plot runs from the smaller bound to the larger.
     mq::server::SweepRange range{input.key, EFrom->boundedValue(), ETo->boundedValue(),
                                  EStep->boundedValue()};
