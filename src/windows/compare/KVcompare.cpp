@@ -99,6 +99,14 @@ void fill(QTableWidget* grid, const QStringList& header, const std::vector<mq::u
     }
 }
 
+// How tall a grid is with all its rows.
+int gridHeight(const QTableWidget* grid) {
+    int height = 2 * grid->frameWidth() + grid->horizontalHeader()->height() + 4;
+    for (int row = 0; row < grid->rowCount(); ++row)
+        height += grid->rowHeight(row);
+    return height;
+}
+
 // How wide a grid is with all its columns.
 int gridWidth(const QTableWidget* grid) {
     int width = 2 * grid->frameWidth() + grid->verticalScrollBar()->sizeHint().width();
@@ -205,6 +213,7 @@ void TFormCompare::showComparison(const QString& nameA, const QString& nameB,
     GridInputs->setAccessibleName(shown_.inputsTitle);
     GridInputs->setVisible(!shown_.inputs.empty());
     showRows();
+    sizeWindow();
     showModal();
 }
 
@@ -212,16 +221,26 @@ void TFormCompare::showRows() {
     const bool only = CBoxOnlyDiffering->isChecked();
     fill(GridFigures, shown_.figureHeader, shown_.figures, true, only, differs_);
     fill(GridInputs, shown_.inputHeader, shown_.inputs, false, false, differs_);
+}
+
+void TFormCompare::sizeWindow() {
     // As wide as the widest grid's columns and the longest line above them, so that no text is cut;
-    // as tall as most screens allow.
+    // as tall as every row needs, as far as the screen allows.
     const QMargins margins = layout()->contentsMargins();
     int width = std::max(gridWidth(GridFigures), gridWidth(GridInputs));
     for (const QLabel* label : {LabelA, LabelB, LabelInputs})
         width = std::max(width, label->fontMetrics().horizontalAdvance(label->text()) + 4);
     width += margins.left() + margins.right() + 4;
+    int height = sizeHint().height();
+    for (const QTableWidget* grid : {GridFigures, GridInputs})
+        if (!grid->isHidden()) height += gridHeight(grid) - grid->sizeHint().height();
+    // The grids share the height as their rows do.
+    auto* box = static_cast<QVBoxLayout*>(layout());
+    box->setStretchFactor(GridFigures, std::max(1, gridHeight(GridFigures)));
+    box->setStretchFactor(GridInputs, std::max(1, gridHeight(GridInputs)));
     const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect(0, 0, 4096, 4096);
-    const QSize wanted = sizeHint().expandedTo(QSize(width, fontMetrics().height() * 48));
-    resize(std::min(wanted.width(), screen.width()), std::min(wanted.height(), screen.height()));
+    const QSize wanted = sizeHint().expandedTo(QSize(width, height));
+    resize(std::min(wanted.width(), screen.width()), std::min(wanted.height(), screen.height() * 9 / 10));
 }
 
 void TFormCompare::CBoxOnlyDifferingClick() {

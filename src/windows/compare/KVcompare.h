@@ -44,6 +44,8 @@ private:
     void printComparison(QPrinter& printer) const;
     // Fills the grids with the rows the option shows and sizes the window for their texts.
     void showRows();
+    // Sizes the window for the texts and rows of the grids, within the screen.
+    void sizeWindow();
 
     QLabel* LabelA;
     QLabel* LabelB;
