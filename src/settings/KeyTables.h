@@ -87,6 +87,13 @@ inline constexpr TextKey TooLarge{"S30", "File too large"};
 inline constexpr TextKey ReadOnlyFile{"S31", "the file is read-only"};
 inline constexpr TextKey FolderNotWritable{"S32", "the folder %1 cannot be written to"}; // %1 the folder
 inline constexpr TextKey LargerThan{"S33", "it is larger than %1"}; // %1 the limit: "1 MiB (1048576 bytes)"
+// Why a server file cannot be read as a server: %1 the key, the others the values.
+inline constexpr TextKey NoServerSection{"S40", "has no [server] section"};
+inline constexpr TextKey NeedsWholeNumber{"S41", "key '%1' needs a whole number, not %2"};
+inline constexpr TextKey NotIntegerValue{"S42", "key '%1': %2 is not a valid integer value"};
+inline constexpr TextKey OutOfRange{"S43", "key '%1' must lie between %2 and %3, not %4"};
+inline constexpr TextKey TrueOrFalse{"S44", "key '%1' is true or false, not %2"};
+inline constexpr TextKey UnknownKey{"S45", "unknown key '%1'"};
 } // namespace shared
 
 // The calculator's help button.

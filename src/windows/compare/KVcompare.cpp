@@ -323,9 +323,9 @@ void compareWithServerFile(QWidget* opener, WindowRegistry& forms, AppState& sta
         (void)session.estimate();
         (void)session.options();
     } catch (const server::UsageError& e) {
-        return refuse(c::CannotCompare, e.what());
+        return refuse(c::CannotCompare, failureReason(e).toStdString());
     } catch (const ConversionError& e) {
-        return refuse(c::CannotCompare, e.what());
+        return refuse(c::CannotCompare, failureReason(e).toStdString());
     }
 
     FileType serverFiles(nullptr, "ServerFiles", QString::fromStdString(settings.text("B13", "Server files")),
@@ -340,13 +340,13 @@ void compareWithServerFile(QWidget* opener, WindowRegistry& forms, AppState& sta
     try {
         comparison = session.compareWith(fileB);
     } catch (const server::UsageError& e) {
-        return refuse(c::CannotOpen, e.what());
+        return refuse(c::CannotOpen, failureReason(e).toStdString());
     } catch (const FileReadError& e) {
         // The file by its name and the reason in the language, as the other server-file messages
         // say it.
         return refuse(c::CannotOpen, (chosen + QStringLiteral(": ") + failureReason(e)).toStdString());
     } catch (const ConversionError& e) {
-        return refuse(c::CannotOpen, e.what());
+        return refuse(c::CannotOpen, failureReason(e).toStdString());
     }
     const std::filesystem::path& fileA = session.file();
     const QString nameA = fileA.empty() ? text(c::ThisServer) : QFile::decodeName(fileA.c_str());

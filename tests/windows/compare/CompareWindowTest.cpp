@@ -4,6 +4,7 @@
 
 #include "settings/Settings.h"
 #include "widgets/FileDialog.h"
+#include "widgets/LanguageTexts.h"
 #include "widgets/OpenDialog.h"
 #include "widgets/Printing.h"
 #include "windows/ServerCommands.h"
@@ -416,6 +417,33 @@ TEST_F(CompareWindow, AFileThatIsNoServerIsRefusedAndNothingOpens) {
     // Cancelling the dialog compares nothing.
     answer.clear();
     widget<QAction>(kv, "Compare1")->trigger();
+    EXPECT_EQ(forms.FormCompare.built(), nullptr);
+}
+
+// In German the reason is German too, the file and its line in front of it as in English.
+TEST_F(CompareWindow, SaysWhyAFileIsRefusedInTheLanguage) {
+    useSettings(mq::test::shippedSettings().replace(mq::test::shippedSettings().find("Language=ENGLISH"), 16,
+                                                    "Language=GERMAN"));
+    mq::ui::setLanguageTexts(mq::SettingsReader(state.SettingsPath, state.SettingsCache));
+    const auto a = serverFile("a.mqs", kServerA);
+    kv->commands().read(a);
+    kv->showModeless();
+    const QString refused = QString::fromUtf8("Vergleich mit der Serverdatei nicht möglich: ");
+    answer = serverFile("b.mqs", "[server]\nedition = 3\nclients = many\n");
+    expectBox(mq::ui::BoxKind::Error,
+              refused + QString::fromStdString(answer.string()) +
+                  QString::fromUtf8(":3: Schlüssel 'clients' braucht eine ganze Zahl, nicht 'many'"));
+    widget<QAction>(kv, "Compare1")->trigger();
+    answer = serverFile("c.mqs", "; no server here\n");
+    expectBox(mq::ui::BoxKind::Error,
+              refused + QString::fromStdString(answer.string()) + ": hat keinen Abschnitt [server]");
+    widget<QAction>(kv, "Compare1")->trigger();
+    answer = serverFile("d.mqs", "[server]\nedition = 3\nmodules-kb = 1x\n");
+    expectBox(mq::ui::BoxKind::Error,
+              refused + QString::fromStdString(answer.string()) +
+                  QString::fromUtf8(":3: Schlüssel 'modules-kb': '1x' ist keine gültige ganze Zahl"));
+    widget<QAction>(kv, "Compare1")->trigger();
+    mq::ui::clearLanguageTexts();
     EXPECT_EQ(forms.FormCompare.built(), nullptr);
 }
 
