@@ -1,5 +1,7 @@
 #include "app/Startup.h"
 
+#include "widgets/LocalNumbers.h"
+
 #include "app/About.h"
 #include "app/MQUIL.h"
 #include "app/Splash.h"
@@ -66,22 +68,10 @@ constexpr WindowEntry kAboutBox{
     [](ui::WindowRegistry& forms) { delete shell(forms).AboutBox.release(); },
 };
 
-// The shipped sections and the language of Qt's translations each stands for; a section of its own
-// names it by its "Locale" key.
-constexpr std::pair<std::string_view, std::string_view> kQtLanguages[] = {
-    {"ENG", "en"}, {"GER", "de"}, {"FRE", "fr"}, {"SPA", "es"}, {"ITA", "it"}, {"DUT", "nl"},
-};
-
 } // namespace
 
 std::string qtLanguage(const SettingsReader& settings) {
-    const auto code = settings.language();
-    if (!code) return {};
-    std::string locale = settings.read(*code, texts::kLocaleKey, "");
-    if (!locale.empty()) return locale;
-    for (const auto& [section, language] : kQtLanguages)
-        if (equalsNoCase(*code, section)) return std::string(language);
-    return {};
+    return ui::languageLocale(settings);
 }
 
 bool loadQtTranslations(const std::string& language) {

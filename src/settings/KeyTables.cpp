@@ -126,6 +126,7 @@ constexpr Assignment kChart[] = {
     {chart::ExportSvg.key, T, "ExportSVG1", chart::ExportSvg.english},
     {chart::PngFiles.key, T, "PngFiles", chart::PngFiles.english},
     {chart::SvgFiles.key, T, "SvgFiles", chart::SvgFiles.english},
+    {"S6", T, "BtnChartOK", kOk},
 };
 
 constexpr Assignment kGrowth[] = {
@@ -141,6 +142,7 @@ constexpr Assignment kGrowth[] = {
     {chart::ExportSvg.key, T, "ExportSVG1", chart::ExportSvg.english},
     {chart::PngFiles.key, T, "PngFiles", chart::PngFiles.english},
     {chart::SvgFiles.key, T, "SvgFiles", chart::SvgFiles.english},
+    {"S6", T, "BtnGrowthOK", kOk},
 };
 
 constexpr Assignment kCompare[] = {
@@ -152,6 +154,8 @@ constexpr Assignment kCompare[] = {
     {"F6", T, "ExportPDF1"},
     {"F7", T, "TextFiles"},
     {"F8", T, "PdfFiles"},
+    {"S6", T, "BtnCompareOK", kOk},
+    {compare::OnlyDiffering.key, T, "CBoxOnlyDiffering", compare::OnlyDiffering.english},
 };
 
 constexpr Assignment kTDS[] = {

@@ -89,6 +89,13 @@ inline constexpr TextKey FolderNotWritable{"S32", "the folder %1 cannot be writt
 inline constexpr TextKey LargerThan{"S33", "it is larger than %1"}; // %1 the limit: "1 MiB (1048576 bytes)"
 // A Details button's tool tip while its dialog holds another total than the calculator's field.
 inline constexpr TextKey DialogHolds{"S34", "The dialog still holds %1 KB from its last use"};
+// Why a server file cannot be read as a server: %1 the key, the others the values.
+inline constexpr TextKey NoServerSection{"S40", "has no [server] section"};
+inline constexpr TextKey NeedsWholeNumber{"S41", "key '%1' needs a whole number, not %2"};
+inline constexpr TextKey NotIntegerValue{"S42", "key '%1': %2 is not a valid integer value"};
+inline constexpr TextKey OutOfRange{"S43", "key '%1' must lie between %2 and %3, not %4"};
+inline constexpr TextKey TrueOrFalse{"S44", "key '%1' is true or false, not %2"};
+inline constexpr TextKey UnknownKey{"S45", "unknown key '%1'"};
 } // namespace shared
 
 // The calculator's help button.
@@ -122,6 +129,8 @@ inline constexpr TextKey ExportPng{"CH7", "Export as P&NG..."};
 inline constexpr TextKey ExportSvg{"CH8", "Export as S&VG..."};
 inline constexpr TextKey PngFiles{"CH9", "PNG images"};
 inline constexpr TextKey SvgFiles{"CH10", "SVG drawings"};
+// A bar as its tip and Copy write it: %1 the part, %2 its figures.
+inline constexpr TextKey NamedValue{"CH11", "%1: %2"};
 } // namespace chart
 
 namespace growth {
@@ -188,6 +197,22 @@ inline constexpr TextKey SameInputs{"CP8", "The inputs are the same."};
 inline constexpr TextKey DifferingInputs{"CP9", "Inputs that differ"};
 inline constexpr TextKey CannotOpen{"CP10", "Cannot compare with the server file: %1"};
 inline constexpr TextKey CannotCompare{"CP11", "Cannot compare this server: %1"};
+// The comparison in the user's words: the words its rows and values need, and the option that
+// shows only the rows that differ.
+inline constexpr TextKey Edition{"CP12", "Edition"};
+inline constexpr TextKey Yes{"CP13", "yes"};
+inline constexpr TextKey No{"CP14", "no"};
+inline constexpr TextKey Same{"CP15", "same"};
+inline constexpr TextKey Groupware{"CP16", "Groupware"};
+inline constexpr TextKey ResultFormat{"CP17", "Result format"};
+inline constexpr TextKey ToolVersion{"CP18", "Memquill version"};
+inline constexpr TextKey PppLinks{"CP19", "PPP links"};
+inline constexpr TextKey ExtraBuffers{"CP20", "Extra receive buffers"};
+inline constexpr TextKey OnlyDiffering{"CP21", "Show &only the rows that differ"};
+inline constexpr TextKey GroupwareMemory{"CP22", "Groupware memory"};
+inline constexpr TextKey ServerA{"CP23", "A: %1"}; // %1 the file
+inline constexpr TextKey ServerB{"CP24", "B: %1"};
+inline constexpr TextKey FiguresTable{"CP25", "Figures of the two servers"};
 } // namespace compare
 
 } // namespace mq::texts

@@ -251,9 +251,13 @@ void nameControls(QWidget* window) {
         const QString title = containerTitle(view);
         view->setAccessibleName(title.isEmpty() ? window->windowTitle() : title);
     }
-    for (QAbstractButton* button : window->findChildren<QAbstractButton*>())
+    for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
         if (button->text().isEmpty() && !button->toolTip().isEmpty())
             button->setAccessibleName(button->toolTip());
+        // A text with blanks around it is said without them.
+        else if (button->text() != button->text().trimmed())
+            button->setAccessibleName(plain(button->text()));
+    }
     // A group inside a group (a name space's row, the block sizes) is named by its own title, not by
     // the title around it.
     for (QGroupBox* group : window->findChildren<QGroupBox*>())

@@ -316,6 +316,9 @@ QPushButton* makeButton(QWidget* parent, const QString& name, const QString& tex
     auto* button = new QPushButton(text, parent);
     button->setObjectName(name);
     button->setAutoDefault(false);
+    // A designed caption may keep a blank at its end ("Weblarch "); the name a screen reader says
+    // does not.
+    if (text != text.trimmed()) button->setAccessibleName(QString(text).remove('&').trimmed());
     place(button, left, top, width, height);
     return button;
 }

@@ -4,6 +4,8 @@
 #include "settings/KeyTables.h"
 #include "settings/SafeFile.h"
 
+#include <QRegularExpression>
+
 #include <cerrno>
 #include <cstring>
 #include <optional>
@@ -54,6 +56,51 @@ const TextKey* reasonKey(int error) {
         return nullptr;
     }
 }
+// The reasons a server file is refused for, as the server layer writes them in English, and their
+// language keys; the captures fill the key's %1, %2, ...
+struct ReasonPattern {
+    const char* english;
+    const TextKey* key;
+};
+const ReasonPattern kReasons[] = {
+    {R"(has no \[server\] section$)", &texts::shared::NoServerSection},
+    {R"(key '([^']*)' needs a whole number, not (.*)$)", &texts::shared::NeedsWholeNumber},
+    {R"(key '([^']*)': (.*) is not a valid integer value$)", &texts::shared::NotIntegerValue},
+    {R"(key '([^']*)' must lie between (-?\d+) and (-?\d+), not (.*)$)", &texts::shared::OutOfRange},
+    {R"(key '([^']*)' is true or false, not (.*)$)", &texts::shared::TrueOrFalse},
+    {R"(unknown key '([^']*)'$)", &texts::shared::UnknownKey},
+};
+
+// A reason in the user's language where it is one of the known ones; the file and line in front
+// of it stay as they are.
+QString reasonInLanguage(const QString& text) {
+    for (const ReasonPattern& reason : kReasons) {
+        const QRegularExpression pattern(QString::fromLatin1(reason.english));
+        const QRegularExpressionMatch m = pattern.match(text);
+        if (!m.hasMatch()) continue;
+        QString said = languageText(*reason.key);
+        const QStringList parts = m.capturedTexts().mid(1);
+        switch (parts.size()) {
+        case 0:
+            break;
+        case 1:
+            said = said.arg(parts[0]);
+            break;
+        case 2:
+            said = said.arg(parts[0], parts[1]);
+            break;
+        case 3:
+            said = said.arg(parts[0], parts[1], parts[2]);
+            break;
+        default:
+            said = said.arg(parts[0], parts[1], parts[2], parts[3]);
+            break;
+        }
+        return text.left(m.capturedStart()) + said;
+    }
+    return text;
+}
+
 } // namespace
 
 void setLanguageTexts(const SettingsReader& settings) {
@@ -80,7 +127,8 @@ QString failureReason(const std::exception& error) {
     if (number == 0) {
         // The reason without the lower layer's own "Cannot write FILE: " in front of it.
         const QString text = fromUtf8(error.what());
-        if (!text.startsWith("Cannot write ") && !text.startsWith("cannot read ")) return text;
+        if (!text.startsWith("Cannot write ") && !text.startsWith("cannot read "))
+            return reasonInLanguage(text);
         const qsizetype colon = text.indexOf(QStringLiteral(": "));
         return colon < 0 ? text : text.mid(colon + 2);
     }

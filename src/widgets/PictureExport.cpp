@@ -69,6 +69,7 @@ PictureExports addPictureExports(QWidget* window, QWidget* view) {
         action->setObjectName(name);
         action->setShortcut(key);
         action->setShortcutContext(Qt::WindowShortcut);
+        action->setShortcutVisibleInContextMenu(true);
         window->addAction(action);
         view->addAction(action);
         return action;

@@ -4,6 +4,7 @@
 #include "app/MQUIL.h"
 #include "windows/calculator/KVCalc.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
@@ -48,6 +49,9 @@ TEST_P(EditionButtons, OpenTheCalculatorModallyWithTheirEditionWhileTheMainWindo
     auto* button = main->findChild<QPushButton*>(c.button);
     ASSERT_TRUE(button);
     EXPECT_EQ(button->text(), c.caption);
+    // A screen reader says the caption without the blank that ends the designed one.
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(button)->text(QAccessible::Name),
+              QString::fromUtf8(c.caption).trimmed());
 
     bool inside = false;
     QTimer::singleShot(0, forms.FormKV, [&] {

@@ -11,6 +11,7 @@
 #include "widgets/Clipboard.h"
 #include "widgets/Controls.h"
 #include "widgets/EventGuard.h"
+#include "widgets/LanguageTexts.h"
 #include "widgets/MessageBox.h"
 #include "widgets/OpenDialog.h"
 #include "widgets/Printing.h"
@@ -18,12 +19,15 @@
 
 #include <QAction>
 #include <QBoxLayout>
+#include <QCheckBox>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTableWidget>
 
 #include <algorithm>
@@ -38,10 +42,6 @@ constexpr int kPrintPixelSize = 13;
 // Differing lines stand out by a mark, bold type and a light fill that prints as a light grey.
 const QColor kDiffers(0xFF, 0xF2, 0xB3);
 
-QString qs(const std::string& s) {
-    return QString::fromStdString(s);
-}
-
 QTableWidget* makeGrid(QWidget* parent, const char* name, const QStringList& headers) {
     auto* grid = new QTableWidget(0, static_cast<int>(headers.size()), parent);
     grid->setObjectName(name);
@@ -55,15 +55,19 @@ QTableWidget* makeGrid(QWidget* parent, const char* name, const QStringList& hea
     return grid;
 }
 
-// Fills a grid: a first column that marks the rows that differ, then the row's texts.
-void fill(QTableWidget* grid, const std::vector<mq::server::CompareRow>& rows, bool difference,
-          const QString& differs) {
-    grid->setRowCount(static_cast<int>(rows.size()));
-    for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
-        const mq::server::CompareRow& row = rows[static_cast<std::size_t>(r)];
-        QStringList cells{row.differs ? QString::fromUtf8("\u2260") : QString(), qs(row.name), qs(row.a),
-                          qs(row.b)};
-        if (difference) cells << qs(row.difference);
+// Fills a grid: a first column that marks the rows that differ, then the row's texts; only the
+// rows that differ when `onlyDiffering`.
+void fill(QTableWidget* grid, const QStringList& header, const std::vector<mq::ui::ShownRow>& rows,
+          bool difference, bool onlyDiffering, const QString& differs) {
+    grid->setHorizontalHeaderLabels(header);
+    std::vector<const mq::ui::ShownRow*> kept;
+    for (const mq::ui::ShownRow& row : rows)
+        if (!onlyDiffering || row.differs) kept.push_back(&row);
+    grid->setRowCount(static_cast<int>(kept.size()));
+    for (int r = 0; r < static_cast<int>(kept.size()); ++r) {
+        const mq::ui::ShownRow& row = *kept[static_cast<std::size_t>(r)];
+        QStringList cells{row.differs ? mq::ui::differsMark() : QString(), row.name, row.a, row.b};
+        if (difference) cells << row.difference;
         for (int col = 0; col < cells.size(); ++col) {
             auto* item = new QTableWidgetItem(cells[col]);
             item->setTextAlignment(col >= 2 ? (Qt::AlignRight | Qt::AlignVCenter)
@@ -78,7 +82,37 @@ void fill(QTableWidget* grid, const std::vector<mq::server::CompareRow>& rows, b
             grid->setItem(r, col, item);
         }
     }
+    // Every column as wide as its longest text, in the bold type of the rows that differ.
     grid->resizeColumnsToContents();
+    QFont bold = grid->font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    const int padding = 2 * grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 12;
+    for (int col = 0; col < grid->columnCount(); ++col) {
+        int width = grid->columnWidth(col);
+        for (const mq::ui::ShownRow* row : kept) {
+            const QStringList cells{row->differs ? mq::ui::differsMark() : QString(), row->name, row->a,
+                                    row->b, row->difference};
+            width = std::max(width, metrics.horizontalAdvance(cells[col]) + padding);
+        }
+        grid->setColumnWidth(col, width);
+    }
+}
+
+// How tall a grid is with all its rows.
+int gridHeight(const QTableWidget* grid) {
+    int height = 2 * grid->frameWidth() + grid->horizontalHeader()->height() + 4;
+    for (int row = 0; row < grid->rowCount(); ++row)
+        height += grid->rowHeight(row);
+    return height;
+}
+
+// How wide a grid is with all its columns.
+int gridWidth(const QTableWidget* grid) {
+    int width = 2 * grid->frameWidth() + grid->verticalScrollBar()->sizeHint().width();
+    for (int col = 0; col < grid->columnCount(); ++col)
+        width += grid->columnWidth(col);
+    return width;
 }
 
 } // namespace
@@ -110,6 +144,8 @@ void TFormCompare::buildControls() {
     LabelInputs = label("LabelInputs");
     LabelInputs->setText("Inputs that differ");
     GridInputs = makeGrid(this, "GridInputs", {"", "Input", "A", "B"});
+    CBoxOnlyDiffering = new QCheckBox("Show &only the rows that differ", this);
+    CBoxOnlyDiffering->setObjectName("CBoxOnlyDiffering");
     BtnCompareCopy = button("BtnCompareCopy", "Copy");
     BtnComparePrint = button("BtnComparePrint", "Print");
     BtnCompareOK = button("BtnCompareOK", "Ok");
@@ -117,9 +153,10 @@ void TFormCompare::buildControls() {
     setEnterButton(BtnCompareOK);
 
     auto* buttons = new QHBoxLayout;
+    buttons->addWidget(CBoxOnlyDiffering);
+    buttons->addStretch(1);
     buttons->addWidget(BtnCompareCopy);
     buttons->addWidget(BtnComparePrint);
-    buttons->addStretch(1);
     buttons->addWidget(BtnCompareOK);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(LabelA);
@@ -137,6 +174,7 @@ void TFormCompare::buildControls() {
     ExportPDF1->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     for (QAction* action : {ExportText1, ExportPDF1}) {
         action->setShortcutContext(Qt::WindowShortcut);
+        action->setShortcutVisibleInContextMenu(true);
         addAction(action);
         GridFigures->addAction(action);
         GridInputs->addAction(action);
@@ -151,6 +189,8 @@ void TFormCompare::connectHandlers() {
     onClick(BtnCompareCopy, [this] { BtnCompareCopyClick(); });
     onClick(BtnComparePrint, [this] { BtnComparePrintClick(); });
     onClick(BtnCompareOK, [this] { close(); });
+    connect(CBoxOnlyDiffering, &QCheckBox::toggled, this,
+            mq::ui::guarded(this, [this] { CBoxOnlyDifferingClick(); }));
     connect(ExportText1, &QAction::triggered, this, mq::ui::guarded(this, [this] { ExportText1Click(); }));
     connect(ExportPDF1, &QAction::triggered, this, mq::ui::guarded(this, [this] { ExportPDF1Click(); }));
 }
@@ -162,37 +202,55 @@ void TFormCompare::FormCreate() {
 void TFormCompare::showComparison(const QString& nameA, const QString& nameB,
                                   const mq::server::Comparison& comparison) {
     const mq::SettingsReader settings(state.SettingsPath, state.SettingsCache);
-    const auto text = [&](const mq::texts::TextKey& key) {
-        return QString::fromStdString(settings.text(key.key, key.english));
-    };
-    lines_ = mq::server::compareLines(nameA.toStdString(), nameB.toStdString(), comparison);
-    LabelA->setText(QString::fromStdString(lines_[0].text));
-    LabelB->setText(QString::fromStdString(lines_[1].text));
-    GridFigures->setHorizontalHeaderLabels({"", text(c::Figure), "A", "B", text(c::Difference)});
-    GridInputs->setHorizontalHeaderLabels({"", text(c::Input), "A", "B"});
-    fill(GridFigures, comparison.figures, true, text(c::Differs));
-    fill(GridInputs, comparison.inputs, false, text(c::Differs));
-    GridInputs->setVisible(!comparison.inputs.empty());
-    LabelInputs->setText(comparison.inputs.empty() ? text(c::SameInputs) : text(c::DifferingInputs));
-    // As wide as the widest grid's columns, so that no figure is cut; as tall as most screens allow.
-    int columns = 0;
-    for (const QTableWidget* grid : {GridFigures, GridInputs}) {
-        int width = 0;
-        for (int col = 0; col < grid->columnCount(); ++col)
-            width += grid->columnWidth(col);
-        columns = std::max(columns, width);
-    }
-    const QMargins margins = layout()->contentsMargins();
-    const int width = columns + GridFigures->verticalScrollBar()->sizeHint().width() +
-                      2 * GridFigures->frameWidth() + margins.left() + margins.right() + 4;
-    resize(sizeHint().expandedTo(QSize(width, fontMetrics().height() * 48)));
+    shown_ = mq::ui::shownComparison(nameA, nameB, comparison, settings);
+    differs_ = QString::fromStdString(settings.text(c::Differs.key, c::Differs.english));
+    LabelA->setText(shown_.serverA);
+    LabelB->setText(shown_.serverB);
+    LabelInputs->setText(shown_.inputsTitle);
+    // The tables are named for a screen reader: the figures, and the inputs by their title.
+    GridFigures->setAccessibleName(
+        QString::fromStdString(settings.text(c::FiguresTable.key, c::FiguresTable.english)));
+    GridInputs->setAccessibleName(shown_.inputsTitle);
+    GridInputs->setVisible(!shown_.inputs.empty());
+    showRows();
+    sizeWindow();
     showModal();
+}
+
+void TFormCompare::showRows() {
+    const bool only = CBoxOnlyDiffering->isChecked();
+    fill(GridFigures, shown_.figureHeader, shown_.figures, true, only, differs_);
+    fill(GridInputs, shown_.inputHeader, shown_.inputs, false, false, differs_);
+}
+
+void TFormCompare::sizeWindow() {
+    // As wide as the widest grid's columns and the longest line above them, so that no text is cut;
+    // as tall as every row needs, as far as the screen allows.
+    const QMargins margins = layout()->contentsMargins();
+    int width = std::max(gridWidth(GridFigures), gridWidth(GridInputs));
+    for (const QLabel* label : {LabelA, LabelB, LabelInputs})
+        width = std::max(width, label->fontMetrics().horizontalAdvance(label->text()) + 4);
+    width += margins.left() + margins.right() + 4;
+    int height = sizeHint().height();
+    for (const QTableWidget* grid : {GridFigures, GridInputs})
+        if (!grid->isHidden()) height += gridHeight(grid) - grid->sizeHint().height();
+    // The grids share the height as their rows do.
+    auto* box = static_cast<QVBoxLayout*>(layout());
+    box->setStretchFactor(GridFigures, std::max(1, gridHeight(GridFigures)));
+    box->setStretchFactor(GridInputs, std::max(1, gridHeight(GridInputs)));
+    const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect(0, 0, 4096, 4096);
+    const QSize wanted = sizeHint().expandedTo(QSize(width, height));
+    resize(std::min(wanted.width(), screen.width()), std::min(wanted.height(), screen.height() * 9 / 10));
+}
+
+void TFormCompare::CBoxOnlyDifferingClick() {
+    showRows();
 }
 
 QString TFormCompare::text() const {
     QString all;
-    for (const mq::server::CompareLine& line : lines_)
-        all += QString::fromStdString(line.text) + '\n';
+    for (const mq::ui::ShownLine& line : mq::ui::comparisonLines(shown_, CBoxOnlyDiffering->isChecked()))
+        all += line.text + '\n';
     return all;
 }
 
@@ -202,17 +260,17 @@ void TFormCompare::BtnCompareCopyClick() {
 
 void TFormCompare::printComparison(QPrinter& printer) const {
     const QFont plain = mq::ui::reportFont(kPrintPixelSize);
-    QFont bold = plain;
-    bold.setBold(true);
+    const std::vector<mq::ui::ShownLine> lines =
+        mq::ui::comparisonLines(shown_, CBoxOnlyDiffering->isChecked());
     QStringList all;
-    for (const mq::server::CompareLine& line : lines_)
-        all << QString::fromStdString(line.text);
+    for (const mq::ui::ShownLine& line : lines)
+        all << line.text;
     mq::ui::LinePrinter job(printer);
     job.setFont(plain, Qt::black);
     job.fitWidth(all);
-    for (std::size_t i = 0; i < lines_.size(); ++i) {
+    for (std::size_t i = 0; i < lines.size(); ++i) {
         // The lines that differ print in bold; a fixed-pitch face keeps the columns in bold too.
-        job.setBold(lines_[i].differs);
+        job.setBold(lines[i].differs);
         job.writeLine(all[static_cast<int>(i)]);
     }
     job.close();
@@ -265,9 +323,9 @@ void compareWithServerFile(QWidget* opener, WindowRegistry& forms, AppState& sta
         (void)session.estimate();
         (void)session.options();
     } catch (const server::UsageError& e) {
-        return refuse(c::CannotCompare, e.what());
+        return refuse(c::CannotCompare, failureReason(e).toStdString());
     } catch (const ConversionError& e) {
-        return refuse(c::CannotCompare, e.what());
+        return refuse(c::CannotCompare, failureReason(e).toStdString());
     }
 
     FileType serverFiles(nullptr, "ServerFiles", QString::fromStdString(settings.text("B13", "Server files")),
@@ -282,11 +340,13 @@ void compareWithServerFile(QWidget* opener, WindowRegistry& forms, AppState& sta
     try {
         comparison = session.compareWith(fileB);
     } catch (const server::UsageError& e) {
-        return refuse(c::CannotOpen, e.what());
+        return refuse(c::CannotOpen, failureReason(e).toStdString());
     } catch (const FileReadError& e) {
-        return refuse(c::CannotOpen, e.what());
+        // The file by its name and the reason in the language, as the other server-file messages
+        // say it.
+        return refuse(c::CannotOpen, (chosen + QStringLiteral(": ") + failureReason(e)).toStdString());
     } catch (const ConversionError& e) {
-        return refuse(c::CannotOpen, e.what());
+        return refuse(c::CannotOpen, failureReason(e).toStdString());
     }
     const std::filesystem::path& fileA = session.file();
     const QString nameA = fileA.empty() ? text(c::ThisServer) : QFile::decodeName(fileA.c_str());

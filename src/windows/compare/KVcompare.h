@@ -3,18 +3,22 @@
 #include "server/Compare.h"
 #include "widgets/FileDialog.h"
 #include "windows/Form.h"
+#include "windows/compare/CompareView.h"
 
 #include <vector>
 
 class QAction;
+class QCheckBox;
 class QLabel;
 class QPrinter;
 class QPushButton;
 class QTableWidget;
 
 // Two servers side by side: every figure of their estimates with the difference B - A, the lines
-// that differ marked, then the inputs that differ; the content the estimator's --compare prints.
-// Copied, printed and exported as text or PDF as the report is.
+// that differ marked, then the inputs that differ; the content the estimator's --compare prints,
+// in the user's words: the report's labels, the calculator's and the dialogs' labels, the values
+// and numbers as the language writes them. "Show only the rows that differ" hides the figures that
+// are the same. Copied, printed and exported as text or PDF as the window shows it.
 class TFormCompare : public mq::ui::Form {
 public:
     TFormCompare(mq::ui::WindowRegistry& forms, mq::ui::AppState& state, QWidget* parent = nullptr);
@@ -24,25 +28,31 @@ public:
     // Shows the comparison of A and B, named as given, and returns when the window is closed.
     void showComparison(const QString& nameA, const QString& nameB, const mq::server::Comparison& comparison);
 
-    // The comparison as text: what --compare prints.
+    // The comparison as text, as the window shows it, its columns aligned.
     QString text() const;
 
     void BtnCompareCopyClick();
     void BtnComparePrintClick();
     void ExportText1Click();
     void ExportPDF1Click();
+    void CBoxOnlyDifferingClick();
 
 private:
     void buildControls();
     void connectHandlers();
     // Prints the lines, those that differ in bold; throws PrintError.
     void printComparison(QPrinter& printer) const;
+    // Fills the grids with the rows the option shows and sizes the window for their texts.
+    void showRows();
+    // Sizes the window for the texts and rows of the grids, within the screen.
+    void sizeWindow();
 
     QLabel* LabelA;
     QLabel* LabelB;
     QTableWidget* GridFigures;
     QLabel* LabelInputs;
     QTableWidget* GridInputs;
+    QCheckBox* CBoxOnlyDiffering;
     QPushButton* BtnCompareCopy;
     QPushButton* BtnComparePrint;
     QPushButton* BtnCompareOK;
@@ -50,7 +60,8 @@ private:
     QAction* ExportPDF1;
     mq::ui::FileType* TextFiles;
     mq::ui::FileType* PdfFiles;
-    std::vector<mq::server::CompareLine> lines_;
+    mq::ui::ShownComparison shown_;
+    QString differs_;
     QString exportFolder;
 };
 

@@ -8,6 +8,7 @@
 #include "widgets/Access.h"
 #include "widgets/Controls.h"
 #include "widgets/EventGuard.h"
+#include "widgets/LocalNumbers.h"
 #include "widgets/MessageBox.h"
 #include "widgets/PictureExport.h"
 #include "widgets/Printing.h"
@@ -58,16 +59,6 @@ constexpr std::size_t kMostPoints = 1000000;
 
 // The plot's type: a little larger than the windows' 11 pixels, as the chart's.
 constexpr int kPlotPixelSize = 12;
-
-// The numbers of the language: its digit grouping, as a reader of that language writes them.
-QLocale languageLocale(const std::string& code) {
-    if (code == "GER") return QLocale(QLocale::German, QLocale::Germany);
-    if (code == "FRE") return QLocale(QLocale::French, QLocale::France);
-    if (code == "SPA") return QLocale(QLocale::Spanish, QLocale::Spain);
-    if (code == "ITA") return QLocale(QLocale::Italian, QLocale::Italy);
-    if (code == "DUT") return QLocale(QLocale::Dutch, QLocale::Netherlands);
-    return QLocale(QLocale::English, QLocale::UnitedKingdom);
-}
 
 } // namespace
 
@@ -283,7 +274,7 @@ QString TFormGrowth::fieldFault(const mq::ui::SpinEdit* field) const {
     const auto text = [&](const TextKey& key) {
         return QString::fromStdString(settings.text(key.key, key.english));
     };
-    const QLocale locale = languageLocale(settings.language().value_or(""));
+    const QLocale locale = mq::ui::LocalNumbers(settings).locale();
     const QString typed = field->text().trimmed();
     static const QRegularExpression wholeNumber("^[+-]?[0-9]+$");
     if (!wholeNumber.match(typed).hasMatch())
@@ -301,7 +292,7 @@ QString TFormGrowth::fieldFault(const mq::ui::SpinEdit* field) const {
 QString TFormGrowth::rangeFault() const {
     if (EFrom->value() <= ETo->value()) return {};
     const mq::SettingsReader settings(state.SettingsPath, state.SettingsCache);
-    const QLocale locale = languageLocale(settings.language().value_or(""));
+    const QLocale locale = mq::ui::LocalNumbers(settings).locale();
     return QString::fromStdString(settings.text(g::FromAboveTo.key, g::FromAboveTo.english))
         .arg(fieldName(EFrom), fieldName(ETo), locale.toString(static_cast<qlonglong>(EFrom->value())),
              locale.toString(static_cast<qlonglong>(ETo->value())));
@@ -378,7 +369,7 @@ void TFormGrowth::replot() {
     };
     const GrowthInput& input = kInputs[static_cast<std::size_t>(CBoxInput->currentData().toInt())];
     mq::growth::GrowthPlot plot;
-    plot.locale = languageLocale(settings.language().value_or(""));
+    plot.locale = mq::ui::LocalNumbers(settings).locale();
     // The fields as checked when they were left.
     mq::server::SweepRange range{input.key, EFrom->boundedValue(), ETo->boundedValue(),
                                  EStep->boundedValue()};

@@ -3,6 +3,7 @@
 #include "model/Calculation.h"
 #include "model/Numbers.h"
 #include "settings/KeyTables.h"
+#include "widgets/LocalNumbers.h"
 #include "widgets/Style.h"
 
 #include <QFontMetricsF>
@@ -223,13 +224,22 @@ BreakdownChart breakdownChart(const ReportSnapshot& snapshot, const SettingsRead
     BreakdownChart chart;
     const float total = snapshot.figures.TotalSRVkb;
     chart.title = text(settings, texts::chart::Title);
+    // The figures as the language writes them ("120.000,00" in German).
+    const ui::LocalNumbers numbers(settings);
     chart.total = text(settings, texts::chart::Total)
-                      .arg(QString::fromStdString(figureTextOfFloat(total, 2)).trimmed(),
-                           QString::number(suggestedMB(total)));
+                      .arg(numbers.number(figureTextOfFloat(total, 2)), numbers.whole(suggestedMB(total)));
     const QString value = text(settings, texts::chart::Bar);
-    for (const MemoryShare& share : memoryShares(memoryBreakdown(snapshot), total))
-        chart.bars.push_back({share.part, share.kb, partLabel(settings, share.part),
-                              value.arg(unsignedZero(share.kbText), unsignedZero(share.percentText))});
+    const QString named = text(settings, texts::chart::NamedValue);
+    for (const MemoryShare& share : memoryShares(memoryBreakdown(snapshot), total)) {
+        ChartBar bar{share.part,
+                     share.kb,
+                     partLabel(settings, share.part),
+                     value.arg(numbers.number(unsignedZero(share.kbText).toStdString()),
+                                numbers.number(unsignedZero(share.percentText).toStdString())),
+                     {}};
+        bar.line = named.arg(bar.label, bar.value);
+        chart.bars.push_back(std::move(bar));
+    }
     return chart;
 }
 

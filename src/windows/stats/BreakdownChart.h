@@ -23,8 +23,9 @@ struct ChartBar {
     long double kb;
     QString label; // "Client file cache"
     QString value; // "70000.00 kb, 85.12 %"
-    // What a screen reader says of it, and what Copy puts on the clipboard for it.
-    QString text() const { return label + ": " + value; }
+    QString line;  // both as the language joins them: "Client file cache: 70000.00 kb, 85.12 %"
+    // What its tip shows, and what Copy puts on the clipboard for it.
+    QString text() const { return line.isEmpty() ? label + ": " + value : line; }
 };
 
 // The chart of the memory by component: the parts of the total, largest first, as the estimator's

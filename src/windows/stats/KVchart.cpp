@@ -72,7 +72,10 @@ void ChartView::setChart(BreakdownChart chart) {
     for (std::size_t i = 0; i < chart_.bars.size(); ++i) {
         auto* item = new BarItem(this);
         item->setObjectName(QString("ChartBar%1").arg(i + 1));
-        item->setAccessibleName(chart_.bars[i].text());
+        // Named by its part and described by its figures, so that a screen reader says each once;
+        // the tip shows both.
+        item->setAccessibleName(chart_.bars[i].label);
+        item->setAccessibleDescription(chart_.bars[i].value);
         item->setToolTip(chart_.bars[i].text());
         item->show();
         items_.push_back(item);

@@ -142,9 +142,10 @@ void TFormStats::buildControls() {
     Chart1 = new QAction("C&hart...", this);
     Chart1->setObjectName("Chart1");
     Chart1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
-    addAction(ExportText1);
-    addAction(ExportPDF1);
-    addAction(Chart1);
+    for (QAction* action : {ExportText1, ExportPDF1, Chart1}) {
+        action->setShortcutVisibleInContextMenu(true);
+        addAction(action);
+    }
     Memo->setContextMenuPolicy(Qt::CustomContextMenu);
     TextFiles = new FileType(this, "TextFiles", "Text files", "txt");
     PdfFiles = new FileType(this, "PdfFiles", "PDF files", "pdf");
@@ -295,5 +296,8 @@ void TFormStats::MemoContextPopup(const QPoint& at) {
     menu->addAction(ExportPDF1);
     menu->addSeparator();
     menu->addAction(Chart1);
+    // The view's own commands show their keys too, as every command of a context menu does.
+    for (QAction* action : menu->actions())
+        action->setShortcutVisibleInContextMenu(true);
     menu->exec(Memo->viewport()->mapToGlobal(at));
 }

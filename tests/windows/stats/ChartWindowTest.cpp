@@ -21,6 +21,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QSvgGenerator>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 #include <QXmlStreamReader>
@@ -39,6 +40,25 @@ std::string trimmed(const std::string& s) {
     const auto start = s.find_first_not_of(' ');
     return start == std::string::npos ? "" : s.substr(start, s.find_last_not_of(' ') - start + 1);
 }
+
+// Every number of a text of the estimator ("82239.77", "-5.00") as `locale` writes it.
+std::string localNumbers(const std::string& text, const QLocale& locale) {
+    static const QRegularExpression number(QStringLiteral("(\\d+)(\\.(\\d+))?"));
+    QString out;
+    qsizetype at = 0;
+    const QString in = QString::fromStdString(text);
+    for (auto it = number.globalMatch(in); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        out += in.mid(at, m.capturedStart() - at);
+        out += locale.toString(m.captured(1).toLongLong());
+        if (m.hasCaptured(3)) out += locale.decimalPoint() + m.captured(3);
+        at = m.capturedEnd();
+    }
+    return (out + in.mid(at)).toStdString();
+}
+
+const QLocale kEnglish(QLocale::English, QLocale::UnitedStates);
+const QLocale kGerman(QLocale::German, QLocale::Germany);
 
 struct ChartCase {
     const char* rule;
@@ -100,7 +120,8 @@ TEST_P(ChartFigures, AreThoseOfTheEstimatorsExplanation) {
         const BreakdownChart& chart = chartOf(window);
         ASSERT_EQ(chart.bars.size(), explain.size() - 2);
         const std::string head = explain[0]; // "Total server memory 82239.77 kb, suggested 80 MB"
-        EXPECT_EQ(chart.total.toStdString(), head);
+        // In the language's number format: "82,239.77" in English.
+        EXPECT_EQ(chart.total.toStdString(), localNumbers(head, kEnglish));
         for (std::size_t i = 0; i < chart.bars.size(); ++i) {
             const std::string& line = explain[i + 2];
             const std::string kb = trimmed(line.substr(0, 12)), percent = trimmed(line.substr(12, 9));
@@ -109,7 +130,7 @@ TEST_P(ChartFigures, AreThoseOfTheEstimatorsExplanation) {
             EXPECT_EQ(std::string(mq::memoryPartKey(bar.part)), key) << line;
             // A share that rounds to zero reads 0.00 % in the chart, without the sign.
             const std::string share = percent == "-0.00" ? "0.00" : percent;
-            EXPECT_EQ(bar.value.toStdString(), kb + " kb, " + share + " %") << line;
+            EXPECT_EQ(bar.value.toStdString(), localNumbers(kb + " kb, " + share + " %", kEnglish)) << line;
         }
     });
 }
@@ -143,10 +164,12 @@ TEST_F(ChartWindow, EveryBarIsReadAsText) {
             QLabel* item = view->barItems()[i];
             QAccessibleInterface* read = QAccessible::queryAccessibleInterface(item);
             ASSERT_TRUE(read);
-            EXPECT_EQ(read->text(QAccessible::Name), chart.bars[i].text());
+            // Its name is the part, its description the figures: each said once.
+            EXPECT_EQ(read->text(QAccessible::Name), chart.bars[i].label);
+            EXPECT_EQ(read->text(QAccessible::Description), chart.bars[i].value);
             EXPECT_EQ(item->focusPolicy() & Qt::TabFocus, Qt::TabFocus);
         }
-        EXPECT_EQ(chart.bars.front().text(), "Client file cache: 70000.00 kb, 52.50 %");
+        EXPECT_EQ(chart.bars.front().text(), "Client file cache: 70,000.00 kb, 52.50 %");
         // The rounding takes a hundredth of a kilobyte away: its share reads 0.00 %, without a sign.
         EXPECT_EQ(chart.bars.back().part, mq::MemoryPart::Rounding);
         EXPECT_TRUE(chart.bars.back().text().endsWith(": -0.01 kb, 0.00 %"))
@@ -390,9 +413,11 @@ TEST_F(ChartWindow, SpeaksTheWindowsLanguage) {
         EXPECT_EQ(window.windowTitle(), "Speicher nach Bestandteilen");
         const BreakdownChart& chart = chartOf(window);
         EXPECT_EQ(chart.bars.front().label, "Datei-Cache der Clients");
-        EXPECT_TRUE(chart.total.startsWith("Serverspeicher gesamt 133329.19 kb, empfohlen 130 MB"))
-            << chart.total.toStdString();
+        // German numbers and the unit of the designed windows.
+        EXPECT_EQ(chart.total, "Serverspeicher gesamt 133.329,19 KB, empfohlen 130 MB");
+        EXPECT_EQ(chart.bars.front().value, "70.000,00 KB, 52,50 %");
         EXPECT_EQ(widget<QPushButton>(&window, "BtnChartPNG")->text(), "Als P&NG exportieren...");
+        EXPECT_EQ(widget<QPushButton>(&window, "BtnChartOK")->text(), "OK"); // S6, as every designed window
     });
 }
 
@@ -404,7 +429,7 @@ TEST_F(ChartWindow, ALanguageWithoutItsKeysShowsTheBuiltInEnglish) {
     whileChartShown([&](TFormChart& window) {
         EXPECT_EQ(window.windowTitle(), "Memory by Component");
         EXPECT_EQ(chartOf(window).title, "Server memory by component");
-        EXPECT_EQ(chartOf(window).bars.front().value, "70000.00 kb, 52.50 %");
+        EXPECT_EQ(chartOf(window).bars.front().value, "70,000.00 kb, 52.50 %");
         EXPECT_EQ(widget<QAction>(stats.get(), "Chart1")->text(), "C&hart...");
     });
 }
