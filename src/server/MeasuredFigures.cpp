@@ -44,6 +44,16 @@ MeasuredFigures measuredFigures(const FolderMeasure& m, CapacityFrom capacity) {
     return f;
 }
 
+void enterMeasuredFigures(ServerDocument& server, const MeasuredFigures& figures, std::string_view comment) {
+    server.typeField(Field::TotalFiles, std::to_string(figures.totalFiles.value));
+    server.typeField(Field::RawCapacity, std::to_string(figures.rawMb.value));
+    if (figures.averageKb) {
+        server.typeAverageFileSize(std::to_string(figures.averageKb->value));
+        server.closeAverageFileSize();
+    }
+    server.setMeasuredFrom(comment);
+}
+
 std::string measuredComment(const std::string& folder, std::int64_t time) {
     const std::time_t t = static_cast<std::time_t>(time);
     std::tm utc{};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "server/FolderMeasure.h"
+#include "server/ServerDocument.h"
 
 #include <cstdint>
 #include <optional>
@@ -39,5 +40,9 @@ MeasuredFigures measuredFigures(const FolderMeasure& m, CapacityFrom capacity);
 // "measured from folder 'PATH' at 2026-12-18T10:30:00Z" (the path shown visibly, UTC time, no line
 // break in it). `time` is seconds since the epoch.
 std::string measuredComment(const std::string& folder, std::int64_t time);
+
+// "Use these": the figures typed into the server's fields (Total Files and the raw capacity in the
+// calculator, the average in the average file size dialog, closed with Ok), and the comment kept.
+void enterMeasuredFigures(ServerDocument& server, const MeasuredFigures& figures, std::string_view comment);
 
 } // namespace mq::server

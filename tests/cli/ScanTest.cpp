@@ -2,9 +2,12 @@
 // measured figures exactly as if they were typed.
 #include "cli/Scan.h"
 #include "cli/CliTest.h"
+#include "cli/Estimate.h"
 #include "cli/Estimator.h"
 #include "server/FolderMeasure.h"
 #include "server/MeasuredFigures.h"
+#include "server/ServerFile.h"
+#include "server/ServerSession.h"
 #include "support/TempDir.h"
 
 #include <gmock/gmock.h>
@@ -191,6 +194,47 @@ TEST(Scan, AFolderThatCannotBeReadIsAnErrorNamingIt) {
                 << o.err;
         }
     }
+}
+
+// "Use these" of the measure window types the figures into the server: it estimates as the
+// estimator's --scan does, and its file says where they came from in a comment that older tools
+// skip and that opening the file keeps.
+TEST(Scan, UseTheseTypesTheFiguresAndTheServerFileSaysWhereTheyCameFrom) {
+    TempDir dir;
+    mq::server::FolderMeasure m;
+    m.files = 3'000'000;
+    m.bytes = std::uint64_t{3'000'000} * 20 * 1024;
+    m.average = mq::server::averageFileKb(m.files, m.bytes);
+    m.capacityBytes = std::uint64_t{500'000} << 20;
+    m.freeBytes = std::uint64_t{100'000} << 20;
+    const auto figures = mq::server::measuredFigures(m, mq::server::CapacityFrom::UsedBytes);
+    const std::string comment = mq::server::measuredComment("/srv/a\nb", 1797589800);
+
+    mq::server::ServerSession session;
+    session.newServer(3);
+    ASSERT_FALSE(session.saveAs(dir.path() / "s.mqs"));
+    mq::server::enterMeasuredFigures(session.document(), figures, comment);
+    session.changed();
+    EXPECT_TRUE(session.hasUnsavedChanges());
+    const Outcome typed =
+        runTool({"--edition", "3", "--total-files", "2000000", "--avg-file-kb", "20", "--raw-mb", "400000"});
+    std::string json;
+    mq::cli::appendJson(session.estimate(), session.options(), json);
+    EXPECT_EQ(json + "\n", typed.out);
+
+    ASSERT_FALSE(session.save());
+    const std::string text = mq::test::readFile(dir.path() / "s.mqs");
+    EXPECT_THAT(text,
+                HasSubstr("\n; measured from folder '/srv/a\\x0Ab' at 2026-12-18T10:30:00Z\n[memquill]\n"));
+    EXPECT_EQ(runTool({"--config", (dir.path() / "s.mqs").string()}).out, typed.out);
+    mq::server::ServerSession reopened;
+    ASSERT_FALSE(reopened.open(dir.path() / "s.mqs"));
+    EXPECT_EQ(reopened.document().calculator().measuredFrom, comment);
+    EXPECT_FALSE(reopened.hasUnsavedChanges());
+    // A new server has no such comment.
+    reopened.newServer(3);
+    reopened.showCalculator();
+    EXPECT_EQ(mq::server::serverText(reopened.document()).find("measured"), std::string::npos);
 }
 
 struct ScanUsage {
