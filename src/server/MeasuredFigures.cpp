@@ -54,6 +54,15 @@ void enterMeasuredFigures(ServerDocument& server, const MeasuredFigures& figures
     server.setMeasuredFrom(comment);
 }
 
+std::optional<std::pair<std::string, std::string>> measuredSource(std::string_view comment) {
+    constexpr std::string_view prefix = "measured from folder '", at = "' at ";
+    const std::size_t end = comment.rfind(at);
+    if (!comment.starts_with(prefix) || end == std::string_view::npos || end < prefix.size())
+        return std::nullopt;
+    return std::pair{std::string(comment.substr(prefix.size(), end - prefix.size())),
+                     std::string(comment.substr(end + at.size()))};
+}
+
 std::string measuredComment(const std::string& folder, std::int64_t time) {
     const std::time_t t = static_cast<std::time_t>(time);
     std::tm utc{};

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 
 namespace mq::server {
 
@@ -40,6 +42,8 @@ MeasuredFigures measuredFigures(const FolderMeasure& m, CapacityFrom capacity);
 // "measured from folder 'PATH' at 2026-12-18T10:30:00Z" (the path shown visibly, UTC time, no line
 // break in it). `time` is seconds since the epoch.
 std::string measuredComment(const std::string& folder, std::int64_t time);
+// The folder and the time of such a comment; nothing for another text.
+std::optional<std::pair<std::string, std::string>> measuredSource(std::string_view comment);
 
 // "Use these": the figures typed into the server's fields (Total Files and the raw capacity in the
 // calculator, the average in the average file size dialog, closed with Ok), and the comment kept.

@@ -220,7 +220,7 @@ inline constexpr TextKey NoAverage{"MS35",
                                    "The folder holds no files: the average file size stays as it is."};
 inline constexpr TextKey CannotMeasure{"MS36", "Cannot measure the folder: %1"};
 inline constexpr TextKey Seconds{"MS37", "Measured in %1 s"};
-inline constexpr TextKey Report{"MS38", "File figures %1"};
+inline constexpr TextKey Report{"MS38", "File figures measured in folder '%1' at %2"};
 } // namespace measure
 
 } // namespace mq::texts

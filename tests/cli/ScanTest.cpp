@@ -230,6 +230,9 @@ TEST(Scan, UseTheseTypesTheFiguresAndTheServerFileSaysWhereTheyCameFrom) {
     mq::server::ServerSession reopened;
     ASSERT_FALSE(reopened.open(dir.path() / "s.mqs"));
     EXPECT_EQ(reopened.document().calculator().measuredFrom, comment);
+    EXPECT_EQ(mq::server::measuredSource(comment),
+              (std::pair<std::string, std::string>{"/srv/a\\x0Ab", "2026-12-18T10:30:00Z"}));
+    EXPECT_FALSE(mq::server::measuredSource("something else"));
     EXPECT_FALSE(reopened.hasUnsavedChanges());
     // A new server has no such comment.
     reopened.newServer(3);
