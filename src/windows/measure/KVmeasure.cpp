@@ -18,6 +18,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTableWidget>
 
@@ -31,9 +32,9 @@ QString number(std::uint64_t value) {
     return QString::number(static_cast<qulonglong>(value));
 }
 
-// Bytes as whole MB (1048576 bytes), rounded down.
+// Bytes as whole MB (1048576 bytes), rounded to nearest as the raw capacity is.
 QString megabytes(std::uint64_t bytes) {
-    return number(bytes >> 20);
+    return number((bytes >> 20) + ((bytes >> 19) & 1));
 }
 
 } // namespace
@@ -250,8 +251,12 @@ void TFormMeasure::showResult() {
     int rowsHeight = GridFigures->horizontalHeader()->height() + 2 * GridFigures->frameWidth() + 4;
     for (int i = 0; i < GridFigures->rowCount(); ++i)
         rowsHeight += GridFigures->rowHeight(i);
-    GridFigures->setMinimumSize(columns, std::min(rowsHeight, fontMetrics().height() * 40));
-    resize(sizeHint().expandedTo(size()));
+    // Within the screen: the rows that do not fit scroll.
+    const QRect screenArea = screen()->availableGeometry();
+    GridFigures->setMinimumSize(columns,
+                                std::min(rowsHeight, screenArea.height() - 12 * fontMetrics().height()));
+    resize(sizeHint().expandedTo(QSize(size().width(), 0)));
+    move(screenArea.center() - QPoint(width() / 2, height() / 2));
 }
 
 void TFormMeasure::BtnMeasureCancelClick() {
