@@ -237,6 +237,11 @@ void appendJsonString(std::string_view text, std::string& out) {
     putJsonString(text, a);
 }
 
+void appendCsvText(std::string_view text, std::string& out) {
+    Appender a(out);
+    putCsvField(text, a);
+}
+
 namespace {
 
 // Each result key with its punctuation, written in one piece: {"OSFlag": ,"BaseCoreOS": ...

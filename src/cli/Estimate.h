@@ -70,5 +70,7 @@ private:
 
 // A JSON string literal, quotes included. Bytes that are not UTF-8 become U+FFFD.
 void appendJsonString(std::string_view text, std::string& out);
+// A CSV text cell as the rows above write one (quoted when need be, a formula made harmless).
+void appendCsvText(std::string_view text, std::string& out);
 
 } // namespace mq::cli

@@ -5,11 +5,13 @@
 #include "cli/Estimate.h"
 #include "cli/Explain.h"
 #include "cli/Output.h"
+#include "cli/Scan.h"
 #include "cli/Usage.h"
 #include "model/Edition.h"
 #include "model/Numbers.h"
 #include "model/ReportBuilder.h"
 #include "server/Compare.h"
+#include "server/MeasuredFigures.h"
 #include "server/SizingFile.h"
 #include "server/Sweep.h"
 #include "settings/Errors.h"
@@ -23,6 +25,8 @@
 #include <iostream>
 #include <optional>
 #include <ostream>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 namespace mq::cli {
 
@@ -51,7 +55,7 @@ bool anyServerOption(const Given& given) {
 
 // The tool options that go with each way of running. --batch and --compare take their servers
 // from their files, with no server options beside them.
-void checkCombinations(const Given& g) {
+void checkCombinations(const Given& g, bool scan) {
     const auto only = [&](Opt mode, std::initializer_list<Opt> allowed, std::string_view fromWhere) {
         if (!g.has(mode)) return;
         if (anyServerOption(g))
@@ -66,8 +70,9 @@ void checkCombinations(const Given& g) {
     };
     only(Opt::Compare, {}, "its two files");
     only(Opt::Batch, {Opt::Format}, "its file");
-    if (g.has(Opt::Format) && !g.has(Opt::Batch) && !g.has(Opt::Sweep))
-        throw UsageError(g.name(Opt::Format) + " needs " + g.name(Opt::Batch) + " or " + g.name(Opt::Sweep),
+    if (g.has(Opt::Format) && !g.has(Opt::Batch) && !g.has(Opt::Sweep) && !scan)
+        throw UsageError(g.name(Opt::Format) + " needs " + g.name(Opt::Batch) + ", " + g.name(Opt::Sweep) +
+                             " or option '--scan'",
                          Opt::Format);
     if (g.has(Opt::Crossing) && !g.has(Opt::Sweep))
         throw UsageError(g.name(Opt::Crossing) + " needs " + g.name(Opt::Sweep), Opt::Crossing);
@@ -99,8 +104,10 @@ private:
         Given commandLine(Source::CommandLine);
         std::array<std::string, 2> compareFiles;
         std::vector<std::string> sweeps;
+        ScanArguments scan;
         try {
-            collectArguments(args, commandLine, &compareFiles, &sweeps);
+            scan = takeScanArguments(args);
+            collectArguments(scan.rest, commandLine, &compareFiles, &sweeps);
             if (commandLine.has(Opt::Help)) {
                 out_ << usageText();
                 return Ok;
@@ -109,10 +116,11 @@ private:
                 out_ << kProgram << ' ' << toolVersion() << '\n';
                 return Ok;
             }
-            checkCombinations(commandLine);
+            checkCombinations(commandLine, scan.given);
         } catch (const UsageError& e) {
             return usage(e.what());
         }
+        if (scan.given) return measure(commandLine, scan);
         if (commandLine.has(Opt::Batch)) return batch(commandLine);
         if (commandLine.has(Opt::Compare)) return compare(compareFiles);
         if (commandLine.has(Opt::Sweep)) return sweep(commandLine, sweeps);
@@ -199,6 +207,11 @@ private:
         Server s;
         std::string file;
         if (auto failed = serverOptions(commandLine, s.given, file)) return *failed;
+        return print(commandLine, s, file);
+    }
+
+    // Estimates the server of `s.given` and prints it as the command line asks.
+    int print(const Given& commandLine, Server& s, const std::string& file) {
         if (auto failed = prepare(s, file)) return *failed;
         if (commandLine.has(Opt::Explain)) {
             // Text for a reader: whatever bytes a file gave it, nothing raw reaches a terminal.
@@ -382,6 +395,92 @@ private:
         out_ << visibleLines(
             compareText(names[0], names[1], compareServers(a.estimate, a.given, b.estimate, b.given)));
         return Ok;
+    }
+
+    // --scan: the measurement of a folder, or with a server's options (or --config) that server with
+    // the measured figures entered as "Use these" in the measure window enters them.
+    int measure(const Given& commandLine, const ScanArguments& scan) {
+        const std::string scanName = "option '--scan'";
+        for (const Opt other : {Opt::Batch, Opt::Compare, Opt::Sweep})
+            if (commandLine.has(other))
+                return usage(commandLine.name(other) + " cannot be given with " + scanName);
+        const bool server = anyServerOption(commandLine) || commandLine.has(Opt::Config);
+        if (server && commandLine.has(Opt::Format))
+            return usage(commandLine.name(Opt::Format) + " goes with " + scanName +
+                         " only when it prints the measurement (no server options)");
+        if (!server && scan.usedBytes)
+            return usage("option '--scan-used' needs a server (its options or option '--config')");
+        for (const Opt other : {Opt::Report, Opt::Explain})
+            if (!server && commandLine.has(other))
+                return usage(commandLine.name(other) + " needs a server (its options or option '--config')");
+        for (const Opt measured : {Opt::TotalFiles, Opt::AvgFileKb, Opt::RawMb})
+            if (commandLine.has(measured))
+                return usage(commandLine.name(measured) + " cannot be given with " + scanName +
+                             ", which measures it");
+        // A sizing file is read first: a fault in it shows before a long walk.
+        Server s;
+        std::string file;
+        if (server)
+            if (auto failed = serverOptions(commandLine, s.given, file)) return *failed;
+
+        FolderMeasure m;
+        {
+            InterruptGuard guard;
+            MeasureOptions options;
+            options.crossMounts = scan.crossMounts;
+            options.cancel = &InterruptGuard::interrupted();
+            const bool terminal = &err_ == &std::cerr && ::isatty(STDERR_FILENO) == 1;
+            std::size_t columns = 80;
+            if (struct winsize size{};
+                terminal && ::ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 20)
+                columns = size.ws_col - 1;
+            if (terminal)
+                options.progress = [&](const MeasureProgress& p) {
+                    err_ << '\r' << progressLine(p, columns) << "\x1b[K" << std::flush;
+                };
+            try {
+                m = measureFolder(scan.folder, options);
+            } catch (const FileReadError& e) {
+                if (terminal) err_ << "\r\x1b[K" << std::flush;
+                return readFailed(e);
+            }
+            if (terminal) err_ << "\r\x1b[K" << std::flush;
+            if (m.cancelled || InterruptGuard::interrupted()) {
+                say(std::string(kProgram) + ": interrupted: the measurement of '" + visibleText(scan.folder) +
+                    "' stopped after " + std::to_string(m.files) + " files");
+                return Interrupted;
+            }
+        }
+        if (!server) {
+            std::string text;
+            if (commandLine.has(Opt::Format) && commandLine.value(Opt::Format) == "csv")
+                appendScanCsv(m, text);
+            else {
+                appendScanJson(m, text);
+                text += '\n';
+            }
+            out_ << text;
+            return Ok;
+        }
+        const MeasuredFigures figures =
+            measuredFigures(m, scan.usedBytes ? CapacityFrom::UsedBytes : CapacityFrom::FileSystemSize);
+        const auto enter = [&](Opt id, const MeasuredField& field, std::string_view what) {
+            if (field.clamped())
+                say(std::string(kProgram) + ": note: " + std::string(what) + " measured " +
+                    std::to_string(field.measured) + ", outside --" + std::string(info(id).name) +
+                    "'s range " + std::to_string(field.minimum) + ".." + std::to_string(field.maximum) +
+                    ": " + std::to_string(field.value) + " used");
+            s.given.erase(id);
+            s.given.set(id, std::to_string(field.value));
+        };
+        enter(Opt::TotalFiles, figures.totalFiles, "files");
+        if (figures.averageKb)
+            enter(Opt::AvgFileKb, *figures.averageKb, "average file size (kb)");
+        else
+            say(std::string(kProgram) + ": note: no files measured: the average file size is left as given");
+        enter(Opt::RawMb, figures.rawMb,
+              scan.usedBytes ? "used bytes of the file system (MB)" : "file system size (MB)");
+        return print(commandLine, s, file);
     }
 
     std::istream* in_;

@@ -19,7 +19,8 @@ enum ExitCode {
     NoCrossing = 1,
     UsageFailed = 2,
     SettingsFailed = 3,
-    WriteFailed = 4
+    WriteFailed = 4,
+    Interrupted = 130, // Ctrl+C ended a --scan (128 + SIGINT, as a shell reports it)
 };
 
 using Environment = std::function<const char*(const char*)>;

@@ -20,6 +20,8 @@ constexpr std::string_view kUsage = R"(Usage: memquill-estimate --edition N [opt
        memquill-estimate --batch FILE|- [--format json|csv]
        memquill-estimate --compare FILE-A FILE-B
        memquill-estimate --sweep KEY=FROM:TO[:STEP] [--sweep KEY=FROM:TO[:STEP]] --edition N|--config FILE [options]
+       memquill-estimate --scan DIR [--format json|csv] [--cross-mounts]
+       memquill-estimate --scan DIR --edition N|--config FILE [--scan-used] [options]
 Estimates the RAM a file server needs, exactly as the calculator's "Calculate" does after the
 sizing dialogs and the products window were filled in and closed, and prints the result as one
 JSON object, the statistics report (--report), the contributions to the total (--explain) or one
@@ -110,11 +112,28 @@ What to print
   --version            the tool's version
   --help               this text
 
+Measuring a folder
+  --scan DIR           walk the folder DIR (a share, or where it is mounted) and print what it holds
+                       as one JSON object (--format csv: a header row and a row): the regular files
+                       and their bytes (a hard-linked file once), the average file size in kb, the
+                       size, free and used bytes of its file system, the disk blocks and the slack of
+                       each block size, and what could not be read. Symbolic links are not followed.
+                       With a server's options or --config: that server with the measured figures
+                       entered as the measure window's "Use these" enters them: --total-files (the
+                       files), --avg-file-kb and --raw-mb (the file system's size in MB), each kept
+                       within its range with a note on the error output when it lies outside; these
+                       three cannot be given beside it. A progress line goes to a terminal only
+  --scan-used          with --scan and a server: --raw-mb from the bytes in use on the file system
+                       instead of its size
+  --one-file-system    with --scan: stay on the folder's file system, entering no mount (the default)
+  --cross-mounts       with --scan: walk into the file systems mounted inside the folder too
+
 Exit status: 0 on success; 1 when a sub-total text or "Stats_Spacing" is not a whole number,
 when a --batch line failed, or when --crossing found no value; 2 on a usage error (also a bad
-sizing file, naming its line and key) or an input that cannot be read or is over its limit; 3 when the settings file or its language is
+sizing file, naming its line and key) or an input (also a --scan folder) that cannot be read or is over its limit; 3 when the settings file or its language is
 missing or the settings file cannot be read or holds more than 4 MiB (--report); 4 when the results cannot be written (a full disk, a
-closed output). A reader that goes away (| head -1) ends the tool quietly.
+closed output); 130 when Ctrl+C (SIGINT) stopped a --scan. A reader that goes away (| head -1)
+ends the tool quietly.
 )";
 
 // The editions that offer an option, as the builder checks them.

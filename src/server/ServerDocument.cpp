@@ -68,6 +68,7 @@ void ServerDocument::selectEdition(std::int32_t osFlag, std::int32_t baseCoreOS)
 
 void ServerDocument::showCalculator() {
     const Edition& edition = this->edition();
+    calc_.measuredFrom.clear();
     calc_.rawCapacity.setText(fields::RawDisk.shownText);
     calc_.blockSize = 0;
     // Clearing CD support runs its off-action.

@@ -71,6 +71,9 @@ public:
         std::string resultKb = "0";
         std::string resultMb = "0";
         bool statisticsEnabled = false;
+        // Where the file figures came from when a folder was measured ("measured from folder 'PATH'
+        // at TIME", server/MeasuredFigures.h); empty otherwise. A server file holds it as a comment.
+        std::string measuredFrom;
         bool operator==(const Calculator&) const = default;
     };
     struct DirectoryDialog {
@@ -123,6 +126,7 @@ public:
     void clearCd();
     void typeTotal(Total total, std::string_view text);
     void typeResultKb(std::string_view text) { calc_.resultKb.assign(text); }
+    void setMeasuredFrom(std::string_view comment) { calc_.measuredFrom.assign(comment); }
     void typeResultMb(std::string_view text) { calc_.resultMb.assign(text); }
     // "Calculate". A sub-total text that is not a whole number throws ConversionError at its step;
     // what was stored before stays, and the two result texts keep theirs.

@@ -4,10 +4,15 @@
 #include "settings/IniFile.h"
 #include "settings/InputFile.h"
 #include "settings/SafeFile.h"
+#include "settings/VisibleText.h"
+
+#include <algorithm>
 
 namespace mq::server {
 
 namespace {
+
+constexpr std::string_view kMeasuredPrefix = "; measured from folder '";
 
 // A value as a line of the file holds it: quoted when the file would otherwise change it.
 std::string fileValue(Opt id, const std::string& value) {
@@ -41,12 +46,13 @@ int fileVersion(const Given& given) {
 
 } // namespace
 
-std::string serverFileText(const Given& given) {
+std::string serverFileText(const Given& given, std::string_view comment) {
     std::string text = "; A Memquill server: open it in Memquill, or estimate it with\n"
-                       ";   memquill-estimate --config FILE\n"
-                       "[memquill]\n"
-                       "file-version = " +
-                       std::to_string(fileVersion(given)) + "\n\n[server]\n";
+                       ";   memquill-estimate --config FILE\n";
+    if (!comment.empty()) text += "; " + visibleText(comment) + "\n";
+    text += "[memquill]\n"
+            "file-version = " +
+            std::to_string(fileVersion(given)) + "\n\n[server]\n";
     for (const OptionInfo& o : kOptionTable) {
         if (!isServerOption(o.id) || !given.has(o.id)) continue;
         ((text += o.name) += " = ") += fileValue(o.id, given.value(o.id));
@@ -56,7 +62,7 @@ std::string serverFileText(const Given& given) {
 }
 
 std::string serverText(const ServerDocument& server) {
-    return serverFileText(serverOptions(server));
+    return serverFileText(serverOptions(server), server.calculator().measuredFrom);
 }
 
 ServerDocument readServerFile(const std::filesystem::path& path, std::string* content) {
@@ -66,7 +72,19 @@ ServerDocument readServerFile(const std::filesystem::path& path, std::string* co
     readSizingText(text, path.string(), given);
     if (content) *content = text;
     try {
-        return buildServer(given);
+        ServerDocument server = buildServer(given);
+        // The comment that says where the file figures came from, if the file holds one before its
+        // first section.
+        for (std::size_t at = 0; at < text.size() && text[at] != '[';) {
+            const std::size_t end = std::min(text.find('\n', at), text.size());
+            std::string_view line(text.data() + at, end - at);
+            if (line.ends_with('\r')) line.remove_suffix(1);
+            if (line.starts_with(kMeasuredPrefix))
+                server.setMeasuredFrom(
+                    visibleText(line.substr(2, std::min<std::size_t>(line.size() - 2, 2048))));
+            at = end + 1;
+        }
+        return server;
     } catch (const UsageError& e) {
         throw UsageError(locate(e, given, path.string()), e.option);
     }

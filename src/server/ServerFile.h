@@ -16,7 +16,9 @@ inline constexpr int kServerFileVersion = 2;
 
 // The text of a server file: a heading comment, the file version and the options in table order.
 // Throws UsageError for a text value that a file cannot hold (a line break, over 1023 bytes).
-std::string serverFileText(const Given& given);
+// `comment`, when not empty, is written as a comment line under the heading (a line break in it is
+// shown as \x0A, so that it stays one line): older tools skip it.
+std::string serverFileText(const Given& given, std::string_view comment = {});
 
 // The text the server would be saved as. Throws UsageError like serverOptions.
 std::string serverText(const ServerDocument& server);

@@ -93,6 +93,7 @@ constexpr Assignment kCalculator[] = {
     {"D36", Tip, "CBoxSaNFS", "Suballocation"},
     {growth::Command.key, T, "Growth1", growth::Command.english},
     {compare::Command.key, T, "Compare1", compare::Command.english},
+    {measure::Command.key, T, "Measure1", measure::Command.english},
     {"D28", K::CaptionPrefix, ""},
 };
 
@@ -156,6 +157,12 @@ constexpr Assignment kCompare[] = {
     {"F8", T, "PdfFiles"},
     {"S6", T, "BtnCompareOK", kOk},
     {compare::OnlyDiffering.key, T, "CBoxOnlyDiffering", compare::OnlyDiffering.english},
+};
+
+constexpr Assignment kMeasure[] = {
+    {measure::Caption.key, C, "", measure::Caption.english},
+    {measure::Use.key, T, "BtnMeasureUse", measure::Use.english},
+    {measure::CapacityFrom.key, T, "GroupCapacity", measure::CapacityFrom.english},
 };
 
 constexpr Assignment kTDS[] = {
@@ -267,11 +274,12 @@ const LoaderTable AboutBox{"AboutBox", "", "", kAbout};
 const LoaderTable FormChart{"FormChart", "F1", "KVstats: Missing language in MQUIL.INI file!", kChart};
 const LoaderTable FormGrowth{"FormGrowth", "D1", "KVcalc: Missing language in MQUIL.INI file!", kGrowth};
 const LoaderTable FormCompare{"FormCompare", "D1", "KVcalc: Missing language in MQUIL.INI file!", kCompare};
+const LoaderTable FormMeasure{"FormMeasure", "D1", "KVcalc: Missing language in MQUIL.INI file!", kMeasure};
 
-const std::array<const LoaderTable*, 17> All{
+const std::array<const LoaderTable*, 18> All{
     &Splash,    &MainForm, &FormFileCache, &FormKV,     &FormAvgFile, &FormStats,
     &FormTDS,   &FormMRX,  &FormZLM,       &FormHLPmac, &FormProd,    &FormHelpNS,
-    &FormHLPpq, &AboutBox, &FormChart,     &FormGrowth, &FormCompare,
+    &FormHLPpq, &AboutBox, &FormChart,     &FormGrowth, &FormCompare, &FormMeasure,
 };
 
 } // namespace mq::texts

@@ -27,9 +27,11 @@ extern const LoaderTable AboutBox;
 extern const LoaderTable FormChart;
 extern const LoaderTable FormGrowth;
 extern const LoaderTable FormCompare;
+// The measurement of a folder.
+extern const LoaderTable FormMeasure;
 
 // Every table, for checks that a language section is complete.
-extern const std::array<const LoaderTable*, 17> All;
+extern const std::array<const LoaderTable*, 18> All;
 
 // The language's code for Qt's own translations ("de"); a section without it takes the code its
 // name stands for among the shipped ones (GER: de), else Qt's texts stay English.
@@ -214,5 +216,49 @@ inline constexpr TextKey ServerA{"CP23", "A: %1"}; // %1 the file
 inline constexpr TextKey ServerB{"CP24", "B: %1"};
 inline constexpr TextKey FiguresTable{"CP25", "Figures of the two servers"};
 } // namespace compare
+
+// The measurement of a folder (windows/measure).
+namespace measure {
+inline constexpr TextKey Command{"MS1", "Measure a &folder..."};
+inline constexpr TextKey Caption{"MS2", "Measure a Folder"};
+inline constexpr TextKey Folder{"MS3", "Folder: %1"};
+inline constexpr TextKey Counted{"MS4", "%1 files, %2 MB counted"};
+inline constexpr TextKey Rate{"MS5", "%1 files per second"};
+inline constexpr TextKey Reading{"MS6", "Reading: %1"};
+inline constexpr TextKey Use{"MS7", "&Use these"};
+inline constexpr TextKey Cancel{"MS8", "Cancel"};
+inline constexpr TextKey Close{"MS9", "Close"};
+inline constexpr TextKey CapacityFrom{"MS10", "Raw capacity from"};
+inline constexpr TextKey FromSize{"MS11", "the file system's size (%1 MB)"};
+inline constexpr TextKey FromUsed{"MS12", "the bytes in use (%1 MB)"};
+inline constexpr TextKey Figure{"MS13", "Figure"};
+inline constexpr TextKey Value{"MS14", "Value"};
+inline constexpr TextKey Files{"MS15", "Files"};
+inline constexpr TextKey Bytes{"MS16", "Bytes"};
+inline constexpr TextKey AverageKb{"MS17", "Average file size (kb)"};
+inline constexpr TextKey Folders{"MS18", "Folders"};
+inline constexpr TextKey HardLinks{"MS19", "Further hard links (counted once)"};
+inline constexpr TextKey Symlinks{"MS20", "Symbolic links (not followed)"};
+inline constexpr TextKey Specials{"MS21", "FIFOs, sockets, devices (skipped)"};
+inline constexpr TextKey Mounts{"MS22", "Mounted folders (not entered)"};
+inline constexpr TextKey CapacityMb{"MS23", "File system size (MB)"};
+inline constexpr TextKey FreeMb{"MS24", "File system free (MB)"};
+inline constexpr TextKey Blocks{"MS25", "Blocks of %1 kb"};
+inline constexpr TextKey SlackKb{"MS26", "Slack with %1 kb blocks (kb)"};
+inline constexpr TextKey Unread{"MS27", "Could not be read"};
+inline constexpr TextKey RefusedFolder{"MS28", "Folder refused"};
+inline constexpr TextKey RefusedFile{"MS29", "File refused"};
+inline constexpr TextKey Vanished{"MS30", "Vanished while read"};
+inline constexpr TextKey Failed{"MS31", "Failed"};
+inline constexpr TextKey TotalFiles{"MS32", "Total Files"};
+inline constexpr TextKey RawCapacity{"MS33", "Raw capacity (MB)"};
+inline constexpr TextKey Clamped{
+    "MS34", "%1: the folder gives %2, outside the field's range %3..%4; %5 was entered."};
+inline constexpr TextKey NoAverage{"MS35",
+                                   "The folder holds no files: the average file size stays as it is."};
+inline constexpr TextKey CannotMeasure{"MS36", "Cannot measure the folder: %1"};
+inline constexpr TextKey Seconds{"MS37", "Measured in %1 s"};
+inline constexpr TextKey Report{"MS38", "File figures measured in folder '%1' at %2"};
+} // namespace measure
 
 } // namespace mq::texts

@@ -13,7 +13,27 @@ OpenResponder& openResponder() {
     static OpenResponder responder;
     return responder;
 }
+FolderResponder& folderResponder() {
+    static FolderResponder responder;
+    return responder;
+}
 } // namespace
+
+void setFolderResponder(FolderResponder responder) {
+    folderResponder() = std::move(responder);
+}
+
+bool chooseFolderDialog(QWidget* parent, const QString& caption, QString& chosen, const QString& folder) {
+    const QString start = folder.isEmpty() ? documentsFolder() : folder;
+    if (folderResponder()) return folderResponder()(caption, start, chosen);
+    QFileDialog dialog(parent, caption, start);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly, true);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+    chosen = dialog.selectedFiles().front();
+    return true;
+}
 
 void setOpenResponder(OpenResponder responder) {
     openResponder() = std::move(responder);

@@ -20,6 +20,7 @@ class TFormHLPpq;
 class TFormChart;
 class TFormGrowth;
 class TFormCompare;
+class TFormMeasure;
 
 namespace mq::ui {
 
@@ -89,6 +90,8 @@ struct WindowRegistry {
     WindowSlot<TFormChart> FormChart;
     WindowSlot<TFormGrowth> FormGrowth;
     WindowSlot<TFormCompare> FormCompare;
+    // The measurement of a folder (from the calculator).
+    WindowSlot<TFormMeasure> FormMeasure;
     // Every window that exists, as a view of the server document.
     std::vector<mq::ui::Form*> views;
     // Shows the calculator with the server of the session as it is (opened or new), modally unless

@@ -49,7 +49,7 @@ bool windowExists(const std::string& name) {
 const std::vector<std::string> kDesignedOrder{
     "MainForm",  "AboutBox",  "FormKV",     "FormFileCache", "FormZLM",     "FormHelpNS",
     "FormMRX",   "FormTDS",   "FormStats",  "FormHLPmac",    "FormAvgFile", "FormProd",
-    "FormHLPpq", "FormChart", "FormGrowth", "FormCompare",
+    "FormHLPpq", "FormChart", "FormGrowth", "FormCompare",   "FormMeasure",
 };
 
 std::vector<std::string> tableOrder() {

@@ -1,5 +1,6 @@
 #include "cli/Estimator.h"
 #include "cli/CliTest.h"
+#include "cli/Scan.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -140,6 +141,10 @@ TEST(Estimator, HelpAndManualNameEveryOption) {
     for (const mq::server::OptionInfo& option : mq::server::kOptionTable) {
         EXPECT_TRUE(namesOption(help, option.name)) << option.name;
         EXPECT_TRUE(namesOption(manual, option.name)) << option.name;
+    }
+    for (const std::string_view name : mq::cli::kScanOptionNames) {
+        EXPECT_TRUE(namesOption(help, name)) << name;
+        EXPECT_TRUE(namesOption(manual, name)) << name;
     }
     EXPECT_FALSE(std::regex_search(help, std::regex("\\{[a-z-]+\\}"))) << help;
     EXPECT_NE(help.find("  --compression        editions 3..6 only\n"), std::string::npos);

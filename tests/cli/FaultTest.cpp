@@ -5,9 +5,11 @@
 #include "support/FaultRun.h"
 #include "support/TempDir.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
@@ -477,6 +479,80 @@ TEST(Pipes, ASweepStreamsItsRowsToAReaderThatGoesAway) {
     mq::test::TempDir dir;
     readStartAndGoAway(dir, {"--config", dir.write("server.ini", kSizing).string(), "--sweep",
                              "os2-files=0:9999999", "--format", "csv"});
+}
+
+// Whether the process catches SIGINT: its /proc status lists the signals it has handlers for.
+bool catchesInterrupt(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.starts_with("SigCgt:"))
+            return (std::stoull(line.substr(7), nullptr, 16) >> (SIGINT - 1)) & 1;
+    return false;
+}
+
+// Ctrl+C while a folder is walked: the tool catches SIGINT only while it walks, so the signal is
+// sent once the handler is there. A walk that ended before the signal came (a fast machine) is
+// tried again on a larger tree.
+TEST(Interrupt, CtrlCStopsAScanAtOnceWithAMessageAndStatus130) {
+    mq::test::TempDir dir;
+    const std::string share = (dir.path() / "share").string();
+    const std::string outFile = (dir.path() / "stdout").string(), errFile = (dir.path() / "stderr").string();
+    ASSERT_EQ(mkdir(share.c_str(), 0755), 0);
+    int made = 0;
+    for (int files = 20000; files <= 160000; files *= 2) {
+        for (; made < files; ++made) {
+            const std::string folder = share + "/" + std::to_string(made / 100);
+            if (made % 100 == 0) {
+                ASSERT_EQ(mkdir(folder.c_str(), 0755), 0) << folder << ": " << std::strerror(errno);
+            }
+            const int fd =
+                open((folder + "/" + std::to_string(made)).c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+            ASSERT_GE(fd, 0) << std::strerror(errno);
+            close(fd);
+        }
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawnattr_t attributes;
+        posix_spawnattr_init(&attributes);
+        sigset_t defaults;
+        sigemptyset(&defaults);
+        sigaddset(&defaults, SIGINT);
+        posix_spawnattr_setsigdefault(&attributes, &defaults);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+        std::string program = MEMQUILL_ESTIMATE, option = "--scan", folder = share;
+        char* argv[] = {program.data(), option.data(), folder.data(), nullptr};
+        pid_t pid = 0;
+        ASSERT_EQ(posix_spawn(&pid, program.c_str(), &actions, &attributes, argv, environ), 0);
+        posix_spawn_file_actions_destroy(&actions);
+        posix_spawnattr_destroy(&attributes);
+        int status = 0;
+        bool ended = false;
+        while (!catchesInterrupt(pid))
+            if (waitpid(pid, &status, WNOHANG) == pid) {
+                ended = true;
+                break;
+            } else
+                usleep(100);
+        if (ended) continue; // it ended before the walk could be caught
+        const auto sent = std::chrono::steady_clock::now();
+        ASSERT_EQ(kill(pid, SIGINT), 0);
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - sent).count();
+        if ((WIFEXITED(status) && WEXITSTATUS(status) == 0) ||
+            (WIFSIGNALED(status) && WTERMSIG(status) == SIGINT))
+            continue; // the walk ended before the signal came
+        ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+        EXPECT_EQ(WEXITSTATUS(status), 130);
+        EXPECT_EQ(mq::test::readFile(outFile), "");
+        EXPECT_THAT(mq::test::readFile(errFile),
+                    testing::MatchesRegex("memquill-estimate: interrupted: the measurement of '" + share +
+                                          "' stopped after [0-9]+ files\n"));
+        EXPECT_LT(seconds, 0.5);
+        return;
+    }
+    FAIL() << "every walk ended before Ctrl+C came";
 }
 
 } // namespace

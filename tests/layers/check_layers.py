@@ -33,6 +33,7 @@ WINDOWS = {
     "windows/stats": {"windows"},
     "windows/growth": {"windows"},
     "windows/compare": {"windows"},
+    "windows/measure": {"windows"},
     "windows/products": {"windows", "windows/help"},
     "windows/calculator": {
         "windows",
@@ -42,6 +43,7 @@ WINDOWS = {
         "windows/stats",
         "windows/growth",
         "windows/compare",
+        "windows/measure",
     },
     # The table that builds every window, and so names them all.
     "windows/table": {
@@ -52,6 +54,7 @@ WINDOWS = {
         "windows/stats",
         "windows/growth",
         "windows/compare",
+        "windows/measure",
         "windows/calculator",
     },
 }

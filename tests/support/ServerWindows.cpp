@@ -27,7 +27,7 @@ namespace mq::test {
 
 ServerWindows::ServerWindows() {
     useWindows({"FormKV", "FormFileCache", "FormZLM", "FormMRX", "FormTDS", "FormStats", "FormAvgFile",
-                "FormProd", "FormChart", "FormGrowth", "FormCompare"});
+                "FormProd", "FormChart", "FormGrowth", "FormCompare", "FormMeasure"});
     // In start-up's order.
     kv = forms.FormKV;
     fileCache = forms.FormFileCache;

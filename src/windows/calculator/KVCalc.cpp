@@ -12,6 +12,7 @@
 #include "windows/compare/KVcompare.h"
 #include "windows/growth/KVgrowth.h"
 #include "windows/help/HLPns.h"
+#include "windows/measure/KVmeasure.h"
 #include "windows/products/KVprod.h"
 #include "windows/sizing/KVcache.h"
 #include "windows/sizing/KVfile.h"
@@ -223,6 +224,9 @@ void TFormKV::buildServerCommands() {
     Compare1 = new QAction("Co&mpare with server file...", this);
     Compare1->setObjectName("Compare1");
     Compare1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+    Measure1 = new QAction("Measure a &folder...", this);
+    Measure1->setObjectName("Measure1");
+    Measure1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
     const auto separator = [this] {
         auto* line = new QAction(this);
         line->setSeparator(true);
@@ -230,8 +234,8 @@ void TFormKV::buildServerCommands() {
     };
     const mq::ui::ServerCommands& c = *Commands;
     addActions({c.NewServer1, c.OpenServer1, c.OpenRecent1->menuAction(), separator(), c.SaveServer1,
-                c.SaveServerAs1, c.CloseServer1, separator(), Growth1, Compare1});
-    for (QAction* action : {Growth1, Compare1}) {
+                c.SaveServerAs1, c.CloseServer1, separator(), Growth1, Compare1, Measure1});
+    for (QAction* action : {Growth1, Compare1, Measure1}) {
         action->setShortcutContext(Qt::WindowShortcut);
         action->setShortcutVisibleInContextMenu(true);
     }
@@ -277,6 +281,8 @@ void TFormKV::connectHandlers() {
     connect(Growth1, &QAction::triggered, this, mq::ui::guarded(this, [this] { mq::ui::showGrowth(forms); }));
     connect(Compare1, &QAction::triggered, this,
             mq::ui::guarded(this, [this] { mq::ui::compareWithServerFile(this, forms, state); }));
+    connect(Measure1, &QAction::triggered, this,
+            mq::ui::guarded(this, [this] { mq::ui::measureFolderCommand(this, forms, state); }));
     connect(this, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { mq::ui::runGuarded(this, [&] { showContextMenu(at); }); });
 }

@@ -139,4 +139,5 @@ private:
     mq::ui::ServerCommands* Commands;
     QAction* Growth1;  // what if the server grows (windows/growth)
     QAction* Compare1; // compare with another server file (windows/compare)
+    QAction* Measure1; // measure a folder for the file figures (windows/measure)
 };

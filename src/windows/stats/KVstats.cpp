@@ -2,6 +2,7 @@
 
 #include "model/Breakdown.h"
 #include "model/ReportBuilder.h"
+#include "server/MeasuredFigures.h"
 #include "settings/KeyTables.h"
 #include "settings/SafeFile.h"
 #include "settings/Settings.h"
@@ -179,6 +180,14 @@ void TFormStats::BuildReport() {
     const mq::SettingsReader settings(state.SettingsPath, state.SettingsCache);
     MemoReport view(*Memo);
     mq::BuildReport(mq::server::reportSnapshot(server(), state.MoreDetails), settings, view);
+    // Where the file figures came from, when a folder was measured for them.
+    if (const auto source = mq::server::measuredSource(server().calculator().measuredFrom)) {
+        const auto& line = mq::texts::measure::Report;
+        view.append("");
+        view.append(QString::fromStdString(settings.text(line.key, line.english))
+                        .arg(QString::fromStdString(source->first), QString::fromStdString(source->second))
+                        .toStdString());
+    }
 }
 
 // A detail button turns itself off; the focus that was on it goes to the other one, not on to

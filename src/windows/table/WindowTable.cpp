@@ -8,6 +8,7 @@
 #include "windows/help/HLPmac.h"
 #include "windows/help/HLPns.h"
 #include "windows/help/HLPpq.h"
+#include "windows/measure/KVmeasure.h"
 #include "windows/products/KVprod.h"
 #include "windows/sizing/KVcache.h"
 #include "windows/sizing/KVfile.h"
@@ -67,6 +68,7 @@ constexpr std::array kWindows{
     entry<TFormChart, &R::FormChart>("FormChart", texts::FormChart),
     entry<TFormGrowth, &R::FormGrowth>("FormGrowth", texts::FormGrowth),
     entry<TFormCompare, &R::FormCompare>("FormCompare", texts::FormCompare),
+    entry<TFormMeasure, &R::FormMeasure>("FormMeasure", texts::FormMeasure),
 };
 
 } // namespace
