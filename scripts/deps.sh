@@ -20,6 +20,10 @@ packages=(
     rapidjson-dev nlohmann-json3-dev
     # scripts/format.sh formats the C++ files, and CI checks them, with Debian's clang-format
     clang-format
+    # scripts/tidy.sh (the tidy preset) runs clang-tidy on every file; version 16, as version 14
+    # cannot read C++20 that the code uses (lambdas that capture structured bindings, and GCC 12's
+    # std::source_location)
+    clang-tidy-16
     # the fuzz targets (scripts/fuzz.sh): clang with libFuzzer and the sanitizer runtimes
     clang libclang-rt-14-dev
     # the printing tests read the printed PDF with pdftotext and pdffonts

@@ -286,7 +286,7 @@ std::string_view canonicalName(Opt id, std::size_t index) {
 
 std::optional<Opt> findOption(std::string_view name) {
     for (std::size_t slot = nameHash(name) >> kNameShift;; slot = (slot + 1) & (kNameSlots - 1)) {
-        const int i = kByName[slot];
+        const int i = kByName[slot]; // NOLINT(bugprone-signed-char-misuse): -1 marks an empty slot
         if (i < 0) return std::nullopt;
         if (kOptionTable[static_cast<std::size_t>(i)].name == name) return static_cast<Opt>(i);
     }

@@ -191,7 +191,8 @@ public:
 private:
     // The parts that may differ from those of a document just made; the calculator, the figures
     // and the edition are not counted, as nearly every server changes them. Each action that can
-    // change a part marks it.
+    // change a part marks it (tests/cli/BatchAloneTest.cpp fails on a missing mark that a batch
+    // line reaches).
     enum Part : std::uint8_t {
         kFileCache = 1,
         kAverageFileSize = 2,

@@ -5,8 +5,9 @@
 //   app-preview serve                 start-up, then shows the windows that standard input names, one
 //                                     a line: "show NAME [PAGE]" (a window of the registry and the
 //                                     products window's page), "quit". Answers each with a line
-//                                     "shown<TAB>TITLE<TAB>TEXT<TAB>TEXT..." once the window is up:
-//                                     its caption and the text of each field on screen.
+//                                     "shown<TAB>TITLE<TAB>TEXT<TAB>TEXT..." once the window system
+//                                     shows the window: its caption and the text of each field on
+//                                     screen.
 #include "app/About.h"
 #include "app/MQUIL.h"
 #include "app/Splash.h"
@@ -30,6 +31,7 @@
 #include <QSocketNotifier>
 #include <QTabWidget>
 #include <QTimer>
+#include <QWindow>
 
 #include <cstdio>
 #include <cstdlib>
@@ -50,6 +52,48 @@ std::vector<std::pair<QString, mq::ui::Form*>> registry(mq::ui::Forms& forms) {
             {"FormStats", forms.FormStats},     {"FormHLPmac", forms.FormHLPmac},
             {"FormAvgFile", forms.FormAvgFile}, {"FormProd", forms.FormProd},
             {"FormHLPpq", forms.FormHLPpq}};
+}
+
+// The answer to "show": the window's caption and the text of each field on screen.
+void answer(QWidget* shown) {
+    QStringList line{"shown", shown->windowTitle()};
+    for (QLineEdit* field : shown->findChildren<QLineEdit*>())
+        if (field->isVisible() && !field->text().isEmpty()) line << field->text();
+    std::printf("%s\n", line.join('\t').toUtf8().constData());
+    std::fflush(stdout);
+}
+
+// Answers once the window system has put the window on screen (its next expose event), or after
+// five seconds at the latest; the screen reader's side then waits for the window on the bus.
+void answerWhenExposed(QWidget* shown) {
+    class Waiter : public QObject {
+    public:
+        Waiter(QWidget* shown, QWindow* window) : QObject(window), shown_(shown), window_(window) {
+            window->installEventFilter(this);
+            QTimer::singleShot(5000, this, [this] { done(); });
+        }
+        bool eventFilter(QObject*, QEvent* event) override {
+            // Answered after the expose event has been handled, so that the window has painted.
+            if (event->type() == QEvent::Expose && window_->isExposed())
+                QTimer::singleShot(0, this, [this] { done(); });
+            return false;
+        }
+
+    private:
+        void done() {
+            if (answered_) return;
+            answered_ = true;
+            answer(shown_);
+            deleteLater();
+        }
+        QWidget* shown_;
+        QWindow* window_;
+        bool answered_ = false;
+    };
+    if (QWindow* window = shown->windowHandle())
+        new Waiter(shown, window);
+    else
+        answer(shown);
 }
 
 // The "serve" mode: one window at a time on screen, for a screen reader's look from outside.
@@ -80,14 +124,7 @@ void serve(mq::ui::Forms& forms, mq::ui::AppState& state) {
         shown->showModeless();
         if (auto* book = shown->findChild<QTabWidget*>("TabBook"))
             book->setCurrentIndex(words.value(2).toInt());
-        // Time for the window manager and the accessibility bridge to take the window in.
-        QTimer::singleShot(700, shown, [shown] {
-            QStringList answer{"shown", shown->windowTitle()};
-            for (QLineEdit* field : shown->findChildren<QLineEdit*>())
-                if (field->isVisible() && !field->text().isEmpty()) answer << field->text();
-            std::printf("%s\n", answer.join('\t').toUtf8().constData());
-            std::fflush(stdout);
-        });
+        answerWhenExposed(shown);
     });
     std::printf("ready\n");
     std::fflush(stdout);

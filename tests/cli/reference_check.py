@@ -5,13 +5,20 @@ The reference computes with exact fractions and rounds explicitly: to a 64-bit s
 every operation (the extended type) and to a 24-bit significand at every store (the 4-byte figure).
 It shares no code with the estimator. Every figure is compared bit for bit, every text character for
 character, and the exit status of bad sub-totals and bad options is checked too.
+
+The configurations go through one --batch, each answer line compared with its reference; a few of
+each exit status also run alone, whose status and message the batch cannot give and whose result
+must be the batch's line byte for byte. A few sweeps are checked row by row against the reference,
+and --explain, the report (with --settings) and --compare give the reference's totals.
 """
 import argparse
 import json
+import os
 import random
 import struct
 import subprocess
 import sys
+import tempfile
 from fractions import Fraction as F
 
 
@@ -136,7 +143,7 @@ def reference(c):
     for name in order:
         v = strict_int(texts[name])
         if v is None:
-            return {"status": 1, "err": "memquill-estimate: option '--%s-kb': '%s' is not a valid integer value\n" % (name, texts[name])}
+            return {"status": 1, "bad": (name + "-kb", texts[name])}
         values[name] = v
     total = F(base)
     for term in (f["MediaMem"], f["DETtotalMem"], f["CacheFATmem"], f["FileCacheMem"], values["modules"],
@@ -192,64 +199,78 @@ def random_config(rng):
     return c
 
 
-def arguments(c):
-    a = ["--edition", str(c["edition"])]
+def options(c, skip=()):
+    """The configuration as estimator options, in order: (name, value), a flag's value being True."""
+    o = [("edition", c["edition"])]
     if c["raw"]:
-        a += ["--raw-mb", str(c["raw"])]
-    a += ["--block-kb", str(4 << c["block"]), "--clients", str(c["clients"]), "--total-files", str(c["files"]),
-          "--file-cache-kb", str(c["cache"]), "--avg-file-kb", str(c["avg"])]
-    for flag, on in (("--mirror", c["mirror"]), ("--compression", c["compression"]),
-                     ("--suballocation", c["suballoc"])):
-        if on:
-            a.append(flag)
+        o.append(("raw-mb", c["raw"]))
+    o += [("block-kb", 4 << c["block"]), ("clients", c["clients"]), ("total-files", c["files"]),
+          ("file-cache-kb", c["cache"]), ("avg-file-kb", c["avg"])]
+    for name, key in (("mirror", "mirror"), ("compression", "compression"), ("suballocation", "suballoc")):
+        if c[key]:
+            o.append((name, True))
     for ns in ("os2", "mac", "nfs"):
         if c[ns] is not None:
-            a += ["--%s-files" % ns, str(c[ns][0])] + (["--%s-sub" % ns] if c[ns][1] else [])
+            o.append(("%s-files" % ns, c[ns][0]))
+            if c[ns][1]:
+                o.append(("%s-sub" % ns, True))
     if c["cd"] is not None:
-        a += ["--cd-files", str(c["cd"][0]), "--cd-mb", str(c["cd"][1])]
+        o += [("cd-files", c["cd"][0]), ("cd-mb", c["cd"][1])]
     if c["zlm"] is not None:
-        a += ["--modules=" + ",".join(name.upper() for name in c["zlm"][0]), "--modules-other-kb", str(c["zlm"][1])]
+        o += [("modules", ",".join(name.upper() for name in c["zlm"][0])), ("modules-other-kb", c["zlm"][1])]
     else:
-        a.append("--modules-kb=" + c["modules"])
-    a.append("--products-kb=" + c["products"])
+        o.append(("modules-kb", c["modules"]))
+    o.append(("products-kb", c["products"]))
     if c["objects"] is not None:
-        a += ["--tds-users", str(c["objects"][0]), "--tds-other", str(c["objects"][1])]
+        o += [("tds-users", c["objects"][0]), ("tds-other", c["objects"][1])]
     if c["mrx_mb"] is not None:
-        a += ["--mrx-mb", str(c["mrx_mb"])]
+        o.append(("mrx-mb", c["mrx_mb"]))
     if c["tds"] is not None:
-        a.append("--tds-kb=" + c["tds"])
+        o.append(("tds-kb", c["tds"]))
     if c["mrx"] is not None:
-        a.append("--mrx-kb=" + c["mrx"])
-    return a
+        o.append(("mrx-kb", c["mrx"]))
+    return [(name, value) for name, value in o if name not in skip]
+
+
+def arguments(c, skip=()):
+    """The command line of a configuration; "--key=value", as a text may start with "-"."""
+    return ["--" + name if value is True else "--%s=%s" % (name, value) for name, value in options(c, skip)]
+
+
+def batch_line(c):
+    return json.dumps(dict(options(c)), separators=(",", ":"))
+
+
+def sizing_file(c):
+    return "[server]\n" + "".join("%s = %s\n" % (name, "true" if value is True else value)
+                                  for name, value in options(c))
+
+
+def conversion_message(ref, naming):
+    """The message of a sub-total that is not a whole number, the option named as `naming` names it."""
+    return "%s: '%s' is not a valid integer value" % (naming % ref["bad"][0], ref["bad"][1])
 
 
 def as_f32(text):
     return F(struct.unpack("f", struct.pack("f", float(text)))[0])
 
 
-def check(binary, c):
-    args = arguments(c)
-    p = subprocess.run([binary] + args, capture_output=True, text=True)
-    ref = reference(c)
-    where = " ".join(args)
-    if p.returncode != ref["status"]:
-        return "status %d, expected %d for %s\n%s" % (p.returncode, ref["status"], where, p.stderr)
-    if ref["status"] == 1:
-        if p.stdout or p.stderr != ref["err"]:
-            return "conversion message %r for %s" % (p.stderr, where)
-        return None
-    got = json.loads(p.stdout)
+EXPECTED_KEYS = ["OSFlag", "BaseCoreOS", "FileCacheMem", "BlockSize", "UsableDiskMB", "TotalDiskBlocks",
+                 "DiskBlocksMB", "MediaMem", "DETcompMem", "DETsuballocMem", "DETtotalMem", "CacheFATmem",
+                 "CDTotalMem", "CDFAT", "CDDET", "TotalSRVkb", "NSDETmac", "NSDETos2", "NSDETnfs",
+                 "NSTotalMem", "AvgFileNumber", "AvgFileSize", "ETotalFiles", "ETotalMemKB", "ETotalMemMB"]
+
+
+def check_result(line, ref, where):
+    """The fault of one result line (one JSON object) against the reference's figures, or None."""
+    got = json.loads(line)
     keys = list(got.keys())
-    expected_keys = ["OSFlag", "BaseCoreOS", "FileCacheMem", "BlockSize", "UsableDiskMB", "TotalDiskBlocks",
-                     "DiskBlocksMB", "MediaMem", "DETcompMem", "DETsuballocMem", "DETtotalMem", "CacheFATmem",
-                     "CDTotalMem", "CDFAT", "CDDET", "TotalSRVkb", "NSDETmac", "NSDETos2", "NSDETnfs",
-                     "NSTotalMem", "AvgFileNumber", "AvgFileSize", "ETotalFiles", "ETotalMemKB", "ETotalMemMB"]
     # Later keys may follow; these come first, in this order.
-    if keys[:len(expected_keys)] != expected_keys:
+    if keys[:len(EXPECTED_KEYS)] != EXPECTED_KEYS:
         return "keys %s" % keys
     for name, value in ref["figures"].items():
         # Read the printed text back as a 4-byte float; the reference value is one exactly.
-        printed = p.stdout.split('"%s":' % name)[1].split(",")[0]
+        printed = line.split('"%s":' % name)[1].split(",")[0]
         if as_f32(printed) != value:
             return "%s = %s, expected %s for %s" % (name, printed, float(value), where)
     if got["ETotalFiles"] != ref["files"] or got["BaseCoreOS"] != ref["base"]:
@@ -263,31 +284,148 @@ def check(binary, c):
     return None
 
 
+def check_batch_line(line, number, ref, where):
+    """The fault of the batch's answer to one configuration, or None."""
+    if ref["status"] == 1:
+        expected = {"line": number, "error": conversion_message(ref, "key '%s'")}
+        if json.loads(line) != expected:
+            return "batch line %r, expected %r for %s" % (line, expected, where)
+        return None
+    if line.startswith('{"line":'):
+        return "batch line %r for %s" % (line, where)
+    return check_result(line, ref, where)
+
+
+def check_single(binary, c, ref, batch_answer):
+    """A single run of a configuration: its exit status, its message, and its result, which is the
+    batch's answer byte for byte (that answer was checked against the reference)."""
+    args = arguments(c)
+    p = subprocess.run([binary] + args, capture_output=True, text=True)
+    where = " ".join(args)
+    if p.returncode != ref["status"]:
+        return "status %d, expected %d for %s\n%s" % (p.returncode, ref["status"], where, p.stderr)
+    if ref["status"] == 1:
+        if p.stdout or p.stderr != "memquill-estimate: " + conversion_message(ref, "option '--%s'") + "\n":
+            return "conversion message %r for %s" % (p.stderr, where)
+        return None
+    if p.stdout != batch_answer + "\n" or p.stderr:
+        return "single run %r differs from its batch line %r for %s" % (p.stdout, batch_answer, where)
+    return None
+
+
+# The inputs a sweep varies here, each over a range that crosses its rules (the client file cache
+# bands, total files raised to what fits on the disk): KEY, FROM, TO, STEP.
+SWEEPS = [("clients", 1, 1000, 37), ("total-files", 100, 2000000, 49999), ("raw-mb", 256, 900000, 29991)]
+SWEPT = {"clients": "clients", "total-files": "files", "raw-mb": "raw"}
+
+
+def check_sweep(binary, c, sweep):
+    """Every row of a sweep against the reference at its point."""
+    key, low, high, step = sweep
+    args = arguments(c, skip=(key,)) + ["--sweep=%s=%d:%d:%d" % (key, low, high, step)]
+    where = " ".join(args)
+    p = subprocess.run([binary] + args, capture_output=True, text=True)
+    if p.returncode != 0 or p.stderr:
+        return "sweep status %d for %s\n%s" % (p.returncode, where, p.stderr)
+    rows = p.stdout.splitlines()
+    points = list(range(low, high + 1, step))
+    if len(rows) != len(points):
+        return "%d sweep rows, expected %d for %s" % (len(rows), len(points), where)
+    for row, value in zip(rows, points):
+        problem = check_result(row, reference(dict(c, **{SWEPT[key]: value})), "%s at %s=%d" % (where, key, value))
+        if problem:
+            return problem
+    return None
+
+
+def check_texts(binary, configs, refs, settings, folder):
+    """The outputs a batch does not give: --explain's and the report's total, and --compare's totals
+    of two sizing files."""
+    files = []
+    for i, c in enumerate(configs):
+        args = arguments(c)
+        where = " ".join(args)
+        kb, mb = refs[i]["kb"].strip(), refs[i]["mb"]
+        p = subprocess.run([binary] + args + ["--explain"], capture_output=True, text=True)
+        first = p.stdout.split("\n", 1)[0]
+        if p.returncode != 0 or first != "Total server memory %s kb, suggested %s MB" % (kb, mb):
+            return "explain status %d, first line %r for %s" % (p.returncode, first, where)
+        p = subprocess.run([binary] + args + ["--report", "normal", "--settings", settings], capture_output=True,
+                           text=True)
+        total = [line.split() for line in p.stdout.splitlines() if line.startswith(" Total server memory:")]
+        if p.returncode != 0 or total != [["Total", "server", "memory:", kb, "kb"]]:
+            return "report status %d, total %r for %s" % (p.returncode, total, where)
+        path = os.path.join(folder, "server%d.ini" % i)
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(sizing_file(c))
+        files.append(path)
+    for a, b in zip(range(len(files)), range(1, len(files))):
+        p = subprocess.run([binary, "--compare", files[a], files[b]], capture_output=True, text=True)
+        rows = {line.split()[0]: line.split()[1:3] for line in p.stdout.splitlines()
+                if line.startswith(("ETotalMemKB ", "ETotalMemMB "))}
+        expected = {"ETotalMemKB": [refs[a]["kb"].strip(), refs[b]["kb"].strip()],
+                    "ETotalMemMB": [refs[a]["mb"], refs[b]["mb"]]}
+        if p.returncode != 0 or rows != expected:
+            return "compare status %d, totals %r, expected %r for %s and %s" % (p.returncode, rows, expected,
+                                                                              sizing_file(configs[a]),
+                                                                              sizing_file(configs[b]))
+    return None
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("binary")
     parser.add_argument("--count", type=int, default=1000)
     parser.add_argument("--seed", type=int, default=1)
+    parser.add_argument("--settings", help="a settings file, for the report's total")
+    parser.add_argument("--singles", type=int, default=10,
+                        help="configurations of each exit status also run alone")
     opts = parser.parse_args()
     rng = random.Random(opts.seed)
-    failures = 0
-    for _ in range(opts.count):
-        problem = check(opts.binary, random_config(rng))
-        if problem:
-            failures += 1
-            print("MISMATCH:", problem)
-            if failures >= 10:
-                break
+    configs = [random_config(rng) for _ in range(opts.count)]
+    refs = [reference(c) for c in configs]
+    problems = []
+
+    # Every configuration in one batch: one answer a line, in order; the batch fails when a line did.
+    p = subprocess.run([opts.binary, "--batch", "-"], input="".join(batch_line(c) + "\n" for c in configs),
+                       capture_output=True, text=True)
+    answers = p.stdout.splitlines()
+    status = 1 if any(ref["status"] for ref in refs) else 0
+    if p.returncode != status or p.stderr or len(answers) != len(configs):
+        problems.append("batch status %d, expected %d, %d answers for %d lines\n%s" %
+                        (p.returncode, status, len(answers), len(configs), p.stderr))
+        answers = []
+    for number, (c, ref, answer) in enumerate(zip(configs, refs, answers), start=1):
+        problems.append(check_batch_line(answer, number, ref, batch_line(c)))
+
+    # A few alone, of each exit status: the status, the message and the result the batch gave.
+    for wanted in (0, 1):
+        chosen = [i for i, ref in enumerate(refs) if ref["status"] == wanted][:opts.singles]
+        for i in chosen:
+            problems.append(check_single(opts.binary, configs[i], refs[i], answers[i] if answers else ""))
+
+    # Sweeps, --explain, the report and --compare on configurations that calculate.
+    good = [i for i, ref in enumerate(refs) if ref["status"] == 0]
+    for i, sweep in zip(good, SWEEPS):
+        problems.append(check_sweep(opts.binary, configs[i], sweep))
+    if opts.settings:
+        with tempfile.TemporaryDirectory() as folder:
+            shown = good[:3]
+            problems.append(check_texts(opts.binary, [configs[i] for i in shown], [refs[i] for i in shown],
+                                        opts.settings, folder))
+
     # Usage errors: out-of-range and malformed options exit with 2 and print nothing on stdout.
     for bad in (["--edition", "9"], ["--edition", "1", "--raw-mb", "100"], ["--edition", "1", "--avg-file-kb", "0"],
                 ["--edition", "2", "--os2-files", "1", "--os2-sub"], ["--edition", "1", "--cache"]):
         p = subprocess.run([opts.binary] + bad, capture_output=True, text=True)
         if p.returncode != 2 or p.stdout:
-            failures += 1
-            print("MISMATCH: usage error expected for", bad)
-    print("%d configurations checked, %d mismatches" % (opts.count, failures))
-    print("%d passed, %d failed" % (opts.count - failures, failures))
-    return 1 if failures else 0
+            problems.append("usage error expected for %s" % bad)
+
+    problems = [problem for problem in problems if problem]
+    for problem in problems[:20]:
+        print("MISMATCH:", problem)
+    print("%d configurations checked, %d mismatches" % (opts.count, len(problems)))
+    return 1 if problems else 0
 
 
 if __name__ == "__main__":

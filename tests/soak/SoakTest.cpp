@@ -1,5 +1,8 @@
 // A seeded soak of every window: the windows are created as start-up creates them, with the shipped
 // settings, and a pseudo-random user clicks, types, tabs, opens and closes dialogs for N actions.
+// The user also works with server files (new, open, open recent, save, save as, close; files in a
+// temporary folder, a broken and a missing one among them, every file dialog and question answered)
+// and opens the growth, comparison and chart windows, which take the same actions.
 // After each action the rules that must always hold are checked. The layout editor is on (DEBUG=YES,
 // its layout file in a temporary folder), so its pages, components and saves are in the run too;
 // every save is read back. Every run takes a new seed unless MEMQUILL_SOAK_SEED gives one; N comes
@@ -15,12 +18,17 @@
 #include "model/ModuleRules.h"
 #include "model/Numbers.h"
 #include "model/ProductRules.h"
+#include "server/ServerFile.h"
+#include "server/ServerSession.h"
 #include "settings/Errors.h"
 #include "settings/IniFile.h"
 #include "support/TempDir.h"
 #include "support/UiTest.h"
 #include "widgets/Controls.h"
+#include "widgets/FileDialog.h"
+#include "widgets/OpenDialog.h"
 #include "widgets/Printing.h"
+#include "windows/ServerCommands.h"
 #include "windows/calculator/KVCalc.h"
 #include "windows/help/HLPmac.h"
 #include "windows/help/HLPns.h"
@@ -38,7 +46,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
+#include <QMenu>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -49,6 +60,7 @@
 #include <QToolButton>
 #include <QWindow>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <chrono>
@@ -142,11 +154,13 @@ enum class Kind {
     Page,
     Menu,
     Switch,
-    LabelClick
+    LabelClick,
+    ServerFile,
+    View
 };
-constexpr std::array kKinds{Kind::Click,     Kind::Type, Kind::Focus,  Kind::Key,
-                            Kind::Calculate, Kind::Open, Kind::Escape, Kind::CloseBox,
-                            Kind::Page,      Kind::Menu, Kind::Switch, Kind::LabelClick};
+constexpr std::array kKinds{Kind::Click,  Kind::Type,       Kind::Focus,      Kind::Key,  Kind::Calculate,
+                            Kind::Open,   Kind::Escape,     Kind::CloseBox,   Kind::Page, Kind::Menu,
+                            Kind::Switch, Kind::LabelClick, Kind::ServerFile, Kind::View};
 const char* kindName(Kind kind) {
     switch (kind) {
     case Kind::Click:
@@ -173,6 +187,10 @@ const char* kindName(Kind kind) {
         return "switch-window";
     case Kind::LabelClick:
         return "label-click";
+    case Kind::ServerFile:
+        return "server-file";
+    case Kind::View:
+        return "planning-view";
     }
     return "?";
 }
@@ -191,6 +209,11 @@ struct Frame {
     // "Save" pressed during this action: the file that the save must leave, made beside it.
     std::optional<std::filesystem::path> expectedLayout;
     bool saved = false;
+    // Error boxes that this action may bring up, by their kind and a part of their text: those of a
+    // file chosen in a dialog that cannot be opened or written, of a server that cannot be estimated.
+    std::vector<std::pair<BoxKind, QString>> tolerated;
+    // What a file dialog of this action is for.
+    enum class Asks { Nothing, OpenServer, Compare } asks = Asks::Nothing;
 };
 
 class Soak : public mq::test::UiTest {
@@ -211,10 +234,22 @@ protected:
         mq::ui::setPrintResponder([this](QPrinter& printer) { return print(printer); });
         mq::ui::setInputResponder(
             [this](const mq::ui::InputRequest&, QString& answer) { return input(answer); });
+        std::filesystem::create_directory(serverDir_);
+        std::filesystem::create_directory(exportDir_);
+        // A file the server reader refuses: an edition that does not exist.
+        std::ofstream(serverDir_ / "broken.mqs") << "[server]\nedition = 9\n";
+        mq::ui::setOpenResponder([this](const mq::ui::OpenRequest& request, QString& chosen) {
+            return chooseFileToOpen(request, chosen);
+        });
+        mq::ui::setSaveResponder([this](const mq::ui::SaveRequest& request, QString& chosen) {
+            return chooseFileToSave(request, chosen);
+        });
     }
 
     ~Soak() override {
         mq::ui::setPrintResponder(nullptr);
+        mq::ui::setOpenResponder(nullptr);
+        mq::ui::setSaveResponder(nullptr);
         mq::app::destroyWindows(forms);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         std::filesystem::current_path(previousDir_);
@@ -231,6 +266,8 @@ protected:
     std::map<std::string, std::uint64_t> perWindow_;
     std::uint64_t calculations_ = 0, conversionBoxes_ = 0, dialogsOpened_ = 0;
     std::uint64_t layoutSaves_ = 0, pagesAdded_ = 0, editorSwitches_ = 0;
+    std::map<std::string, std::uint64_t> serverFileActions_, viewActions_;
+    std::uint64_t serverFilesChecked_ = 0, filesChosen_ = 0, exports_ = 0, unsavedQuestions_ = 0;
 
 private:
     // Runs actions until the budget is spent or the modal window of this level closes.
@@ -252,6 +289,10 @@ private:
     void moveFocus(QWidget* target);
     void pressKey(QWidget* target);
     QString randomText();
+    void serverFileAction(QWidget* target);
+    void viewAction(QWidget* target);
+    mq::ui::ServerCommands* commandsOf(QWidget* target) const;
+    void tolerateFailure(BoxKind kind, const QString& part);
 
     // The rules checked after every action.
     void checkAfter(Frame& frame);
@@ -262,12 +303,15 @@ private:
     void checkSpinFields();
     void checkHandOver(const Frame& frame);
     void checkLayoutSave(const Frame& frame);
+    void checkServerFile();
     void fail(const std::string& what);
 
     void watchWindows();
     mq::ui::Answer answer(const BoxRequest& box);
     bool print(QPrinter& printer);
     bool input(QString& answer);
+    bool chooseFileToOpen(const mq::ui::OpenRequest& request, QString& chosen);
+    bool chooseFileToSave(const mq::ui::SaveRequest& request, QString& chosen);
     static void replaceLine(std::string& text, const std::string& line, const std::string& with);
     mq::CalcInputs calculatorInputs() const;
     std::optional<BoxRequest> reportBox() const;
@@ -297,6 +341,9 @@ private:
     // The layout editor's folder, and a folder where the same save is made by the Qt-free writer.
     std::filesystem::path layoutDir_ = dir.path() / "layout";
     mq::test::TempDir expectedDir_;
+    // The server files: saved here, opened from here, with one that cannot be read among them.
+    std::filesystem::path serverDir_ = dir.path() / "servers";
+    std::filesystem::path exportDir_ = dir.path() / "exports";
 };
 
 // Watches focus changes of the spin fields and the shows of the windows.
@@ -416,11 +463,33 @@ void Soak::watchWindows() {
 }
 
 mq::ui::Answer Soak::answer(const BoxRequest& box) {
+    // The end of the run closes every window: changes not saved are given up.
+    if (box.kind == BoxKind::UnsavedChanges && (stop_ || done_ >= total_)) return mq::ui::Answer::Discard;
     if (frames_.empty())
         fail("a message box came up outside any action: " + boxText(box));
     else
         frames_.back()->boxes.push_back(box);
     if (box.kind == BoxKind::Error && box.text.endsWith("is not a valid integer value")) ++conversionBoxes_;
+    if (!frames_.empty()) {
+        Frame& frame = *frames_.back();
+        for (const auto& [kind, part] : frame.tolerated)
+            if (box.kind == kind && box.text.contains(part)) {
+                frame.expected.push_back(box);
+                break;
+            }
+    }
+    // The question before changes are lost: only for a server with changes not saved; saved,
+    // discarded or cancelled at random.
+    if (box.kind == BoxKind::UnsavedChanges) {
+        ++unsavedQuestions_;
+        if (!state.Session.hasUnsavedChanges())
+            fail("asked to save a server without unsaved changes: " + boxText(box));
+        else if (!frames_.empty())
+            frames_.back()->expected.push_back(box);
+        static constexpr mq::ui::Answer answers[] = {mq::ui::Answer::Save, mq::ui::Answer::Discard,
+                                                     mq::ui::Answer::Cancel};
+        return answers[pick(std::size(answers))];
+    }
     // The layout editor's switch: shown or cut off at random.
     if (box.kind == BoxKind::Confirmation && box.text == kEditorQuestion && chance(0.5)) {
         ++editorSwitches_;
@@ -434,6 +503,61 @@ bool Soak::input(QString& answer) {
     if (chance(0.2)) return false;
     static const char* const captions[] = {"Modems", "Fax servers", "", "Tape drives", "Bänder", "Modems"};
     answer = QString::fromUtf8(captions[pick(std::size(captions))]);
+    return true;
+}
+
+void Soak::tolerateFailure(BoxKind kind, const QString& part) {
+    if (!frames_.empty()) frames_.back()->tolerated.emplace_back(kind, part);
+}
+
+// The open dialog: a server saved before, the broken file, a file that is not there, or cancelled.
+// An error box naming a file that cannot be opened is expected then.
+bool Soak::chooseFileToOpen(const mq::ui::OpenRequest& request, QString& chosen) {
+    if (frames_.empty() || frames_.back()->asks == Frame::Asks::Nothing) {
+        fail("an open dialog came up outside a server command: " + request.caption.toStdString());
+        return false;
+    }
+    if (chance(0.15)) return false;
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(serverDir_))
+        if (entry.is_regular_file()) files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    files.push_back(serverDir_ / "gone.mqs");
+    const std::filesystem::path file = files[pick(files.size())];
+    chosen = QFile::decodeName(file.c_str());
+    ++filesChosen_;
+    log("open dialog: " + file.filename().string());
+    // What the session makes of the file tells whether it opens.
+    mq::server::ServerSession probe;
+    try {
+        if (frames_.back()->asks == Frame::Asks::Compare)
+            (void)state.Session.compareWith(file);
+        else
+            (void)probe.open(file);
+    } catch (const std::exception&) {
+        tolerateFailure(BoxKind::Error, QFile::decodeName(file.filename().c_str()));
+    }
+    return true;
+}
+
+// The save dialog: a server file under one of a few names (one with letters beyond ASCII), or in a
+// folder that is not there; an export into its folder; or cancelled.
+bool Soak::chooseFileToSave(const mq::ui::SaveRequest& request, QString& chosen) {
+    if (chance(0.15)) return false;
+    const bool server = request.filter.contains(QStringLiteral("*.mqs"));
+    std::filesystem::path file;
+    if (server) {
+        static const char* const names[] = {"a.mqs", "b.mqs", "Größe ä.mqs", "none/c.mqs"};
+        file = serverDir_ / QFile::encodeName(QString::fromUtf8(names[pick(std::size(names))])).toStdString();
+        // Refused when no file can describe the server, or the folder is not there.
+        tolerateFailure(BoxKind::Error, QFile::decodeName(file.filename().c_str()));
+    } else {
+        ++exports_;
+        file = exportDir_ / QFile::encodeName(QFileInfo(request.suggested).fileName()).toStdString();
+    }
+    ++filesChosen_;
+    log("save dialog: " + file.string());
+    chosen = QFile::decodeName(file.c_str());
     return true;
 }
 
@@ -627,6 +751,12 @@ void Soak::step(QWidget* target) {
         case Kind::LabelClick:
             weights.push_back(1);
             break;
+        case Kind::ServerFile:
+            weights.push_back(3);
+            break;
+        case Kind::View:
+            weights.push_back(2);
+            break;
         }
     }
     const Kind kind = kinds[std::discrete_distribution<std::size_t>(weights.begin(), weights.end())(rng_)];
@@ -672,6 +802,8 @@ std::vector<Kind> Soak::possibleKinds(QWidget* target) const {
         kinds.push_back(Kind::LabelClick);
     }
     if (target == forms.MainForm) kinds.push_back(Kind::Menu);
+    if (commandsOf(target)) kinds.push_back(Kind::ServerFile);
+    if (target == forms.FormKV || target == forms.FormStats) kinds.push_back(Kind::View);
     if (usableWindows(QApplication::activeModalWidget()).size() > 1) kinds.push_back(Kind::Switch);
     return kinds;
 }
@@ -870,7 +1002,85 @@ void Soak::perform(QWidget* target, Kind kind) {
         frames_.back()->expected.push_back({BoxKind::Confirmation, kEditorQuestion});
         QTest::mouseClick(widget<QLabel>(forms.FormProd, "Label1"), Qt::LeftButton);
         break;
+    case Kind::ServerFile:
+        serverFileAction(target);
+        break;
+    case Kind::View:
+        viewAction(target);
+        break;
     }
+}
+
+// The server commands of the main window and of the calculator.
+mq::ui::ServerCommands* Soak::commandsOf(QWidget* target) const {
+    if (target == forms.MainForm) return &forms.MainForm->commands();
+    if (target == forms.FormKV) return &forms.FormKV->commands();
+    return nullptr;
+}
+
+// A server command by its key (the recent list as its menu offers it): new (the calculator's), open,
+// open recent, save, save as, close.
+void Soak::serverFileAction(QWidget* target) {
+    mq::ui::ServerCommands* commands = commandsOf(target);
+    struct Command {
+        const char* name;
+        QKeySequence key;
+        Frame::Asks asks;
+    };
+    static const Command kCommands[] = {
+        {"new", QKeySequence(Qt::CTRL | Qt::Key_N), Frame::Asks::Nothing},
+        {"open", QKeySequence(Qt::CTRL | Qt::Key_O), Frame::Asks::OpenServer},
+        {"recent", QKeySequence(), Frame::Asks::Nothing},
+        {"save", QKeySequence(Qt::CTRL | Qt::Key_S), Frame::Asks::Nothing},
+        {"save-as", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), Frame::Asks::Nothing},
+        {"close", QKeySequence(Qt::CTRL | Qt::Key_W), Frame::Asks::Nothing}};
+    // The main window's "New" offers the editions in a menu: the edition buttons do that already.
+    const Command& command =
+        kCommands[target == forms.MainForm ? 1 + pick(std::size(kCommands) - 1) : pick(std::size(kCommands))];
+    log(std::string("server file: ") + command.name + " in " + nameOf(target));
+    ++serverFileActions_[command.name];
+    frames_.back()->asks = command.asks;
+    if (command.key.isEmpty()) {
+        commands->fillRecent();
+        const QList<QAction*> items = commands->OpenRecent1->actions();
+        if (items.isEmpty()) return;
+        QAction* item = items[static_cast<int>(pick(static_cast<std::size_t>(items.size())))];
+        log("recent: " + item->text().toStdString());
+        const QString path = item->text().section(' ', 1).replace(QStringLiteral("&&"), QStringLiteral("&"));
+        if (!std::filesystem::exists(QFile::encodeName(path).toStdString()))
+            tolerateFailure(BoxKind::Error, path);
+        item->trigger();
+        left_.clear();
+        return;
+    }
+    const QKeyCombination key = command.key[0];
+    QTest::keyClick(target, key.key(), key.keyboardModifiers());
+    // The command writes every window's fields anew, as a show does (the raw disk's "0" among them).
+    left_.clear();
+}
+
+// The planning views by their keys: the growth of the server and the comparison with a server file
+// from the calculator, the chart from the statistics window. Each opens modally; the next actions
+// go to it. A server that cannot be estimated is said in an error box.
+void Soak::viewAction(QWidget* target) {
+    std::string name;
+    if (target == forms.FormStats) {
+        name = "chart";
+    } else if (chance(0.5)) {
+        name = "growth";
+    } else {
+        name = "compare";
+        frames_.back()->asks = Frame::Asks::Compare;
+    }
+    log("view: " + name);
+    ++viewActions_[name];
+    try {
+        (void)state.Session.estimate();
+        if (name == "compare") (void)state.Session.options();
+    } catch (const std::exception& e) {
+        tolerateFailure(BoxKind::Error, QString::fromStdString(e.what()));
+    }
+    QTest::keyClick(target, name == "compare" ? Qt::Key_D : Qt::Key_G, Qt::ControlModifier);
 }
 
 void Soak::checkAfter(Frame& frame) {
@@ -883,6 +1093,54 @@ void Soak::checkAfter(Frame& frame) {
     checkSpinFields();
     checkHandOver(frame);
     checkLayoutSave(frame);
+    checkServerFile();
+}
+
+// The calculation's results of a server as text, or the error that stops it. The products window's
+// own figures are left out: they follow the edition of the moment they were entered in, which a
+// file does not record (the calculator reads the products sub-total, which the file holds).
+std::string estimateText(const mq::server::ServerSession& session) {
+    std::ostringstream out;
+    out.precision(9);
+    try {
+        bool products = false;
+        mq::server::forEachResultValue(session.estimate(), [&](std::string_view name, const auto& value) {
+            if (name == "MacMem") products = true;
+            if (!products) out << name << "=" << value << "\n";
+        });
+    } catch (const std::exception& e) {
+        out << "error: " << e.what() << "\n";
+    }
+    return out.str();
+}
+
+// A server without unsaved changes is its file's: saving it now writes the text its file was saved
+// as (or, for a file opened, what saving it unchanged writes), and the server the file opens to
+// calculates as the one on display.
+void Soak::checkServerFile() {
+    const mq::server::ServerSession& session = state.Session;
+    if (session.file().empty() || session.hasUnsavedChanges()) return;
+    ++serverFilesChecked_;
+    const std::string disk = mq::test::readFile(session.file());
+    std::string now;
+    mq::server::ServerSession reopened;
+    try {
+        now = mq::server::serverText(session.document());
+        (void)reopened.open(session.file());
+    } catch (const std::exception& e) {
+        fail("the server of the file " + session.file().string() +
+             " cannot be saved or opened again: " + e.what() + "\nthe file:\n" + disk);
+        return;
+    }
+    if (now != session.savedText()) {
+        fail("the server on display has no unsaved changes, but saving it now writes\n" + now +
+             "\nwhere it was saved as\n" + session.savedText());
+        return;
+    }
+    const std::string shown = estimateText(session), fromFile = estimateText(reopened);
+    if (shown != fromFile)
+        fail("the server file " + session.file().string() + " opens to a server that calculates\n" +
+             fromFile + "\nwhere the server on display calculates\n" + shown + "\nthe file:\n" + disk);
 }
 
 // A save of the layout editor left its file whole: what the Qt-free writer makes of the page on
@@ -1054,8 +1312,16 @@ void Soak::report(std::chrono::steady_clock::duration elapsed) const {
         std::cout << " " << window << " " << count;
     std::cout << "\n  calculations checked: " << calculations_ << ", conversion boxes: " << conversionBoxes_
               << ", window shows: " << dialogsOpened_ << "\n  layout saves read back: " << layoutSaves_
-              << ", pages added: " << pagesAdded_ << ", layout editor switched: " << editorSwitches_
-              << std::endl;
+              << ", pages added: " << pagesAdded_ << ", layout editor switched: " << editorSwitches_;
+    std::cout << "\n  server files:";
+    for (const auto& [command, count] : serverFileActions_)
+        std::cout << " " << command << " " << count;
+    std::cout << "; files chosen in dialogs: " << filesChosen_ << ", exports: " << exports_
+              << ", unsaved-changes questions: " << unsavedQuestions_
+              << ", saved servers checked against their file: " << serverFilesChecked_ << "\n  views:";
+    for (const auto& [view, count] : viewActions_)
+        std::cout << " " << view << " " << count;
+    std::cout << std::endl;
 }
 
 TEST_F(Soak, RandomUserActionsKeepEveryWindowConsistent) {
