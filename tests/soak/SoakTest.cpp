@@ -765,6 +765,10 @@ void Soak::step(QWidget* target) {
 
     // A modal window that the action opens runs its own loop; the next actions go to it from there.
     frames_.push_back(&frame);
+    // The growth window checks each field as it is left and at Show: a range typed wrong is said in a
+    // box that names the field.
+    if (target->objectName() == QLatin1String("FormGrowth"))
+        tolerateFailure(BoxKind::Error, QStringLiteral("The field \""));
     QWidget* modalBefore = QApplication::activeModalWidget();
     QTimer watch;
     watch.setInterval(0);

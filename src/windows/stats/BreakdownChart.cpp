@@ -235,7 +235,7 @@ BreakdownChart breakdownChart(const ReportSnapshot& snapshot, const SettingsRead
                      share.kb,
                      partLabel(settings, share.part),
                      value.arg(numbers.number(unsignedZero(share.kbText).toStdString()),
-                                numbers.number(unsignedZero(share.percentText).toStdString())),
+                               numbers.number(unsignedZero(share.percentText).toStdString())),
                      {}};
         bar.line = named.arg(bar.label, bar.value);
         chart.bars.push_back(std::move(bar));

@@ -174,7 +174,7 @@ TEST_F(GrowthWindow, SaysTheCrossingInTheWindowsLanguageWithItsDigitGrouping) {
                 ->text(QAccessible::Description);
         EXPECT_TRUE(described.startsWith("Waagerechte Achse: Dateien gesamt von "))
             << described.toStdString();
-        EXPECT_TRUE(described.contains("Legende: Serverspeicher (kb), Empfohlen (MB), Installierter RAM."))
+        EXPECT_TRUE(described.contains("Legende: Serverspeicher (KB), Empfohlen (MB), Installierter RAM."))
             << described.toStdString();
         EXPECT_TRUE(described.contains("Markierter Punkt: " + value + " Dateien, "))
             << described.toStdString();

@@ -20,8 +20,8 @@
 #include <QLineEdit>
 #include <QPrinter>
 #include <QPushButton>
-#include <QSvgGenerator>
 #include <QRegularExpression>
+#include <QSvgGenerator>
 #include <QTest>
 #include <QTimer>
 #include <QXmlStreamReader>
@@ -194,10 +194,10 @@ TEST(PartLooks, TellEveryPartApartInGreyscale) {
 // a few hundredths of a kilobyte, reads 0.00 %, without a sign.
 TEST(ChartLayout, GivesAPartTooSmallForItsHatchingTheWidthItNeeds) {
     mq::report::BreakdownChart chart;
-    chart.bars = {{mq::MemoryPart::FileCacheMem, 100000, "Client file cache", "100000.00 kb, 99.99 %"},
-                  {mq::MemoryPart::Modules, 5, "Loaded ZLMs", "5.00 kb, 0.01 %"},
-                  {mq::MemoryPart::Products, 0, "Installed products", "0.00 kb, 0.00 %"},
-                  {mq::MemoryPart::Rounding, -0.01L, "Rounding", "-0.01 kb, 0.00 %"}};
+    chart.bars = {{mq::MemoryPart::FileCacheMem, 100000, "Client file cache", "100000.00 kb, 99.99 %", {}},
+                  {mq::MemoryPart::Modules, 5, "Loaded ZLMs", "5.00 kb, 0.01 %", {}},
+                  {mq::MemoryPart::Products, 0, "Installed products", "0.00 kb, 0.00 %", {}},
+                  {mq::MemoryPart::Rounding, -0.01L, "Rounding", "-0.01 kb, 0.00 %", {}}};
     QImage device(10, 10, QImage::Format_RGB32);
     QFont font;
     font.setPixelSize(12);
