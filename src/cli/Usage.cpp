@@ -163,7 +163,8 @@ std::pair<std::string, std::string> textsByEdition(std::string_view Edition::*te
             return a.second < b.second;
         })->first;
     std::string listed;
-    for (const auto& [value, count] : values) {
+    for (const auto& entry : values) {
+        const std::string_view value = entry.first;
         if (value == most) continue;
         if (!listed.empty()) listed += ", ";
         listed += quoted(value) + " for " + editionsWhere([&](const Edition& e) { return e.*text == value; });

@@ -373,6 +373,18 @@ void TFormGrowth::replot() {
     // The fields as checked when they were left.
     mq::server::SweepRange range{input.key, EFrom->boundedValue(), ETo->boundedValue(),
                                  EStep->boundedValue()};
+    if (range.from > range.to) {
+        // The fields' bounds moved under what was typed (another input was picked): no plot of a
+        // range the user did not enter; the sentence says what is wrong, without a box.
+        plot.sentence = rangeFault();
+        if (plot.sentence.isEmpty())
+            plot.sentence = QString::fromStdString(settings.text(g::FromAboveTo.key, g::FromAboveTo.english))
+                                .arg(fieldName(EFrom), fieldName(ETo), plot.locale.toString(range.from),
+                                     plot.locale.toString(range.to));
+        LabelCrossing->setText(plot.sentence);
+        GrowthView->setPlot(std::move(plot));
+        return;
+    }
     const std::int64_t ram = ERam->boundedValue();
     const QString word = text(input.word);
     plot.input = text(input.name);
