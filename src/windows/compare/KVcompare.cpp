@@ -245,6 +245,8 @@ void TFormCompare::sizeWindow() {
 
 void TFormCompare::CBoxOnlyDifferingClick() {
     showRows();
+    // The grids share the height anew: fewer figures leave the inputs the room they need.
+    sizeWindow();
 }
 
 QString TFormCompare::text() const {
