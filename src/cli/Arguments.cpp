@@ -14,15 +14,16 @@ std::string inQuotes(std::string_view s) {
 
 } // namespace
 
+SplitArgument splitArgument(std::string_view arg) {
+    const auto eq = arg.find('=');
+    if (!arg.starts_with("--") || eq == std::string_view::npos) return {arg, std::nullopt};
+    return {arg.substr(0, eq), arg.substr(eq + 1)};
+}
+
 void collectArguments(const std::vector<std::string_view>& args, Given& given,
                       std::array<std::string, 2>* compareFiles, std::vector<std::string>* sweeps) {
     for (std::size_t i = 0; i < args.size(); ++i) {
-        std::string_view arg = args[i];
-        std::optional<std::string_view> inlineValue;
-        if (const auto eq = arg.find('='); arg.starts_with("--") && eq != std::string_view::npos) {
-            inlineValue = arg.substr(eq + 1);
-            arg = arg.substr(0, eq);
-        }
+        const auto [arg, inlineValue] = splitArgument(args[i]);
         const auto id = arg.starts_with("--") ? findOption(arg.substr(2)) : std::nullopt;
         if (!id) throw UsageError("unknown option " + inQuotes(arg));
         const OptionInfo& o = info(*id);

@@ -1,5 +1,6 @@
 #include "cli/Scan.h"
 
+#include "cli/Arguments.h"
 #include "cli/Estimate.h"
 #include "server/Options.h"
 #include "settings/VisibleText.h"
@@ -31,12 +32,7 @@ ScanArguments takeScanArguments(const std::vector<std::string_view>& args) {
     ScanArguments scan;
     bool* flags[] = {nullptr, &scan.crossMounts, &scan.oneFileSystem, &scan.usedBytes};
     for (std::size_t i = 0; i < args.size(); ++i) {
-        std::string_view arg = args[i];
-        std::optional<std::string_view> inlineValue;
-        if (const auto eq = arg.find('='); arg.starts_with("--") && eq != std::string_view::npos) {
-            inlineValue = arg.substr(eq + 1);
-            arg = arg.substr(0, eq);
-        }
+        const auto [arg, inlineValue] = splitArgument(args[i]);
         const std::string_view name = arg.starts_with("--") ? arg.substr(2) : std::string_view{};
         std::size_t which = kScanOptionNames.size();
         for (std::size_t k = 0; k < kScanOptionNames.size(); ++k)
